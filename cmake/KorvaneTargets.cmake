@@ -1,12 +1,13 @@
 # Helpers shared by every folder of the tree.
+include(PlatformResources)
 
 # korvane_library(<Name> [SOURCES ...]): a deliverable shared library lib<Name>.so in the program folder,
-# with its own application-object hooks.
+# with its own application-object hooks and its file version (which also gives a library without
+# sources of its own yet a unit to build).
 function(korvane_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
-    set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_module.cpp)
-    file(WRITE ${unit} "// Module unit of lib${name}.so\n")
-    add_library(${name} SHARED ${ARG_SOURCES} ${unit})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    platform_add_version_resource(${name})
     target_link_libraries(${name} PRIVATE platform_mfc_module)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                                              BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
@@ -27,11 +28,16 @@ function(korvane_test name)
                          PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
 endfunction()
 
-# korvane_tests_from_glob(<prefix> <libs...>): every *_test.cpp in the current folder becomes one binary.
+# korvane_tests_from_glob(<prefix> <libs...> [EXCLUDE <file names...>]): every *_test.cpp in the current
+# folder becomes one binary, except the excluded ones (they have a korvane_test rule of their own).
 function(korvane_tests_from_glob prefix)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     foreach(src IN LISTS tests)
+        get_filename_component(name ${src} NAME)
         get_filename_component(stem ${src} NAME_WE)
-        korvane_test(${prefix}_${stem} SOURCES ${src} LIBS ${ARGN})
+        if(NOT name IN_LIST ARG_EXCLUDE)
+            korvane_test(${prefix}_${stem} SOURCES ${src} LIBS ${ARG_UNPARSED_ARGUMENTS})
+        endif()
     endforeach()
 endfunction()

@@ -28,6 +28,7 @@
 #if __has_include("win32/resource.h")
 #include "win32/resource.h"
 #endif
+#include "win32/test.h"
 #if __has_include("win32/messages.h")
 #include "win32/messages.h"
 #endif

@@ -47,6 +47,8 @@ constexpr SystemText kTexts[] = {
     {259, "No more data is available."},
     {267, "The directory name is invalid."},
     {997, "Overlapped I/O operation is in progress."},
+    {1004, "Invalid flags."},
+    {1113, "No mapping for the Unicode character exists in the target multi-byte code page."},
     {1114, "A dynamic link library (DLL) initialization routine failed."},
     {1117, "The request could not be performed because of an I/O device error."},
     {1167, "The device is not connected."},

@@ -221,3 +221,16 @@ TEST(LastError, IsPerThread) {
 }
 
 } // namespace
+
+namespace {
+TEST(DebugOutput, NarrowAndWideTextsReachTheCaptureAsUtf8) {
+    std::string seen;
+    platform::test::SetDebugOutputCapture([&](const std::string& s) { seen += s; });
+    OutputDebugStringA("dump: ");
+    OutputDebugStringW(L"\u8bbe\u5907 ok\n");
+    OutputDebugStringW(nullptr);
+    platform::test::SetDebugOutputCapture(nullptr);
+    OutputDebugStringA("after");
+    EXPECT_EQ(seen, "dump: \xe8\xae\xbe\xe5\xa4\x87 ok\n");
+}
+} // namespace

@@ -66,6 +66,7 @@ typedef BOOL* PBOOL;
 typedef BYTE* LPBYTE;
 typedef BYTE* PBYTE;
 typedef DWORD* LPDWORD;
+typedef DWORD_PTR* PDWORD_PTR;
 typedef DWORD* PDWORD;
 typedef LONG* PLONG;
 typedef LONG* LPLONG;
@@ -107,8 +108,8 @@ typedef void* HGDIOBJ;
 typedef void* HGLOBAL;
 typedef void* HLOCAL;
 typedef void* HDEVNOTIFY;
-typedef void* FARPROC_TARGET;
-typedef intptr_t (*FARPROC)();
+// A generic function pointer: casting it to the real type draws no warning.
+typedef void (*FARPROC)();
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #ifndef TRUE
