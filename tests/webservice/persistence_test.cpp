@@ -1,0 +1,122 @@
+#include <functional>
+
+#include "service_fixture.h"
+
+namespace webservice_test {
+namespace {
+
+constexpr const char* kPhone = "001A2B3C4D5E";
+constexpr const char* kDev = "0123456789ABCDEF";
+
+using WebServicePersistenceTest = ServiceTest;
+
+TEST_F(WebServicePersistenceTest, RecordsAccountsAndTheIdSequenceSurviveARestart) {
+    ASSERT_EQ(Data("register", {{"checkCode", ""},
+                                {"devModel", "Torvy2"},
+                                {"devUuid", kDev},
+                                {"email", "fay@example.org"},
+                                {"userPass", "kept over restarts"}}),
+              true);
+    nlohmann::json config = Data("addConfig", NewConfig(kPhone, kDev, "kept"));
+    nlohmann::json macro = Data("addMacro", NewMacro(kPhone, kDev, "kept"));
+    nlohmann::json gone = Data("addMacro", NewMacro(kPhone, kDev, "deleted"));
+    ASSERT_EQ(
+        DeleteById("delMacro", std::to_string(gone["id"].get<int64_t>())).value("data", nlohmann::json()),
+        true);
+    nlohmann::json share = NewConfig(kPhone, kDev, "shared");
+    share["deviceModel"] = "Torvy2";
+    std::string code = Data("shareConfig", share);
+
+    StopService();
+    StartService();
+
+    EXPECT_EQ(Data("queryConfigList", ConfigListRequest(kPhone, kDev))["configList"],
+              nlohmann::json::array({config}));
+    EXPECT_EQ(Data("queryMacroList", MacroListRequest(kPhone, kDev))["macroList"],
+              nlohmann::json::array({macro}));
+    EXPECT_EQ(Data("importShareConfig",
+                   {{"devUuid", kDev}, {"phoneUuid", kPhone}, {"shareCode", code}})["configName"],
+              "shared");
+    nlohmann::json login = Data("userLogin", {{"appVersion", "1.0.4.2"},
+                                              {"email", "fay@example.org"},
+                                              {"phoneLocation", " "},
+                                              {"phoneModel", "PC"},
+                                              {"phoneUuid", kPhone},
+                                              {"phoneVersion", ""},
+                                              {"userPass", "kept over restarts"}});
+    EXPECT_EQ(login["result"], true);
+    // Ids are never issued twice, not even those of deleted records.
+    EXPECT_GT(Data("addConfig", NewConfig(kPhone, kDev, "new"))["id"].get<int64_t>(),
+              gone["id"].get<int64_t>());
+}
+
+TEST(WebServiceStoreFileTest, StartRefusesAFileThatIsNoDatabase) {
+    testing_support::TempDir dir;
+    dir.Write("not.sqlite3", std::string(4096, 'x'));
+    webservice::Options options = webservice::DefaultOptions();
+    options.service_port = options.file_port = options.web_port = 0;
+    options.database = dir / "not.sqlite3";
+    webservice::Server server(options);
+    std::string error;
+    EXPECT_FALSE(server.Start(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(dir.Read("not.sqlite3"), std::string(4096, 'x'));
+}
+
+TEST(WebServiceStartOptionsTest, SecondServiceCannotTakeThePortsOfARunningOne) {
+    testing_support::TempDir dir;
+    webservice::Options options = webservice::DefaultOptions();
+    options.service_port = options.file_port = options.web_port = 0;
+    options.database = dir / "first.sqlite3";
+    webservice::Server first(options);
+    ASSERT_TRUE(first.Start());
+    int webservice::Options::*ports[] = {&webservice::Options::service_port, &webservice::Options::file_port,
+                                         &webservice::Options::web_port};
+    int taken[] = {first.service_port(), first.file_port(), first.web_port()};
+    auto open_files = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    auto before = open_files();
+    for (int which = 0; which < 3; ++which) {
+        webservice::Options again = options;
+        again.database = dir / "second.sqlite3";
+        again.*ports[which] = taken[which];
+        webservice::Server second(again);
+        std::string error;
+        EXPECT_FALSE(second.Start(&error)) << which;
+        EXPECT_NE(error.find("cannot listen"), std::string::npos) << error;
+    }
+    EXPECT_EQ(open_files(), before) << "a failed start leaves no socket or file open";
+    EXPECT_EQ(PostJson(first.service_url() + "queryMacroList", MacroListRequest("P", "D").dump()).status,
+              200);
+}
+
+TEST(WebServiceStartOptionsTest, StartRefusesWhatItMustNotServe) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* what;
+        std::function<void(webservice::Options&)> change;
+    };
+    std::vector<Case> cases = {
+        {"an address that is not loopback", [](webservice::Options& o) { o.host = "0.0.0.0"; }},
+        {"no database", [](webservice::Options& o) { o.database.clear(); }},
+        {"fewer argon2 passes", [](webservice::Options& o) { o.argon2.passes = 2; }},
+        {"less argon2 memory", [](webservice::Options& o) { o.argon2.memory_kib = 1024; }},
+        {"a missing data folder", [&](webservice::Options& o) { o.data_dir = dir / "none"; }},
+        {"a missing certificate", [&](webservice::Options& o) { o.cert_file = dir / "none.pem"; }},
+    };
+    for (const Case& c : cases) {
+        webservice::Options options = webservice::DefaultOptions();
+        options.service_port = options.file_port = options.web_port = 0;
+        options.database = dir / "db.sqlite3";
+        c.change(options);
+        webservice::Server server(options);
+        std::string error;
+        EXPECT_FALSE(server.Start(&error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+} // namespace
+} // namespace webservice_test

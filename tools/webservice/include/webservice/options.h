@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace webservice {
+
+// Cost of the argon2id password hash. These defaults are also the least the server accepts.
+struct Argon2Cost {
+    uint32_t passes = 3;
+    uint32_t memory_kib = 64 * 1024;
+    uint32_t lanes = 1;
+};
+
+struct Options {
+    std::string host;                // loopback address of all three listeners
+    int service_port = 0;            // the "/dev/" JSON service; 0 takes a free port
+    int file_port = 0;               // the https file host
+    int web_port = 0;                // the http web host
+    std::filesystem::path database;  // the SQLite file; created when missing
+    std::filesystem::path data_dir;  // firmware.json, manifest.json, files/ and web/
+    std::filesystem::path cert_file; // the file host's certificate chain and key (PEM)
+    std::filesystem::path key_file;
+    std::string file_host_url; // base URL written into replies and version files; empty: the listener's
+    std::string web_host_url;  // empty: the listener's
+    Argon2Cost argon2;
+    bool admin = false; // serve the /admin/ switch endpoints on the service port
+    size_t max_request_bytes = 1 << 20;
+    size_t max_crash_report_bytes = 32 << 20;
+    std::function<void(const std::string&)> log; // one line per request, never a body; unset: silent
+};
+
+// The build's defaults: the hosts and ports of the build settings, the generated data folder and the
+// certificate made by the build. The database is left empty: every caller names its own.
+Options DefaultOptions();
+
+} // namespace webservice

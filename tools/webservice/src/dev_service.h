@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+
+#include "context.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace webservice {
+
+// Every "/dev/" call: a POST with a JSON object (the deletions: a multipart form with the field "id"),
+// answered with HTTP 200 and {"code", "msg", "data"} whatever happens, unless a switch says otherwise.
+void MountDevService(httplib::Server& server, Context& context, size_t max_request_bytes);
+
+// Marks a response whose shape a switch chose, so that the error pages leave it alone.
+constexpr const char* kFaultHeader = "X-Switched-Fault";
+
+} // namespace webservice

@@ -1,0 +1,173 @@
+#include "store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace webservice {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// Every table of the service. Ids come from the sequence in `meta`, shared by all kinds of record.
+constexpr const char* kSchema[] = {
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+    "CREATE TABLE accounts(id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE, pass_hash TEXT NOT NULL,"
+    " dev_uuid TEXT NOT NULL, created INTEGER NOT NULL)",
+    "CREATE TABLE devices(dev_uuid TEXT PRIMARY KEY, dev_model TEXT NOT NULL, current_version TEXT NOT NULL,"
+    " upgrade_last_time TEXT NOT NULL, last_seen INTEGER NOT NULL)",
+    "CREATE TABLE phones(phone_uuid TEXT PRIMARY KEY, user_id INTEGER NOT NULL, phone_model TEXT NOT NULL,"
+    " phone_version TEXT NOT NULL, app_version TEXT NOT NULL, phone_location TEXT NOT NULL,"
+    " last_seen INTEGER NOT NULL)",
+    "CREATE TABLE configs(id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_uuid TEXT NOT NULL,"
+    " dev_uuid TEXT NOT NULL, config_name TEXT NOT NULL, config_json TEXT NOT NULL,"
+    " config_type INTEGER NOT NULL, firmware_version TEXT NOT NULL, kvzr_version TEXT NOT NULL,"
+    " created INTEGER NOT NULL)",
+    "CREATE INDEX configs_scope ON configs(phone_uuid, dev_uuid)",
+    "CREATE TABLE macros(id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_uuid TEXT NOT NULL,"
+    " dev_uuid TEXT NOT NULL, macro_name TEXT NOT NULL, macro_json TEXT NOT NULL, in_use INTEGER NOT NULL,"
+    " run_key INTEGER NOT NULL, run_key_name TEXT NOT NULL, is_repeat INTEGER NOT NULL,"
+    " repeat_time INTEGER NOT NULL, created INTEGER NOT NULL)",
+    "CREATE INDEX macros_scope ON macros(phone_uuid, dev_uuid)",
+    "CREATE TABLE shares(id INTEGER PRIMARY KEY, share_code TEXT NOT NULL UNIQUE, user_id INTEGER NOT NULL,"
+    " phone_uuid TEXT NOT NULL, dev_uuid TEXT NOT NULL, config_name TEXT NOT NULL, config_json TEXT NOT NULL,"
+    " config_type INTEGER NOT NULL, firmware_version TEXT NOT NULL, kvzr_version TEXT NOT NULL,"
+    " device_model TEXT NOT NULL, due_time INTEGER NOT NULL, down_num INTEGER NOT NULL,"
+    " last_down_time INTEGER NOT NULL, status INTEGER NOT NULL, created INTEGER NOT NULL)",
+    "CREATE INDEX shares_scope ON shares(phone_uuid, dev_uuid)",
+    "CREATE TABLE crash_reports(id INTEGER PRIMARY KEY, received INTEGER NOT NULL, remote_addr TEXT NOT NULL,"
+    " field_name TEXT NOT NULL, file_name TEXT NOT NULL, content_type TEXT NOT NULL, size INTEGER NOT NULL,"
+    " md5 TEXT NOT NULL, body BLOB NOT NULL)",
+};
+
+[[noreturn]] void Fail(sqlite3* db, const char* what) {
+    throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+} // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+        Fail(db, "prepare");
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) Fail(m_db, "bind");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    if (sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+        SQLITE_OK)
+        Fail(m_db, "bind");
+    return *this;
+}
+
+Statement& Statement::BindBlob(int index, std::string_view bytes) {
+    if (sqlite3_bind_blob64(m_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK)
+        Fail(m_db, "bind");
+    return *this;
+}
+
+bool Statement::Step() {
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(m_db, "step");
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+std::string Statement::Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(m_stmt, column);
+    int size = sqlite3_column_bytes(m_stmt, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+}
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+Store::Store(const std::filesystem::path& file) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        throw StoreError("cannot open " + file.string() + ": " + reason);
+    }
+    try {
+        sqlite3_busy_timeout(m_db, 5000);
+        Exec("PRAGMA secure_delete = ON");
+        CreateSchema();
+    } catch (...) {
+        sqlite3_close(m_db);
+        throw;
+    }
+}
+
+Store::~Store() {
+    sqlite3_close(m_db);
+}
+
+void Store::Exec(std::string_view sql) {
+    Statement(m_db, sql).Run();
+}
+
+void Store::Rollback() noexcept {
+    if (sqlite3_get_autocommit(m_db)) return;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "ROLLBACK", -1, &stmt, nullptr) == SQLITE_OK) sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+}
+
+void Store::CreateSchema() {
+    Statement version(m_db, "PRAGMA user_version");
+    int64_t current = version.Step() ? version.Int(0) : 0;
+    if (current == kSchemaVersion) return;
+    if (current != 0) throw StoreError("database has schema version " + std::to_string(current));
+    Exec("BEGIN IMMEDIATE");
+    try {
+        for (const char* sql : kSchema)
+            Exec(sql);
+        Statement seed(m_db, "INSERT INTO meta(key, value) VALUES (?1, ?2)");
+        seed.Bind(1, std::string_view("next_id")).Bind(2, int64_t{1}).Run();
+        Statement seed_large(m_db, "INSERT INTO meta(key, value) VALUES (?1, ?2)");
+        seed_large.Bind(1, std::string_view("next_large_id")).Bind(2, kFirstLargeId).Run();
+        Exec("PRAGMA user_version = 1");
+        Exec("COMMIT");
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+int64_t Store::Tx::NewId(bool large) {
+    std::string_view key = large ? "next_large_id" : "next_id";
+    Statement read(m_db, "SELECT value FROM meta WHERE key = ?1");
+    read.Bind(1, key);
+    if (!read.Step()) throw StoreError("id sequence missing");
+    int64_t id = read.Int(0);
+    if (!large && id > kMaxSmallId) throw StoreError("ids below 2^31 are used up");
+    Statement write(m_db, "UPDATE meta SET value = ?1 WHERE key = ?2");
+    write.Bind(1, id + 1).Bind(2, key).Run();
+    return id;
+}
+
+int Store::Tx::Changes() const {
+    return sqlite3_changes(m_db);
+}
+
+} // namespace webservice
