@@ -1,0 +1,100 @@
+// The flow shared by the vertical and horizontal layouts, written for the vertical one: "main" is the
+// stacking axis (height), "cross" the other one (width).
+#include <vector>
+
+#include "skinkit/container.h"
+#include "skinkit/paint_manager.h"
+
+namespace DuiLib {
+namespace {
+
+struct Slot {
+    CControlUI* control;
+    SIZE estimate;
+    RECT padding;
+    int main;
+    bool resolved;
+};
+
+} // namespace
+
+void CContainerUI::LayoutFlow(bool vertical) {
+    const RECT inner = GetInnerRect();
+    const int innerMain = vertical ? inner.bottom - inner.top : inner.right - inner.left;
+    const int innerCross = vertical ? inner.right - inner.left : inner.bottom - inner.top;
+    const int gap = m_pManager ? m_pManager->ScaleValue(m_iChildPadding) : m_iChildPadding;
+    auto mainOf = [vertical](SIZE s) { return vertical ? s.cy : s.cx; };
+    auto crossOf = [vertical](SIZE s) { return vertical ? s.cx : s.cy; };
+    auto padMain = [vertical](const RECT& p) { return vertical ? p.top + p.bottom : p.left + p.right; };
+    auto padCross = [vertical](const RECT& p) { return vertical ? p.left + p.right : p.top + p.bottom; };
+    auto clampMain = [vertical](CControlUI* c, int v) { return vertical ? ClampHeight(c, v) : ClampWidth(c, v); };
+    auto clampCross = [vertical](CControlUI* c, int v) { return vertical ? ClampWidth(c, v) : ClampHeight(c, v); };
+
+    std::vector<Slot> slots;
+    int used = 0;
+    for (CControlUI* child : m_items) {
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) {
+            SetFloatPos(child);
+            continue;
+        }
+        Slot slot{child, child->EstimateSize(SIZE{inner.right - inner.left, inner.bottom - inner.top}),
+                  child->GetPadding(), 0, false};
+        // An estimate of 0 (or the unresolved "auto" marker) takes a share of what is left.
+        if (mainOf(slot.estimate) > 0) {
+            slot.main = clampMain(child, mainOf(slot.estimate));
+            slot.resolved = true;
+            used += slot.main;
+        }
+        used += padMain(slot.padding);
+        slots.push_back(slot);
+    }
+    if (slots.size() > 1) used += gap * static_cast<int>(slots.size() - 1);
+
+    // Share the rest equally; a child whose share breaks its limits keeps its limit and leaves the rest
+    // to the others, until every share fits.
+    int remaining = innerMain - used;
+    while (true) {
+        std::vector<Slot*> open;
+        for (Slot& slot : slots)
+            if (!slot.resolved) open.push_back(&slot);
+        if (open.empty()) break;
+        const int n = static_cast<int>(open.size());
+        const int share = remaining > 0 ? remaining / n : 0;
+        bool limited = false;
+        for (Slot* slot : open) {
+            const int clamped = clampMain(slot->control, share);
+            if (clamped != share) {
+                slot->main = clamped;
+                slot->resolved = true;
+                remaining -= clamped;
+                limited = true;
+            }
+        }
+        if (limited) continue;
+        for (int i = 0; i < n; ++i) {
+            open[static_cast<size_t>(i)]->main = i == n - 1 && remaining > 0 ? remaining - share * (n - 1) : share;
+            open[static_cast<size_t>(i)]->resolved = true;
+        }
+    }
+
+    int cursor = vertical ? inner.top : inner.left;
+    for (const Slot& slot : slots) {
+        const RECT& pad = slot.padding;
+        const int crossWanted = crossOf(slot.estimate) > 0 ? crossOf(slot.estimate) : innerCross - padCross(pad);
+        const int cross = clampCross(slot.control, crossWanted);
+        RECT rc;
+        if (vertical) {
+            cursor += pad.top;
+            rc = RECT{inner.left + pad.left, cursor, inner.left + pad.left + cross, cursor + slot.main};
+            cursor += slot.main + pad.bottom + gap;
+        } else {
+            cursor += pad.left;
+            rc = RECT{cursor, inner.top + pad.top, cursor + slot.main, inner.top + pad.top + cross};
+            cursor += slot.main + pad.right + gap;
+        }
+        slot.control->SetPos(rc, false);
+    }
+}
+
+} // namespace DuiLib

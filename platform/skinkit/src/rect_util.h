@@ -1,0 +1,31 @@
+#pragma once
+// Small rectangle helpers.
+#include <algorithm>
+
+#include "win32/types.h"
+
+namespace skinkit {
+
+inline bool IsEmptyRect(const RECT& rc) {
+    return rc.right <= rc.left || rc.bottom <= rc.top;
+}
+
+// Intersection into `out`; false (and an empty `out`) when they do not meet.
+inline bool Intersect(RECT& out, const RECT& a, const RECT& b) {
+    out = RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+    if (IsEmptyRect(out)) {
+        out = RECT{0, 0, 0, 0};
+        return false;
+    }
+    return true;
+}
+
+inline RECT Union(const RECT& a, const RECT& b) {
+    if (IsEmptyRect(a)) return b;
+    if (IsEmptyRect(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+} // namespace skinkit

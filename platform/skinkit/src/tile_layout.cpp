@@ -1,0 +1,80 @@
+#include <algorithm>
+
+#include "attribute_values.h"
+#include "skinkit/layouts.h"
+#include "skinkit/paint_manager.h"
+
+namespace DuiLib {
+
+LPCTSTR CTileLayoutUI::GetClass() const {
+    return L"TileLayoutUI";
+}
+
+LPVOID CTileLayoutUI::GetInterface(LPCTSTR name) {
+    if (name && skinkit::SameName(name, L"TileLayout")) return static_cast<CTileLayoutUI*>(this);
+    return CContainerUI::GetInterface(name);
+}
+
+void CTileLayoutUI::SetColumns(int columns) {
+    if (columns <= 0) return;
+    m_nColumns = columns;
+    NeedUpdate();
+}
+
+void CTileLayoutUI::SetItemSize(SIZE size) {
+    m_szItem = size;
+    NeedUpdate();
+}
+
+void CTileLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+    SIZE sz;
+    if (name && skinkit::SameName(name, L"columns")) {
+        SetColumns(skinkit::ParseInt(value ? value : L""));
+    } else if (name && skinkit::SameName(name, L"itemsize")) {
+        if (skinkit::ParseSize(value ? value : L"", sz)) SetItemSize(sz);
+    } else {
+        CContainerUI::SetAttribute(name, value);
+    }
+}
+
+void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
+    CControlUI::SetPos(rc, bNeedInvalidate);
+    const RECT inner = GetInnerRect();
+    const int width = inner.right - inner.left;
+    const int gap = m_pManager ? m_pManager->ScaleValue(m_iChildPadding) : m_iChildPadding;
+    const SIZE item = m_pManager ? SIZE{m_pManager->ScaleValue(m_szItem.cx), m_pManager->ScaleValue(m_szItem.cy)}
+                                 : m_szItem;
+    int columns = m_nColumns;
+    if (item.cx > 0) columns = std::max(1, (width + gap) / (item.cx + gap));
+    const int cellWidth = item.cx > 0 ? item.cx : std::max(0, (width - gap * (columns - 1)) / columns);
+
+    std::vector<CControlUI*> flow;
+    for (CControlUI* child : m_items) {
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat()) SetFloatPos(child);
+        else flow.push_back(child);
+    }
+    int top = inner.top;
+    for (size_t rowStart = 0; rowStart < flow.size(); rowStart += static_cast<size_t>(columns)) {
+        const size_t rowEnd = std::min(flow.size(), rowStart + static_cast<size_t>(columns));
+        int rowHeight = item.cy;
+        if (rowHeight <= 0) {
+            for (size_t i = rowStart; i < rowEnd; ++i) {
+                CControlUI* child = flow[i];
+                const RECT pad = child->GetPadding();
+                const SIZE est = child->EstimateSize(SIZE{cellWidth, inner.bottom - inner.top});
+                rowHeight = std::max(rowHeight, ClampHeight(child, std::max(0, est.cy)) + pad.top + pad.bottom);
+            }
+        }
+        for (size_t i = rowStart; i < rowEnd; ++i) {
+            CControlUI* child = flow[i];
+            const RECT pad = child->GetPadding();
+            const int left = inner.left + static_cast<int>(i - rowStart) * (cellWidth + gap);
+            child->SetPos(RECT{left + pad.left, top + pad.top, left + cellWidth - pad.right, top + rowHeight - pad.bottom},
+                          false);
+        }
+        top += rowHeight + gap;
+    }
+}
+
+} // namespace DuiLib

@@ -1,0 +1,39 @@
+#pragma once
+// A zip archive opened once: the central directory is read into a name index at open, entries are
+// read on demand from the open handle. Nothing is extracted to disk.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace skinkit {
+
+class ZipArchive {
+public:
+    // Null when the file is missing or is not a readable zip.
+    static std::unique_ptr<ZipArchive> Open(const std::string& path);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    // Entry by normalised name: exact first, then without regard to case. False when absent or damaged.
+    bool Read(std::string_view name, std::vector<uint8_t>& out);
+    size_t EntryCount() const { return m_exact.size(); }
+
+private:
+    struct Position {
+        uint64_t directoryOffset;
+        uint64_t fileNumber;
+    };
+    explicit ZipArchive(void* handle) : m_handle(handle) {}
+    bool Index();
+    bool ReadAt(const Position& at, std::vector<uint8_t>& out);
+
+    void* m_handle;
+    std::unordered_map<std::string, Position> m_exact;
+    std::unordered_map<std::string, Position> m_folded;
+};
+
+} // namespace skinkit
