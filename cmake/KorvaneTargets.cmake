@@ -24,8 +24,12 @@ function(korvane_test name)
         list(APPEND env "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1"
                         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    # The environment goes through the test launcher: gtest_discover_tests flattens a list-valued
+    # ENVIRONMENT property, so every variable after the first would become a property name.
+    if(env)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # korvane_tests_from_glob(<prefix> <libs...> [EXCLUDE <file names...>]): every *_test.cpp in the current

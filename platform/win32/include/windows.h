@@ -47,6 +47,9 @@
 #if __has_include("win32/device.h")
 #include "win32/device.h"
 #endif
+#if __has_include("win32/toolhelp.h")
+#include "win32/toolhelp.h"
+#endif
 // Banned glibc wide printf family (their %s is narrow): included last, after every standard header above.
 #if __has_include("win32/poison.h")
 #include "win32/poison.h"

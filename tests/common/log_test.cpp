@@ -1,0 +1,178 @@
+// Log files and the scope tracer: file names, line format, and the trace depth of each thread.
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Log.h"
+#include "ProgramFolder.h"
+
+namespace {
+
+using common_test::ReadThreadLog;
+using common_test::RunOnFreshThread;
+using common_test::ThreadLogFiles;
+using common_test::ThreadLogLines;
+using Lines = std::vector<std::string>;
+
+struct DepthCase {
+    const char* name;
+    std::function<void()> body;
+    Lines expected;
+};
+
+void Throwing() {
+    CScopeLog trace("Worker::Throws");
+    throw std::runtime_error("device gone");
+}
+
+const std::vector<DepthCase>& DepthCases() {
+    static const std::vector<DepthCase> cases = {
+        {"first trace of a thread has no prefix, a later outermost one has one",
+         [] {
+             { CScopeLog a("CFileDownload::CFileDownload"); }
+             { CScopeLog b("CFileDownload::DownLoad2File"); }
+         },
+         {"CFileDownload::CFileDownload Enter", "CFileDownload::CFileDownload Exit",
+          "----CFileDownload::DownLoad2File Enter", "----CFileDownload::DownLoad2File Exit"}},
+        {"nested traces add a level and messages share their method's prefix",
+         [] {
+             CScopeLog outer("CDeviceMgr::Open");
+             LogPrintfA("nPid(%d)", 0x2104);
+             {
+                 CScopeLog inner("CDeviceVorbo::Send");
+                 LogPrintfW(L"wide %s %S", L"text", "narrow");
+             }
+             LogPrintfA("back");
+         },
+         {"CDeviceMgr::Open Enter", "nPid(8452)", "----CDeviceVorbo::Send Enter", "----wide text narrow",
+          "----CDeviceVorbo::Send Exit", "back", "CDeviceMgr::Open Exit"}},
+        {"a thread that logged first writes even its first trace one level deep",
+         [] {
+             LogPrintfA("started");
+             CScopeLog a("CThreadA::LoopProcess");
+         },
+         {"started", "----CThreadA::LoopProcess Enter", "----CThreadA::LoopProcess Exit"}},
+        {"a scope left by an exception writes its Exit line",
+         [] {
+             CScopeLog outer("Worker::Run");
+             try {
+                 Throwing();
+             } catch (const std::exception& e) {
+                 LogPrintfA("caught %s", e.what());
+             }
+         },
+         {"Worker::Run Enter", "----Worker::Throws Enter", "----Worker::Throws Exit", "caught device gone",
+          "Worker::Run Exit"}},
+        {"lifetime traces write Created and Destroyed, other kinds only move the depth",
+         [] {
+             LogPrintfA("first");
+             { CScopeLog life("CIni::CIni", 1); }
+             {
+                 CScopeLog silent("Silent::Scope", 7);
+                 LogPrintfA("inside");
+             }
+             LogPrintfA("last");
+         },
+         {"first", "----CIni::CIni Created", "----CIni::CIni Destroyed", "----inside", "last"}},
+    };
+    return cases;
+}
+
+TEST(TraceDepth, FollowsTheEnterAndExitOfEachThreadsScopes) {
+    for (const auto& c : DepthCases()) {
+        SCOPED_TRACE(c.name);
+        DWORD tid = RunOnFreshThread(c.body);
+        EXPECT_EQ(ThreadLogLines(tid), c.expected);
+    }
+}
+
+TEST(TraceDepth, WideLinesKeepNoIndentationWhenTheWideFrontEndHasItsOwnMap) {
+    common_log::SetWideLogDepthSeparate(true);
+    DWORD tid = RunOnFreshThread([] {
+        CScopeLog outer("CLauncher::Run");
+        CScopeLog inner("CLauncher::Load");
+        LogPrintfA("narrow");
+        LogPrintfW(L"wide");
+    });
+    common_log::SetWideLogDepthSeparate(false);
+    EXPECT_EQ(ThreadLogLines(tid), (Lines{"CLauncher::Run Enter", "----CLauncher::Load Enter", "----narrow", "wide",
+                                          "----CLauncher::Load Exit", "CLauncher::Run Exit"}));
+}
+
+TEST(LogFile, IsNamedByProgramHourProcessAndThread) {
+    DWORD tid = RunOnFreshThread([] { LogPrintfA("one line"); });
+    auto files = ThreadLogFiles(tid);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].parent_path(), common_test::ProgramFolder() / "Log");
+    std::regex name("Korvane\\.\\d{4}-\\d{2}-\\d{2}_\\d{2}\\." + std::to_string(GetCurrentProcessId()) + "\\." +
+                    std::to_string(tid) + "\\.data");
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), name)) << files[0];
+}
+
+TEST(LogFile, WritesTextUnchangedWithTimeStampSeparatorAndCrlf) {
+    DWORD tid = RunOnFreshThread([] {
+        LogPrintfA("two\nparts");
+        LogPrintfA("");
+        LogPrintfA("%s", "bytes \xC3\xA9 as given");
+        LogPrintfW(L"Gr\u00FC\u00DFe %s", L"\u4E16\u754C");
+        LogPrintfA("100%");
+    });
+    std::string log = ReadThreadLog(tid);
+    std::regex expected(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3} - two
+parts
+\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3} - 
+\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3} - bytes \xC3\xA9 as given
+\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3} - Gr\xC3\xBC\xC3\x9F\x65 \xE4\xB8\x96\xE7\x95\x8C
+\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3} - 100%
+)");
+    std::string crlf = std::regex_replace(log, std::regex("\r\n"), "\n");
+    EXPECT_EQ(crlf.size() + 5, log.size()) << "every line ends in CRLF";
+    EXPECT_TRUE(std::regex_match(crlf, expected)) << log;
+}
+
+TEST(LogFile, TwoThreadsWritingAtOnceGetTwoFilesDifferingOnlyInTheThreadId) {
+    std::atomic<int> ready{0};
+    DWORD tids[2] = {};
+    auto body = [&](int index) {
+        tids[index] = GetCurrentThreadId();
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        for (int i = 0; i < 50; ++i) LogPrintfA("thread %d line %d", index, i);
+    };
+    std::thread a(body, 0), b(body, 1);
+    a.join();
+    b.join();
+    for (int index = 0; index < 2; ++index) {
+        auto lines = ThreadLogLines(tids[index]);
+        ASSERT_EQ(lines.size(), 50u);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(lines[i], "thread " + std::to_string(index) + " line " + std::to_string(i));
+    }
+    auto first = ThreadLogFiles(tids[0]), second = ThreadLogFiles(tids[1]);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    std::string a0 = first.back().filename().string(), b0 = second.back().filename().string();
+    EXPECT_EQ(a0.substr(0, a0.rfind('.', a0.size() - 6)), b0.substr(0, b0.rfind('.', b0.size() - 6)));
+}
+
+TEST(LogPaths, DescribeTheExecutable) {
+    std::string folder = common_test::ProgramFolder().string() + "/";
+    EXPECT_EQ(GetModuleFullPathA(), folder + "Korvane");
+    EXPECT_EQ(GetModuleDirA(), folder);
+    EXPECT_EQ(GetModuleNameA(), "Korvane");
+    EXPECT_EQ(GetModuleDirW(), platform::win32::Utf8ToWide(folder));
+    EXPECT_EQ(GetModuleNameW(), L"Korvane");
+}
+
+TEST(RepeatString, RepeatsOrGivesNothing) {
+    EXPECT_EQ(RepeatStringA("----", 3), "------------");
+    EXPECT_EQ(RepeatStringW(L"ab", 2), L"abab");
+    EXPECT_EQ(RepeatStringA("----", 0), "");
+    EXPECT_EQ(RepeatStringW(L"----", -2), L"");
+}
+
+} // namespace
