@@ -1,4 +1,5 @@
 #include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -45,10 +46,15 @@ std::string FormatLocal(time_t seconds, const char* format) {
     return std::string(text, n);
 }
 
+// Other writers wait until the first has made the folder, or their first lines would find none.
 void CreateLogFolderOnce(std::atomic<bool>& pending) {
-    if (!pending.exchange(false)) return;
+    static std::mutex creating;
+    if (!pending.load()) return;
+    std::lock_guard g(creating);
+    if (!pending.load()) return;
     std::wstring folder = GetModuleDirW() + L"Log";
     CreateDirectoryW(folder.c_str(), nullptr); // already there or not allowed: the lines will tell
+    pending = false;
 }
 
 // "<folder>Log/<name>.<hour>.<pid>.<tid>.data" for the hour of `now`.
