@@ -89,16 +89,7 @@ bool CCmdLineExecuter::ExecuteAndGetStdOutput(std::wstring strCmdLine, std::wstr
         return false;
     }
     SaveOutput(strCmdLine, path, file, strError, dwMillisecondsTimeOut, bWow64FsRedirection, bTerminateProcess);
-    std::wstring output;
-    bool read = ReadOutput(path, output);
-    if (read) strStdOutput = output;
-    DeleteFileW(path.c_str());
-    if (!read) {
-        LogPrintfW(L"return false Exit strStdOutput(%s)", strStdOutput);
-        return false;
-    }
-    LogPrintfW(L"strStdOutput(%s)", strStdOutput);
-    return true;
+    return TakeOutput(path, strStdOutput);
 }
 
 bool CCmdLineExecuter::MakeCommandLine(const std::vector<std::wstring>& vecArgs, std::wstring& strCmdLine) {

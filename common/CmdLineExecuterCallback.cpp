@@ -79,14 +79,5 @@ bool CCmdLineExecuter::ExecuteAndGetStdOutputWithCallback(std::wstring strCmdLin
     }
     SaveOutputPolling(strCmdLine, path, file, strError, dwMillisecondsTimeOut, bWow64FsRedirection,
                       bTerminateProcess, pfnCallback, pContext);
-    std::wstring output;
-    bool read = ReadOutput(path, output);
-    if (read) strStdOutput = output;
-    DeleteFileW(path.c_str());
-    if (!read) {
-        LogPrintfW(L"return false Exit strStdOutput(%s)", strStdOutput);
-        return false;
-    }
-    LogPrintfW(L"strStdOutput(%s)", strStdOutput);
-    return true;
+    return TakeOutput(path, strStdOutput);
 }

@@ -130,6 +130,19 @@ bool ReadOutput(const std::wstring& path, std::wstring& output) {
     return true;
 }
 
+bool TakeOutput(const std::wstring& path, std::wstring& output) {
+    std::wstring text;
+    bool read = ReadOutput(path, text);
+    if (read) output = text;
+    DeleteFileW(path.c_str());
+    if (!read) {
+        LogPrintfW(L"return false Exit strStdOutput(%s)", output);
+        return false;
+    }
+    LogPrintfW(L"strStdOutput(%s)", output);
+    return true;
+}
+
 void CloseChild(PROCESS_INFORMATION& pi, HANDLE file) {
     if (pi.hThread) CloseHandle(pi.hThread);
     if (pi.hProcess) CloseHandle(pi.hProcess);

@@ -21,6 +21,9 @@ void ReportWaitFailed(std::wstring& error);
 std::wstring TimeOutText(DWORD timeout);
 // The output file's text; false when it cannot be read.
 bool ReadOutput(const std::wstring& path, std::wstring& output);
+// Reads the temporary output file into `output` (kept as it was when unreadable), deletes the file and
+// logs the result; false when the file could not be read.
+bool TakeOutput(const std::wstring& path, std::wstring& output);
 void CloseChild(PROCESS_INFORMATION& pi, HANDLE file);
 
 } // namespace common_cmd

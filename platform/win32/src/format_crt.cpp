@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <new>
 
-#include "format_spec.h"
+#include "format_parse.h"
 
 namespace platform::win32 {
 namespace format_detail {

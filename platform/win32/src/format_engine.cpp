@@ -6,7 +6,7 @@
 #include <locale.h>
 #include <string>
 
-#include "format_spec.h"
+#include "format_parse.h"
 #include "text_utf8.h"
 
 namespace platform::win32::format_detail {

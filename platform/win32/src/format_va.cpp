@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "format_spec.h"
+#include "format_parse.h"
 
 namespace platform::win32::format_detail {
 namespace {
