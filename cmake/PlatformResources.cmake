@@ -4,8 +4,9 @@
 #   TYPE and ID are each an integer 1..65535 or a name ([A-Za-z_][A-Za-z0-9_]*, matched without regard
 #   to case at run time); TYPE may also be RT_ICON, RT_RCDATA, RT_GROUP_ICON or RT_VERSION. A relative
 #   FILE is taken from the current source folder.
-# platform_add_version_resource(<target>)
-#   The file version (RT_VERSION 1, a VS_FIXEDFILEINFO) made from the top project's version.
+# platform_add_version_resource(<target> [VERSION <a.b.c.d>])
+#   The file version (RT_VERSION 1, a VS_FIXEDFILEINFO) made from the top project's version, or from
+#   VERSION (one to four numbers, missing ones 0) when given.
 #
 # Each call adds one assembler unit holding the data and its table entry in the section platform_rsrc.
 # The linker bounds that section per module, and one generated unit per module exports the bounds as
@@ -115,9 +116,23 @@ function(platform_add_resource target type id file)
 endfunction()
 
 function(platform_add_version_resource target)
+    cmake_parse_arguments(ARG "" "VERSION" "" ${ARGN})
+    if(DEFINED ARG_VERSION)
+        if(NOT ARG_VERSION MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
+            message(FATAL_ERROR "platform_add_version_resource: '${ARG_VERSION}' is not a dotted version")
+        endif()
+        string(REPLACE "." ";" given "${ARG_VERSION}")
+    else()
+        set(given "${CMAKE_PROJECT_VERSION_MAJOR}" "${CMAKE_PROJECT_VERSION_MINOR}" "${CMAKE_PROJECT_VERSION_PATCH}"
+                  "${CMAKE_PROJECT_VERSION_TWEAK}")
+    endif()
     set(parts)
-    foreach(part MAJOR MINOR PATCH TWEAK)
-        set(value "${CMAKE_PROJECT_VERSION_${part}}")
+    foreach(index RANGE 3)
+        set(value "")
+        list(LENGTH given count)
+        if(index LESS count)
+            list(GET given ${index} value)
+        endif()
         if(value STREQUAL "")
             set(value 0)
         endif()

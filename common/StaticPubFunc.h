@@ -94,6 +94,9 @@ public:
                              const std::wstring& strDelimiter);
     static bool SplitStringA(const std::string& strSource, std::vector<std::string>& vecOut,
                              const std::string& strDelimiter);
+    // The texts of a list of NUL-terminated texts ended by an empty one, each followed by the separator
+    // (the last one too), reading no further than nMaxLength characters.
+    static std::wstring MultiSzToString(const wchar_t* pszList, int nMaxLength, const std::wstring& strSeparator);
     // Blank, '\\', '/', ':', '*', '?', '"', '<', '>' and '|' become '_'.
     static std::wstring MakeValidFileName(std::wstring strName);
     // "<code> : <the system's text with its line end>", or "<code> : FormatMessage failed".

@@ -1,0 +1,189 @@
+#include "EasyCurl.h"
+
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "HttpSettings.h"
+
+namespace {
+
+// libcurl's global state and the CA locations it was built with (the system's store).
+struct CurlGlobal {
+    CURLcode code;
+    std::string defaultCaInfo;
+    std::string defaultCaPath;
+
+    CurlGlobal() {
+        code = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (code != CURLE_OK) return;
+        if (CURL* probe = curl_easy_init()) {
+            char* text = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &text) == CURLE_OK && text) defaultCaInfo = text;
+            text = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &text) == CURLE_OK && text) defaultCaPath = text;
+            curl_easy_cleanup(probe);
+        }
+    }
+    // No curl_global_cleanup: a transfer thread may still run while static objects are destroyed at
+    // exit, and the process's end reclaims the state anyway.
+};
+
+const CurlGlobal& Global() {
+    static const CurlGlobal global;
+    return global;
+}
+
+// Initialises libcurl while the module is being loaded, before any of its threads exists.
+[[maybe_unused]] const bool g_initialisedAtLoad = (Global(), true);
+
+bool Readable(const std::string& path) {
+    return !path.empty() && access(path.c_str(), R_OK) == 0;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+bool EasyCurl::Init() {
+    if (m_pCurl) return true;
+    if (Global().code != CURLE_OK) return false;
+    CURL* handle = curl_easy_init();
+    if (!handle) return false;
+    // Signals are off so that time-outs work on any thread; no other scheme than http(s) is ever
+    // followed, whatever a server or a stored URL names; without a binding nothing is written to
+    // standard output nor read from standard input.
+    if (curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &EasyCurl::WriteDispatcher) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, this) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_READFUNCTION, &EasyCurl::ReadDispatcher) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_READDATA, this) != CURLE_OK) {
+        curl_easy_cleanup(handle);
+        return false;
+    }
+    m_pCurl = handle;
+    return true;
+}
+
+void EasyCurl::Cleanup() {
+    if (m_pCurl) curl_easy_cleanup(m_pCurl);
+    m_pCurl = nullptr;
+    m_pRecver = nullptr;
+    m_pSender = nullptr;
+}
+
+CURLcode EasyCurl::Perform() {
+    return m_pCurl ? curl_easy_perform(m_pCurl) : CURLE_FAILED_INIT;
+}
+
+#define EASYCURL_SET(option, value) (m_pCurl ? curl_easy_setopt(m_pCurl, option, value) : CURLE_FAILED_INIT)
+
+CURLcode EasyCurl::SetUrl(const char* pszUrl) {
+    return EASYCURL_SET(CURLOPT_URL, pszUrl);
+}
+CURLcode EasyCurl::SetTimeout(long nSeconds) {
+    return EASYCURL_SET(CURLOPT_TIMEOUT, nSeconds);
+}
+CURLcode EasyCurl::SetConnectTimeout(long nSeconds) {
+    return EASYCURL_SET(CURLOPT_CONNECTTIMEOUT, nSeconds);
+}
+CURLcode EasyCurl::SetErrorBuffer(char* pszBuffer) {
+    return EASYCURL_SET(CURLOPT_ERRORBUFFER, pszBuffer);
+}
+CURLcode EasyCurl::SetPostFieldSize(curl_off_t nSize) {
+    return EASYCURL_SET(CURLOPT_POSTFIELDSIZE_LARGE, nSize);
+}
+CURLcode EasyCurl::SetFollowLocation(bool bFollow) {
+    return EASYCURL_SET(CURLOPT_FOLLOWLOCATION, bFollow ? 1L : 0L);
+}
+CURLcode EasyCurl::SetShowProgress(bool bShow) {
+    return EASYCURL_SET(CURLOPT_NOPROGRESS, bShow ? 0L : 1L);
+}
+CURLcode EasyCurl::SetPost(bool bPost) {
+    return EASYCURL_SET(CURLOPT_POST, bPost ? 1L : 0L);
+}
+CURLcode EasyCurl::SetHttpHeader(curl_slist* pHeaders) {
+    return EASYCURL_SET(CURLOPT_HTTPHEADER, pHeaders);
+}
+CURLcode EasyCurl::SetFailOnError(bool bFail) {
+    return EASYCURL_SET(CURLOPT_FAILONERROR, bFail ? 1L : 0L);
+}
+
+CURLcode EasyCurl::SetLowSpeedLimit(long nBytesPerSecond, long nSeconds) {
+    CURLcode code = EASYCURL_SET(CURLOPT_LOW_SPEED_LIMIT, nBytesPerSecond);
+    return code != CURLE_OK ? code : EASYCURL_SET(CURLOPT_LOW_SPEED_TIME, nSeconds);
+}
+
+CURLcode EasyCurl::SetSslVerify(const char* pszCaFile) {
+    CURLcode code;
+    if ((code = EASYCURL_SET(CURLOPT_SSL_VERIFYPEER, 1L)) != CURLE_OK) return code;
+    if ((code = EASYCURL_SET(CURLOPT_SSL_VERIFYHOST, 2L)) != CURLE_OK) return code;
+    std::string extra;
+    if (pszCaFile) {
+        extra = pszCaFile;
+        if (!Readable(extra)) return CURLE_SSL_CACERT_BADFILE;
+    } else {
+        extra = common_http::GetExtraCaFile();
+        if (!Readable(extra)) extra.clear();
+    }
+    const CurlGlobal& g = Global();
+    const char* systemFile = g.defaultCaInfo.empty() ? nullptr : g.defaultCaInfo.c_str();
+    const char* systemFolder = g.defaultCaPath.empty() ? nullptr : g.defaultCaPath.c_str();
+    // A handle keeps what an earlier transfer set: every location is set each time.
+    if ((code = EASYCURL_SET(CURLOPT_CAINFO_BLOB, nullptr)) != CURLE_OK) return code;
+    if (extra.empty()) {
+        if ((code = EASYCURL_SET(CURLOPT_CAINFO, systemFile)) != CURLE_OK) return code;
+        return EASYCURL_SET(CURLOPT_CAPATH, systemFolder);
+    }
+    if (systemFolder) {
+        // The extra file beside the system's hashed CA folder: both are trusted.
+        if ((code = EASYCURL_SET(CURLOPT_CAINFO, extra.c_str())) != CURLE_OK) return code;
+        return EASYCURL_SET(CURLOPT_CAPATH, systemFolder);
+    }
+    // Without a CA folder the system's bundle and the extra file are joined into one.
+    std::string pem = (systemFile ? ReadWhole(systemFile) : std::string()) + "\n" + ReadWhole(extra);
+    curl_blob blob{pem.data(), pem.size(), CURL_BLOB_COPY};
+    if ((code = EASYCURL_SET(CURLOPT_CAINFO, nullptr)) != CURLE_OK) return code;
+    return EASYCURL_SET(CURLOPT_CAINFO_BLOB, &blob);
+}
+
+#undef EASYCURL_SET
+
+CURLcode EasyCurl::SetWriteCallback(EasyCurlRecver* pRecver) {
+    if (!m_pCurl) return CURLE_FAILED_INIT;
+    m_pRecver = pRecver;
+    return CURLE_OK; // the dispatcher was installed with the handle
+}
+
+CURLcode EasyCurl::SetReadCallback(EasyCurlSender* pSender) {
+    if (!m_pCurl) return CURLE_FAILED_INIT;
+    m_pSender = pSender;
+    return CURLE_OK;
+}
+
+long EasyCurl::GetResponseCode() const {
+    long status = 0;
+    if (!m_pCurl || curl_easy_getinfo(m_pCurl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) return 0;
+    return status;
+}
+
+size_t EasyCurl::WriteDispatcher(char* pData, size_t nSize, size_t nCount, void* pUser) {
+    const EasyCurlRecver* recver = static_cast<EasyCurl*>(pUser)->m_pRecver;
+    if (!recver) return 0;
+    // A callback object counts elements, libcurl counts bytes.
+    if (recver->pCallBack) return recver->pCallBack->OnRecvData(pData, nSize, nCount, recver->pUser) * nSize;
+    if (!recver->pUser) return 0;
+    return static_cast<EasyCurlMemBuffer*>(recver->pUser)->Write(pData, nSize, nCount);
+}
+
+size_t EasyCurl::ReadDispatcher(char* pDest, size_t nSize, size_t nCount, void* pUser) {
+    const EasyCurlSender* sender = static_cast<EasyCurl*>(pUser)->m_pSender;
+    if (!sender || !sender->pUser) return 0;
+    return static_cast<EasyCurlMemReader*>(sender->pUser)->Read(pDest, nSize, nCount);
+}

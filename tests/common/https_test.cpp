@@ -1,0 +1,150 @@
+// Certificate and host-name checks of https transfers against loopback servers with certificates of
+// the test's own making.
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "EasyCurl.h"
+#include "HttpSettings.h"
+#include "LoopbackServer.h"
+#include "ProgramFolder.h"
+#include "TempDir.h"
+
+namespace {
+
+using common_test::Certificate;
+using common_test::LoopbackServer;
+using common_test::MakeSelfSignedCertificate;
+
+struct Operation {
+    const char* name;
+    std::function<bool(const std::string& url, const std::filesystem::path& folder)> run;
+};
+
+const std::vector<Operation>& Operations() {
+    static const std::vector<Operation> operations = {
+        {"post",
+         [](const std::string& url, const std::filesystem::path&) {
+             EasyCurlPost post;
+             return post.Post(url.c_str(), "{}", 2, "Content-Type:application/json") &&
+                    std::string(post.GetResponse()) == "served";
+         }},
+        {"get",
+         [](const std::string& url, const std::filesystem::path&) {
+             EasyCurlGet get;
+             return get.Get(url.c_str()) && std::string(get.GetResponse()) == "served";
+         }},
+        {"download",
+         [](const std::string& url, const std::filesystem::path& folder) {
+             EasyCurlDownload download;
+             return download.DownLoad2File(url.c_str(), (folder / "file.bin").wstring().c_str());
+         }},
+    };
+    return operations;
+}
+
+class HttpsTest : public testing::Test {
+protected:
+    void SetUp() override { saved = common_http::GetExtraCaFile(); }
+    void TearDown() override { common_http::SetExtraCaFile(saved); }
+
+    // A server with a self-signed certificate for these names, its certificate saved as cert.pem.
+    std::unique_ptr<LoopbackServer> Serve(const std::vector<std::string>& dns,
+                                          const std::vector<std::string>& ips) {
+        Certificate c = MakeSelfSignedCertificate(dns, ips);
+        folder.Write("cert.pem", c.certificatePem);
+        auto server = std::make_unique<LoopbackServer>(c.certificatePem, c.keyPem);
+        auto serve = [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("served", "text/plain");
+        };
+        server->server().Get("/f", serve);
+        server->server().Post("/f", serve);
+        server->Start();
+        return server;
+    }
+
+    std::string CertPath() const { return (folder / "cert.pem").string(); }
+
+    testing_support::TempDir folder;
+    std::string saved;
+};
+
+TEST_F(HttpsTest, SelfSignedServerIsRefusedUntilItsCertificateIsTrusted) {
+    auto server = Serve({"localhost"}, {"127.0.0.1"});
+    for (const auto& op : Operations()) {
+        common_http::SetExtraCaFile("");
+        EXPECT_FALSE(op.run(server->Url("/f"), folder.path())) << op.name << " without the certificate";
+        common_http::SetExtraCaFile(CertPath());
+        EXPECT_TRUE(op.run(server->Url("/f"), folder.path())) << op.name << " with the certificate";
+    }
+}
+
+TEST_F(HttpsTest, SchemeInCapitalsKeepsTheChecks) {
+    auto server = Serve({"localhost"}, {"127.0.0.1"});
+    common_http::SetExtraCaFile("");
+    const std::string url = "HTTPS" + server->Url("/f").substr(5);
+    for (const auto& op : Operations())
+        EXPECT_FALSE(op.run(url, folder.path())) << op.name;
+}
+
+TEST_F(HttpsTest, TrustedCertificateForAnotherHostIsRefused) {
+    auto server = Serve({"files.example"}, {"10.9.8.7"});
+    common_http::SetExtraCaFile(CertPath());
+    for (const auto& op : Operations())
+        EXPECT_FALSE(op.run(server->Url("/f"), folder.path())) << op.name;
+}
+
+TEST_F(HttpsTest, UnreadableExtraCaLeavesTheSystemStoreAlone) {
+    auto server = Serve({"localhost"}, {"127.0.0.1"});
+    common_http::SetExtraCaFile((folder / "no-such-ca.pem").string());
+    EasyCurlGet get;
+    EXPECT_FALSE(get.Get(server->Url("/f").c_str()));
+    const std::string log = common_test::ReadThreadLog(GetCurrentThreadId());
+    EXPECT_NE(log.rfind("Exit, code(60)"), std::string::npos)
+        << "refused as untrusted, not for the missing file";
+}
+
+TEST_F(HttpsTest, CaFileGivenToTheHandleIsTrustedAndAMissingOneIsAnError) {
+    auto server = Serve({"localhost"}, {"127.0.0.1"});
+    common_http::SetExtraCaFile("");
+    EasyCurl curl;
+    ASSERT_TRUE(curl.Init());
+    ASSERT_EQ(curl.SetUrl(server->Url("/f").c_str()), CURLE_OK);
+    EasyCurlMemBuffer reply;
+    EasyCurlRecver recver;
+    recver.pUser = &reply;
+    ASSERT_EQ(curl.SetWriteCallback(&recver), CURLE_OK);
+
+    EXPECT_EQ(curl.SetSslVerify((folder / "missing.pem").string().c_str()), CURLE_SSL_CACERT_BADFILE);
+    ASSERT_EQ(curl.SetSslVerify(CertPath().c_str()), CURLE_OK);
+    EXPECT_EQ(curl.Perform(), CURLE_OK);
+    EXPECT_STREQ(reply.GetData(), "served");
+    EXPECT_EQ(curl.GetResponseCode(), 200);
+
+    // Back to the process setting on the same handle: the certificate is no longer trusted.
+    ASSERT_EQ(curl.SetSslVerify(nullptr), CURLE_OK);
+    EXPECT_EQ(curl.Perform(), CURLE_PEER_FAILED_VERIFICATION);
+}
+
+// The stand-in file host's certificate is issued by the test CA of the build, which transfers trust
+// without any setting.
+TEST_F(HttpsTest, BuildTestCaIsTrustedByDefault) {
+    common_http::SetExtraCaFile(saved);
+    const std::filesystem::path tls = WEBSERVICE_TLS_DIR;
+    std::ifstream certIn(tls / "server.pem"), keyIn(tls / "server.key");
+    const std::string cert((std::istreambuf_iterator<char>(certIn)), std::istreambuf_iterator<char>());
+    const std::string key((std::istreambuf_iterator<char>(keyIn)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(cert.empty() || key.empty()) << "no file host certificate in " << tls;
+    LoopbackServer server(cert, key);
+    server.server().Get("/f", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("served", "text/plain");
+    });
+    server.Start();
+    EasyCurlGet get;
+    EXPECT_TRUE(get.Get(server.Url("/f").c_str()));
+    EXPECT_STREQ(get.GetResponse(), "served");
+}
+
+} // namespace
