@@ -36,3 +36,8 @@ CProfileAdaptor::~CProfileAdaptor() {
     // Only the process-wide adaptor owns the guard's event; other adaptors leave it alone.
     if (__atomic_load_n(&g_pAdaptor, __ATOMIC_ACQUIRE) == this) ReleaseOnceEvent(g_adaptorOnce);
 }
+
+void CProfileAdaptor::SetGlobalParam(stGlobalParam* params) {
+    CScopeLog trace("CProfileAdaptor::SetGlobalParam");
+    m_pParams = params;
+}

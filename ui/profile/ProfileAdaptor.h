@@ -4,10 +4,13 @@
 // stProfile and the images and the key numberings they share.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/Global.h"
-#include "profile/MacroFrame.h"
+#include "profile/ConfigRecords.h"
+#include "profile/MacroDef.h"
+#include "profile/MacroRecords.h"
 #include "profile/PadSetImages.h"
 #include "profile/Profile.h"
 
@@ -20,6 +23,10 @@ public:
     ~CProfileAdaptor();
     CProfileAdaptor(const CProfileAdaptor&) = delete;
     CProfileAdaptor& operator=(const CProfileAdaptor&) = delete;
+
+    // The parameter block of the connected controller (size, protocol, model), not owned. Until it is
+    // set every operation that picks an image form finds none.
+    void SetGlobalParam(stGlobalParam* params);
 
     // ---- key numberings. An application key index (stKeyMap::nKey) stands for one device key bit of
     // the controller's 32-bit key mask; -1 (no key) has bit 2.
@@ -84,6 +91,75 @@ public:
     static void ExtractFromPadSet_280_v36(const gamepad_set_280_v36_t& image, stProfile& profile);
     static void ExtractFromPadSet_484_v37(const gamepad_set_484_v37_t& image, stProfile& profile);
 
+    // ---- macro definitions
+    // Fill the header of a new definition and append its frames: 6-byte frames for protocol 0x34,
+    // 10-byte frames for 0x35 to 0x37. Steps beyond the frame limit are dropped; a loop time above
+    // 32760 ms is lowered to 32760 in the macro itself.
+    static void Implant2PadDef(stMacroProfile& macro, gamepad_def_t& def);
+    static void Implant2PadDef_v35(stMacroProfile& macro, gamepad_def_t& def);
+    // The frames the builders make without the limit: one per step, one more per step with a pause;
+    // -1 for null.
+    static int GetMacroFrameCount(const stMacroProfile* macro);
+    // Frames the controller's macro area holds: its reported length / 10 - 1 (below 1 when unknown).
+    static int GetMacroFrameLimit();
+
+    // ---- macro keys, trigger keys and trigger modes as the web service numbers them
+    // Code of an application macro key -1 to 31; -1 outside.
+    static int AppMacroKey2Json(int key);
+    // Application macro key of a code; -1 for "no key" (2) and for codes without a key.
+    static int Json2AppMacroKey(int code);
+    // Name (UTF-8) of an application macro key; "Empty" outside -1 to 31.
+    static std::string Translate2JsonKeyName(int key);
+    // 23 to 26 for trigger keys 0 to 3; -1 otherwise.
+    static int AppTriggerKey2Json(int key);
+    static int Json2AppTriggerKey(int code);
+    // "M1" to "M4"; "NULL" otherwise.
+    static std::string Translate2JsonTriggerKeyName(int key);
+    // The two numberings swap tap and hold; anything outside 0 to 3 becomes 0.
+    static unsigned char AppTriggerMode2Json(int mode);
+    static int Json2AppTriggerMode(unsigned char value);
+
+    // ---- default configurations: byte-array texts in section DefaultConfig of DefaultConfig.ini
+    // The connected model's text, else the fallback "Default_<size>_0x<code>"; empty when neither.
+    std::wstring GetDefaultConfigJsonByte();
+    // The key's value, trimmed; empty when the file, the section or the key is missing.
+    std::wstring GetDefaultConfigJsonByte(std::wstring key);
+    // The default image of the connected form (T must be that form) with the controller's own speed
+    // bytes from the backup image. True and the image untouched when there is no default text; false
+    // and the image untouched for another form or a text that is not a valid image.
+    template <PadSetImage T> bool GetDefaultProfile(T* image);
+    // Rebuilds the default profile from the default image of the connected form (the profile defaults
+    // when there is none) and returns it.
+    stProfile& GetDefaultProfile();
+
+    // ---- the byte-array configuration text: the image as a JSON array of bytes, with its CRC, length
+    // and 32-bit fields big-endian. The readers fill the profile only on success (name and id from the
+    // record included) and leave it untouched otherwise.
+    bool Convert2BaseProfileBytesJson(const stProfile* profile, std::string* json);
+    bool Convert2AppBaseProfile(stConfigInfo config, stProfile* profile);
+    bool Convert2AppBaseProfile(const stConfigData& config, stProfile* profile);
+    // The text's first four bytes as CRC and length in host order; the header is untouched on failure.
+    bool GetGamepadSettingHeaderFromDigitalSettingJson(std::string json, stGamepadSettingHeader* header);
+
+    // ---- the named-key configuration text: one JSON object with a member per image field
+    bool Convert2BaseProfileJson(const stProfile* profile, std::string* json);
+    bool Convert2AppBaseProfile(const stNetSharedConfig& config, stProfile* profile);
+
+    // ---- macro texts: the steps text (an array of step texts) and the macro profile text
+    static bool Convert2MacroJson(const stMacroProfile* macro, std::string* json);
+    static bool Convert2MacroProfileJson(const stMacroProfile* macro, std::string* json);
+    // Every field but the two UUIDs, which the caller fills.
+    static bool Convert2AddMacro(const stMacroProfile* macro, stAddMacroData* data);
+    static bool Convert2ChangeMacro(const stMacroProfile* macro, stChangeMacroData* data);
+    // The readers fill the macro only on success and leave it untouched otherwise.
+    static bool Convert2AppMacroProfile(const stNetSharedConfig* shared, stMacroProfile* macro);
+    static bool Convert2AppMacroProfile(stMacroInfo info, stMacroProfile* macro);
+    static bool Convert2AppMacroProfile(const stMacroData& item, stMacroProfile* macro);
+    // Whether a macro list row shows its macro as in use (its "option_macro_selected" is selected). The
+    // macro list, which owns the row layout, installs it; without it every macro counts as not in use.
+    using MacroRowInUseQuery = bool (*)(DuiLib::CControlUI* pRow);
+    static void SetMacroRowInUseQuery(MacroRowInUseQuery query);
+
     // The current image of a form: the image last sent to or received from the controller.
     template <PadSetImage T> T& CurrentPadSet();
     template <PadSetImage T> const T& CurrentPadSet() const {
@@ -91,6 +167,9 @@ public:
     }
 
 private:
+    // The backup image of a form: the image last read from the controller.
+    template <PadSetImage T> T& BackupPadSet();
+
     stProfile m_profileDefault;
     stProfile m_profileCurrent;
     stGlobalParam* m_pParams = nullptr;
@@ -104,6 +183,11 @@ private:
     gamepad_set_484_v37_t m_pad_set_v37;
 };
 
+extern template bool CProfileAdaptor::GetDefaultProfile(gamepad_set_240_v34_t*);
+extern template bool CProfileAdaptor::GetDefaultProfile(gamepad_set_240_v35_t*);
+extern template bool CProfileAdaptor::GetDefaultProfile(gamepad_set_280_v36_t*);
+extern template bool CProfileAdaptor::GetDefaultProfile(gamepad_set_484_v37_t*);
+
 template <PadSetImage T> T& CProfileAdaptor::CurrentPadSet() {
     if constexpr (std::is_same_v<T, gamepad_set_240_v34_t>)
         return m_pad_set_v34;
@@ -113,4 +197,15 @@ template <PadSetImage T> T& CProfileAdaptor::CurrentPadSet() {
         return m_pad_set_v36;
     else
         return m_pad_set_v37;
+}
+
+template <PadSetImage T> T& CProfileAdaptor::BackupPadSet() {
+    if constexpr (std::is_same_v<T, gamepad_set_240_v34_t>)
+        return m_pad_set_v34_backup;
+    else if constexpr (std::is_same_v<T, gamepad_set_240_v35_t>)
+        return m_pad_set_v35_backup;
+    else if constexpr (std::is_same_v<T, gamepad_set_280_v36_t>)
+        return m_pad_set_v36_backup;
+    else
+        return m_pad_set_v37_backup;
 }
