@@ -11,16 +11,24 @@ constexpr std::array<uint8_t, 4> kDefKeyBytes = {LongPacketLayout::kMark, CParse
 }  // namespace
 
 bool CParserGetDefProfile::Encode() {
+    CScopeLog trace("CParserGetDefProfile::Encode");
     EncodeShortRequest(m_request, kCommand);
     return true;
 }
 
+int32_t CParserGetDefProfile::GetCmdRespByteSize() {
+    CScopeLog trace("CParserGetDefProfile::GetCmdRespByteSize");
+    return int32_t(MacroDefinitionReplyLayout::kMinSize);
+}
+
 const uint8_t* CParserGetDefProfile::GetCmdRespKeyBytes(int32_t& count) {
+    CScopeLog trace("CParserGetDefProfile::GetCmdRespKeyBytes");
     count = int32_t(kDefKeyBytes.size());
     return kDefKeyBytes.data();
 }
 
 bool CParserGetDefProfile::Decode(const std::vector<uint8_t>& reply) {
+    CScopeLog trace("CParserGetDefProfile::Decode");
     using L = MacroDefinitionReplyLayout;
     if (reply.size() < L::kMinSize) return false;
 

@@ -26,10 +26,11 @@ public:
     using Index = Field<3, 1>;
     using Entry = std::array<uint8_t, MacroDefinitionReplyLayout::kEntrySize>;
 
+    CParserGetDefProfile() : CParserBase("CParserGetDefProfile") {}
     void SetIndex(uint8_t index) { CByteWriter(m_request).U8<Index>(index); }
     bool Encode() override;
     bool Decode(const std::vector<uint8_t>& reply) override;
-    int32_t GetCmdRespByteSize() override { return int32_t(MacroDefinitionReplyLayout::kMinSize); }
+    int32_t GetCmdRespByteSize() override;
     const uint8_t* GetCmdRespKeyBytes(int32_t& count) override;
     std::span<const uint8_t> GetRequest() const override { return m_request; }
 
@@ -57,15 +58,23 @@ private:
 // 10-byte frames in the later form); the parser only recognises and keeps the A5 05 D8 reply.
 class CParserSetDefProfile final : public CShortReplyParser<0xD8, 5> {
 public:
+    CParserSetDefProfile() : CShortReplyParser("CParserSetDefProfile") {}
     // The request is the caller's packet, so there is nothing to complete.
-    bool Encode() override { return true; }
+    bool Encode() override {
+        CScopeLog trace(TraceName("Encode"));
+        return true;
+    }
     std::span<const uint8_t> GetRequest() const override { return {}; }
     uint8_t GetResult() const { return ReplyByte(Result::offset); }
 };
 
 class CParserSetDefProfilev35 final : public CShortReplyParser<0xD8, 5> {
 public:
-    bool Encode() override { return true; }
+    CParserSetDefProfilev35() : CShortReplyParser("CParserSetDefProfilev35") {}
+    bool Encode() override {
+        CScopeLog trace(TraceName("Encode"));
+        return true;
+    }
     std::span<const uint8_t> GetRequest() const override { return {}; }
     uint8_t GetResult() const { return ReplyByte(Result::offset); }
 };

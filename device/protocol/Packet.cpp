@@ -1,5 +1,6 @@
 #include "protocol/Packet.h"
 
+#include "Log.h"
 #include "win32/errors.h"
 
 #include <cstring>
@@ -10,11 +11,14 @@ CPacketException::CPacketException(int32_t size, int32_t readPos, int32_t capaci
              " maxSize:" + std::to_string(capacity) + " sizeRead:" + std::to_string(sizeRead)) {}
 
 CPacket::CPacket(int32_t capacity)
-    : m_pData(new uint8_t[size_t(capacity > 0 ? capacity : 0)]()), m_nCapacity(capacity > 0 ? capacity : 0) {}
+    : m_pData(new uint8_t[size_t(capacity > 0 ? capacity : 0)]()), m_nCapacity(capacity > 0 ? capacity : 0) {
+    CScopeLog trace("CPacket::CPacket");
+}
 
-CPacket::~CPacket() = default;
+CPacket::~CPacket() { CScopeLog trace("CPacket::~CPacket"); }
 
 bool CPacket::Write(const uint8_t* bytes, int32_t count) {
+    CScopeLog trace("CPacket::Write");
     if (count < 0 || (count > 0 && !bytes) || count > std::numeric_limits<int32_t>::max() - m_nSize) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -35,15 +39,23 @@ bool CPacket::Write(const uint8_t* bytes, int32_t count) {
 }
 
 void CPacket::Read(uint8_t* destination, int32_t count) {
+    CScopeLog trace("CPacket::Read");
     if (count < 0 || m_nSize - m_nReadPos < count || (count > 0 && !destination)) ThrowException(count);
     if (count) std::memcpy(destination, m_pData.get() + m_nReadPos, size_t(count));
     m_nReadPos += count;
 }
 
+uint16_t CPacket::GetDataSize() const {
+    CScopeLog trace("CPacket::GetDataSize");
+    return static_cast<uint16_t>(m_nSize);
+}
+
 std::vector<uint8_t> CPacket::GetFrame() const {
+    CScopeLog trace("CPacket::GetFrame");
     return std::vector<uint8_t>(m_pData.get(), m_pData.get() + m_nSize);
 }
 
 void CPacket::ThrowException(int32_t count) const {
+    CScopeLog trace("CPacket::ThrowException");
     throw CPacketException(m_nSize, m_nReadPos, m_nCapacity, count);
 }

@@ -28,7 +28,7 @@ public:
     bool Write(const uint8_t* bytes, int32_t count);
     // Copies count bytes out from the read position; fewer remaining bytes throw CPacketException.
     void Read(uint8_t* destination, int32_t count);
-    uint16_t GetDataSize() const { return static_cast<uint16_t>(m_nSize); }
+    uint16_t GetDataSize() const;
     std::vector<uint8_t> GetFrame() const;
     [[noreturn]] void ThrowException(int32_t count) const;
 

@@ -1,6 +1,15 @@
 #include "protocol/ParserBase.h"
 
-CParserBase::~CParserBase() = default;
+CParserBase::CParserBase(const char* className) : m_pszClassName(className) {
+    CScopeLog trace(TraceName(className));
+}
+
+CParserBase::~CParserBase() { CScopeLog trace(TraceName((std::string("~") + m_pszClassName).c_str())); }
+
+uint8_t CParserBase::Checksum(const uint8_t* bytes, size_t count) {
+    CScopeLog trace("CParserBase::Checksum");
+    return Sum8(bytes, count);
+}
 
 bool PrepareExchange(CParserBase& parser, CExchangeRequest& exchange) {
     if (!parser.Encode()) return false;

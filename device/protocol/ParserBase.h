@@ -4,9 +4,12 @@
 #include "protocol/ByteLayout.h"
 #include "protocol/PacketFormat.h"
 
+#include "Log.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class CParserBase {
@@ -28,7 +31,15 @@ public:
     // How long the exchange waits for the reply.
     virtual int32_t GetTimeoutMs() const { return kDefaultTimeoutMs; }
 
-    static uint8_t Checksum(const uint8_t* bytes, size_t count) { return Sum8(bytes, count); }
+    static uint8_t Checksum(const uint8_t* bytes, size_t count);
+
+protected:
+    // Every parser traces its construction, destruction and operations under its own class name.
+    explicit CParserBase(const char* className);
+    std::string TraceName(const char* method) const { return std::string(m_pszClassName) + "::" + method; }
+
+private:
+    const char* m_pszClassName;
 };
 
 // What the transport needs for one synchronous exchange.
@@ -63,15 +74,23 @@ public:
     using Result = Field<ShortPacketLayout::kParams, 1>;  // the result or value byte of every reply
     static_assert(ReplySize >= ShortPacketLayout::kMinSize + 1 && ReplySize <= ShortPacketLayout::kMaxSize);
 
-    bool Decode(const std::vector<uint8_t>& reply) override { return DecodeShortReply(reply, Command, m_reply); }
-    int32_t GetCmdRespByteSize() override { return int32_t(ReplySize); }
+    bool Decode(const std::vector<uint8_t>& reply) override {
+        CScopeLog trace(this->TraceName("Decode"));
+        return DecodeShortReply(reply, Command, m_reply);
+    }
+    int32_t GetCmdRespByteSize() override {
+        CScopeLog trace(this->TraceName("GetCmdRespByteSize"));
+        return int32_t(ReplySize);
+    }
     const uint8_t* GetCmdRespKeyBytes(int32_t& count) override {
+        CScopeLog trace(this->TraceName("GetCmdRespKeyBytes"));
         count = int32_t(kKeyBytes.size());
         return kKeyBytes.data();
     }
     std::span<const uint8_t> GetReply() const { return m_reply; }
 
 protected:
+    explicit CShortReplyParser(const char* className) : CParserBase(className) {}
     uint8_t ReplyByte(size_t offset) const {
         uint8_t value = 0;
         CByteReader(m_reply).U8(offset, value);
@@ -90,12 +109,14 @@ public:
     static_assert(RequestSize >= ShortPacketLayout::kMinSize && RequestSize <= ShortPacketLayout::kMaxSize);
 
     bool Encode() override {
+        CScopeLog trace(this->TraceName("Encode"));
         EncodeShortRequest(m_request, Command);
         return true;
     }
     std::span<const uint8_t> GetRequest() const override { return m_request; }
 
 protected:
+    explicit CShortParser(const char* className) : CShortReplyParser<Command, ReplySize>(className) {}
     void SetRequestByte(size_t offset, uint8_t value) { CByteWriter(m_request).U8(offset, value); }
 
     std::array<uint8_t, RequestSize> m_request{};
@@ -106,8 +127,14 @@ protected:
 template <uint8_t Command, size_t ReplySize>
 class CReportParser : public CShortReplyParser<Command, ReplySize> {
 public:
-    bool Encode() override { return false; }
+    bool Encode() override {
+        CScopeLog trace(this->TraceName("Encode"));
+        return false;
+    }
     std::span<const uint8_t> GetRequest() const override { return {}; }
+
+protected:
+    explicit CReportParser(const char* className) : CShortReplyParser<Command, ReplySize>(className) {}
 };
 
 // A request that awaits no reply: its outcome is the transport's error code alone.
@@ -116,11 +143,21 @@ class CSendOnlyParser : public CParserBase {
 public:
     static constexpr size_t kRequestSize = RequestSize;
 
-    bool Decode(const std::vector<uint8_t>&) override { return false; }
-    int32_t GetCmdRespByteSize() override { return 0; }
-    const uint8_t* GetCmdRespKeyBytes(int32_t&) override { return nullptr; }
+    bool Decode(const std::vector<uint8_t>&) override {
+        CScopeLog trace(TraceName("Decode"));
+        return false;
+    }
+    int32_t GetCmdRespByteSize() override {
+        CScopeLog trace(TraceName("GetCmdRespByteSize"));
+        return 0;
+    }
+    const uint8_t* GetCmdRespKeyBytes(int32_t&) override {
+        CScopeLog trace(TraceName("GetCmdRespKeyBytes"));
+        return nullptr;
+    }
     std::span<const uint8_t> GetRequest() const override { return m_request; }
 
 protected:
+    explicit CSendOnlyParser(const char* className) : CParserBase(className) {}
     std::array<uint8_t, RequestSize> m_request{};
 };

@@ -2,21 +2,31 @@
 
 #include "protocol/PacketFormat.h"
 
+#include "Log.h"
+
 #include <algorithm>
 
 CRecvPacket::CRecvPacket(uint16_t payloadLength, uint16_t reportSize)
     : m_nTotalSize(payloadLength), m_nReportSize(reportSize) {
+    CScopeLog trace("CRecvPacket::CRecvPacket");
     m_nMaxId = CalcMaxId();
     m_bValid = IsUsableReportSize(reportSize) && m_nMaxId <= kMaxFrameIndex;
 }
 
-CRecvPacket::~CRecvPacket() = default;
+CRecvPacket::~CRecvPacket() { CScopeLog trace("CRecvPacket::~CRecvPacket"); }
 
-int32_t CRecvPacket::CalcMaxId() const { return FrameCount(m_nTotalSize, m_nReportSize); }
+int32_t CRecvPacket::CalcMaxId() const {
+    CScopeLog trace("CRecvPacket::CalcMaxId");
+    return FrameCount(m_nTotalSize, m_nReportSize);
+}
 
-uint8_t CRecvPacket::Checksum(const uint8_t* bytes, size_t count) { return Sum8(bytes, count); }
+uint8_t CRecvPacket::Checksum(const uint8_t* bytes, size_t count) {
+    CScopeLog trace("CRecvPacket::Checksum");
+    return Sum8(bytes, count);
+}
 
 CRecvPacket& CRecvPacket::operator<<(std::span<const uint8_t> report) {
+    CScopeLog trace("CRecvPacket::operator <<");
     if (!m_bValid) return *this;
 
     const CByteReader frame(report);
@@ -42,9 +52,13 @@ CRecvPacket& CRecvPacket::operator<<(std::span<const uint8_t> report) {
     return *this;
 }
 
-bool CRecvPacket::IsEnd() const { return m_bValid && m_nCount >= m_nMaxId; }
+bool CRecvPacket::IsEnd() const {
+    CScopeLog trace("CRecvPacket::IsEnd");
+    return m_bValid && m_nCount >= m_nMaxId;
+}
 
 const CRecvPacket& CRecvPacket::operator>>(std::vector<uint8_t>& longPacket) const {
+    CScopeLog trace("CRecvPacket::operator >>");
     size_t chunkBytes = 0;
     for (const auto& chunk : m_frames) chunkBytes += chunk.size();
     longPacket.assign(LongPacketLayout::kHeaderSize + std::max<size_t>(m_nTotalSize, chunkBytes), 0);

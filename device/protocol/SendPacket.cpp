@@ -1,13 +1,15 @@
 #include "protocol/SendPacket.h"
 
 #include "protocol/PacketFormat.h"
+#include "Log.h"
 #include "win32/errors.h"
 
 #include <algorithm>
 
-CSendPacket::CSendPacket(uint16_t reportSize) : m_nReportSize(reportSize) {}
+CSendPacket::CSendPacket(uint16_t reportSize) : m_nReportSize(reportSize) { CScopeLog trace("CSendPacket::CSendPacket"); }
 
 CSendPacket& CSendPacket::operator<<(std::span<const uint8_t> longPacket) {
+    CScopeLog trace("CSendPacket::operator <<");
     if (!m_frames.empty()) return *this;
 
     const CByteReader packet(longPacket);

@@ -39,7 +39,7 @@ std::array<uint8_t, CParserGetUUID::Uuid::width> CParserGetUUID::GetUuid() const
     return uuid;
 }
 
-CParserGetUsbSwitchStatus::CParserGetUsbSwitchStatus() {
+CParserGetUsbSwitchStatus::CParserGetUsbSwitchStatus() : CShortParser("CParserGetUsbSwitchStatus") {
     CByteWriter out(m_request);
     out.U8<ShortPacketLayout::Mark>(ShortPacketLayout::kMark);
     out.U8<ShortPacketLayout::Length>(uint8_t(kRequestSize));
@@ -47,6 +47,7 @@ CParserGetUsbSwitchStatus::CParserGetUsbSwitchStatus() {
 }
 
 bool CParserGetUsbSwitchStatus::Encode() {
+    CScopeLog trace("CParserGetUsbSwitchStatus::Encode");
     CByteWriter(m_request).U8(kRequestSize - 1, Sum8(m_request.data(), kRequestSize - 1));
     return true;
 }

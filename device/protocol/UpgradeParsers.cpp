@@ -22,6 +22,7 @@ bool CParserTransUpgradeData::SetData(const uint8_t* data, size_t count) {
 }
 
 bool CParserTransUpgradeData::Encode() {
+    CScopeLog trace("CParserTransUpgradeData::Encode");
     CByteWriter out(m_request);
     out.U8<ShortPacketLayout::Mark>(ShortPacketLayout::kMark);
     out.U8<ShortPacketLayout::Length>(static_cast<uint8_t>(m_nDataSize + ShortPacketLayout::kMinSize));
@@ -32,6 +33,7 @@ bool CParserTransUpgradeData::Encode() {
 }
 
 bool CParserSwitch2UDisk::Encode() {
+    CScopeLog trace("CParserSwitch2UDisk::Encode");
     EncodeShortRequest(m_request, kCommand);
     return true;
 }

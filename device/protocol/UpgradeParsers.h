@@ -5,6 +5,7 @@
 // A5 09 86 16, the data sum and the data length (both big-endian), sum.
 class CParserBeginUpgradeMCU final : public CShortParser<0x86, 9, 5> {
 public:
+    CParserBeginUpgradeMCU() : CShortParser("CParserBeginUpgradeMCU") {}
     static constexpr uint8_t kUpgradeKind = 0x16;
     using Kind = Field<3, 1>;
     using DataSum = Field<4, 2>;
@@ -20,6 +21,7 @@ public:
 // last of the 64 bytes. Awaits no reply.
 class CParserTransUpgradeData final : public CSendOnlyParser<64> {
 public:
+    CParserTransUpgradeData() : CSendOnlyParser("CParserTransUpgradeData") {}
     static constexpr uint8_t kCommand = 0x88;
     static constexpr size_t kMaxData = 60;
     using Data = Field<3, kMaxData>;
@@ -37,6 +39,7 @@ static_assert(CParserTransUpgradeData::Data::end + 1 == CParserTransUpgradeData:
 // A5 04 88 31: the end of the firmware data.
 class CParserEndUpgradeMCU final : public CShortParser<0x88, 4, 5> {
 public:
+    CParserEndUpgradeMCU() : CShortParser("CParserEndUpgradeMCU") {}
     static constexpr int32_t kTimeoutMs = 20000;
     int32_t GetTimeoutMs() const override { return kTimeoutMs; }
     uint8_t GetResult() const { return ReplyByte(Result::offset); }
@@ -45,6 +48,7 @@ public:
 // A5 05 05 mode sum: the controller leaves for its upgrade disk mode without answering.
 class CParserSwitch2UDisk final : public CSendOnlyParser<5> {
 public:
+    CParserSwitch2UDisk() : CSendOnlyParser("CParserSwitch2UDisk") {}
     static constexpr uint8_t kCommand = 0x05;
     using Mode = Field<3, 1>;
 

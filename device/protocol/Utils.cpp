@@ -1,5 +1,7 @@
 #include "protocol/Utils.h"
 
+#include "Log.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,7 @@ namespace Utils {
 
 const uint8_t* sunday_find_byte(const uint8_t* text, size_t textLength, const uint8_t* pattern,
                                 size_t patternLength) {
+    CScopeLog trace("Utils::sunday_find_byte");
     if (patternLength == 0) return text;
     if (!text || !pattern || textLength < patternLength) return nullptr;
 
@@ -25,6 +28,7 @@ const uint8_t* sunday_find_byte(const uint8_t* text, size_t textLength, const ui
 }
 
 std::string BytesToStr(const uint8_t* bytes, size_t count) {
+    CScopeLog trace("Utils::BytesToStr");
     std::string text;
     if (!bytes) return text;
     text.reserve(count * 3);
@@ -53,6 +57,7 @@ constexpr std::array<uint16_t, 16> kNibbleTable = MakeNibbleTable();
 }  // namespace
 
 uint16_t crc16_1021(const uint8_t* bytes, size_t count) {
+    CScopeLog trace("Utils::crc16_1021");
     uint16_t crc = 0xFFFF;
     if (!bytes) return crc;
     for (size_t i = 0; i < count; ++i) {

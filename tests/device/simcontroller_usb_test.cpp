@@ -43,7 +43,9 @@ ModelSpec Model(uint16_t vid, uint16_t pid) {
 
 class SimulatedController : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0"; }
+    void SetUp() override {
+        ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
+    }
     void TearDown() override {
         if (m_handle) libusb_close(m_handle);
         if (m_context) libusb_exit(m_context);

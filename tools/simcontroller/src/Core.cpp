@@ -218,8 +218,10 @@ void Core::ClockLoop() {
             continue;
         }
         auto first = m_timers.begin();
-        if (Clock::now() < first->first) {
-            m_clockWake.wait_until(lock, first->first);
+        // A copy: the wait reads its deadline again after waking, when the timer may be gone.
+        const Clock::time_point due = first->first;
+        if (Clock::now() < due) {
+            m_clockWake.wait_until(lock, due);
             continue;
         }
         std::function<void()> work = std::move(first->second);
