@@ -50,6 +50,9 @@
 #if __has_include("win32/toolhelp.h")
 #include "win32/toolhelp.h"
 #endif
+#if __has_include("win32/ioctl.h")
+#include "win32/ioctl.h"
+#endif
 // Banned glibc wide printf family (their %s is narrow): included last, after every standard header above.
 #if __has_include("win32/poison.h")
 #include "win32/poison.h"

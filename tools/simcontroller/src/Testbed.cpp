@@ -25,4 +25,6 @@ uint8_t Testbed::TakeDeviceNumber() {
 
 uint8_t Testbed::TakePort() { return m_nextPort++; }
 
+unsigned Testbed::TakeDiskIndex() { return m_nextDisk++; }
+
 }  // namespace simcontroller

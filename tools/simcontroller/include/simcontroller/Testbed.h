@@ -23,15 +23,19 @@ public:
 
 private:
     friend class Core;
+    friend class DiskCore;
     // The next free USB address on bus 1 and port on its root hub.
     uint8_t TakeDeviceNumber();
     uint8_t TakePort();
+    // The next disk: 0 for sdb, 1 for sdc …
+    unsigned TakeDiskIndex();
     std::mutex& Lock() { return m_lock; }
 
     UMockdevTestbed* m_testbed = nullptr;
     std::mutex m_lock;
     uint8_t m_nextDevice = 2;
     uint8_t m_nextPort = 1;
+    unsigned m_nextDisk = 0;
 };
 
 }  // namespace simcontroller

@@ -1,0 +1,83 @@
+// DeviceIoControl: hands each request to the device object behind the handle.
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+#include "handles.h"
+#include "ioctl_device.h"
+#include "win32/errors.h"
+#include "win32/ioctl.h"
+
+namespace platform::win32::detail {
+namespace {
+
+struct Providers {
+    std::shared_mutex lock; // shared while an open runs, exclusive while the list changes
+    std::vector<DeviceOpener> openers;
+    bool installed = false;
+};
+
+Providers& TheProviders() {
+    static Providers* providers = new Providers; // modules may unload from exit handlers
+    return *providers;
+}
+
+HANDLE OpenWithNewestProvider(const DeviceOpenRequest& request) {
+    Providers& p = TheProviders();
+    std::shared_lock guard(p.lock);
+    if (p.openers.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    return p.openers.back()(request);
+}
+
+} // namespace
+
+DeviceControl::~DeviceControl() = default;
+
+void AddDeviceProvider(DeviceOpener opener) {
+    Providers& p = TheProviders();
+    std::unique_lock guard(p.lock);
+    p.openers.push_back(opener);
+    if (!p.installed) {
+        SetDeviceOpener(&OpenWithNewestProvider);
+        p.installed = true;
+    }
+}
+
+void RemoveDeviceProvider(DeviceOpener opener) {
+    Providers& p = TheProviders();
+    std::unique_lock guard(p.lock);
+    auto found = std::find(p.openers.rbegin(), p.openers.rend(), opener);
+    if (found != p.openers.rend()) p.openers.erase(std::next(found).base());
+}
+
+} // namespace platform::win32::detail
+
+using namespace platform::win32::detail;
+
+BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD inBufferSize,
+                     LPVOID outBuffer, DWORD outBufferSize, LPDWORD bytesReturned, LPOVERLAPPED overlapped) {
+    if (bytesReturned) *bytesReturned = 0;
+    if (overlapped) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::shared_ptr<KernelObject> object = Lookup(device);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    auto target = std::dynamic_pointer_cast<DeviceControl>(object);
+    if (!target) {
+        SetLastError(ERROR_INVALID_FUNCTION);
+        return FALSE;
+    }
+    DWORD returned = 0;
+    const BOOL ok =
+        target->Control(ioControlCode, inBuffer, inBufferSize, outBuffer, outBufferSize, returned);
+    if (bytesReturned) *bytesReturned = returned;
+    return ok;
+}
