@@ -162,6 +162,25 @@ void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     }
 }
 
+CControlUI* CContainerUI::FindControlAt(POINT pt) {
+    if (!IsVisible()) return nullptr;
+    auto inside = [pt](const RECT& rc) {
+        return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+    };
+    if (!inside(m_rcItem)) return nullptr;
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+        if (!(*it)->IsFloat()) continue;
+        if (CControlUI* found = (*it)->FindControlAt(pt)) return found;
+    }
+    if (inside(GetInnerRect())) {
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            if ((*it)->IsFloat()) continue;
+            if (CControlUI* found = (*it)->FindControlAt(pt)) return found;
+        }
+    }
+    return IsMouseEnabled() ? this : nullptr;
+}
+
 void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     RECT rcOwn;
     if (!skinkit::Intersect(rcOwn, rcPaint, m_rcItem)) return;

@@ -291,16 +291,50 @@ void CControlUI::NeedParentUpdate() {
     else NeedUpdate();
 }
 
+bool CControlUI::NotifyRichEvent(const TEventUI& event) {
+    if (!m_bRichEvent || !m_pManager) return false;
+    switch (event.Type) {
+    case UIEVENT_MOUSEENTER: m_pManager->SendNotify(this, L"mouseenter"); return true;
+    case UIEVENT_MOUSELEAVE: m_pManager->SendNotify(this, L"mouseleave"); return true;
+    case UIEVENT_BUTTONDOWN: m_pManager->SendNotify(this, L"buttondown"); return true;
+    default: return false;
+    }
+}
+
 void CControlUI::DoEvent(TEventUI& event) {
-    if (event.Type == UIEVENT_SETFOCUS || event.Type == UIEVENT_KILLFOCUS) {
+    switch (event.Type) {
+    case UIEVENT_SETFOCUS:
+    case UIEVENT_KILLFOCUS:
         Invalidate();
         return;
-    }
-    if (event.Type == UIEVENT_CONTEXTMENU && m_bMenuUsed && m_pManager) {
-        m_pManager->SendNotify(this, L"menu", event.wParam, event.lParam);
+    case UIEVENT_CONTEXTMENU:
+        if (m_bMenuUsed && m_pManager) {
+            m_pManager->SendNotify(this, L"menu", event.wParam, event.lParam);
+            return;
+        }
+        break;
+    // Every entered control gets its own enter and leave; the rest are the control's alone.
+    case UIEVENT_MOUSEENTER:
+    case UIEVENT_MOUSELEAVE:
+        NotifyRichEvent(event);
         return;
+    case UIEVENT_MOUSEHOVER:
+    case UIEVENT_SETCURSOR:
+    case UIEVENT_TIMER:
+        return;
+    case UIEVENT_BUTTONDOWN:
+        if (NotifyRichEvent(event)) return;
+        break;
+    default:
+        break;
     }
     if (m_pParent) m_pParent->DoEvent(event);
+}
+
+CControlUI* CControlUI::FindControlAt(POINT pt) {
+    if (!IsVisible()) return nullptr;
+    if (pt.x < m_rcItem.left || pt.x >= m_rcItem.right || pt.y < m_rcItem.top || pt.y >= m_rcItem.bottom) return nullptr;
+    return IsMouseEnabled() ? this : nullptr;
 }
 
 } // namespace DuiLib

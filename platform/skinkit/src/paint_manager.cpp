@@ -6,6 +6,7 @@
 #include "cairo_util.h"
 #include "paint_manager_registry.h"
 #include "rect_util.h"
+#include "skinkit/dispatch.h"
 #include "resource_store.h"
 #include "win32/errors.h"
 #include "win32/text.h"
@@ -25,10 +26,22 @@ CPaintManagerUI::CPaintManagerUI() {
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
+    *m_alive = false;
     skinkit::UnregisterPaintManager(this);
-    m_pFocus = nullptr;
-    delete m_pRoot;
+    KillAllTimers();
+    m_postedNotify.clear();
+    DestroyRoot();
+}
+
+void CPaintManagerUI::DestroyRoot() {
+    CControlUI* root = m_pRoot;
+    if (!root) return;
+    // Detached now (no longer found, painted or hit); deleted when no handler on the stack can still
+    // be using one of its controls.
+    root->SetManager(nullptr, nullptr, false);
     m_pRoot = nullptr;
+    m_pFocus = nullptr;
+    CDispatchScope::DeleteControl(root);
 }
 
 void CPaintManagerUI::SetInstance(HINSTANCE instance) {
@@ -82,10 +95,8 @@ bool CPaintManagerUI::AttachRoot(CControlUI* root) {
         return false;
     }
     if (root == m_pRoot) return true;
-    m_pFocus = nullptr;
-    CControlUI* old = m_pRoot;
+    DestroyRoot();
     m_pRoot = root;
-    delete old;
     root->SetManager(this, nullptr, true);
     NeedUpdate();
     return true;
@@ -96,16 +107,24 @@ void CPaintManagerUI::NeedUpdate() {
     Invalidate();
 }
 
+RECT CPaintManagerUI::ClientRect() const {
+    RECT client{0, 0, m_szClient.cx, m_szClient.cy};
+    if (m_hWndPaint) GetClientRect(m_hWndPaint, &client);
+    return client;
+}
+
 void CPaintManagerUI::Invalidate() {
     CheckThread();
-    m_rcInvalid = RECT{0, 0, m_szClient.cx, m_szClient.cy};
+    m_rcInvalid = ClientRect();
+    if (m_hWndPaint) InvalidateRect(m_hWndPaint, nullptr, FALSE);
 }
 
 void CPaintManagerUI::Invalidate(const RECT& rc) {
     CheckThread();
     RECT clipped;
-    if (skinkit::Intersect(clipped, rc, RECT{0, 0, m_szClient.cx, m_szClient.cy}))
-        m_rcInvalid = skinkit::Union(m_rcInvalid, clipped);
+    if (!skinkit::Intersect(clipped, rc, ClientRect())) return;
+    m_rcInvalid = skinkit::Union(m_rcInvalid, clipped);
+    if (m_hWndPaint) InvalidateRect(m_hWndPaint, &clipped, FALSE);
 }
 
 void CPaintManagerUI::LayoutIfNeeded(SIZE client) {
@@ -146,6 +165,14 @@ void CPaintManagerUI::OnControlDetached(CControlUI* control) {
         control->m_bFocused = false;
     }
     if (m_pRoot == control) m_pRoot = nullptr;
+    if (m_pEventClick == control) {
+        m_pEventClick = nullptr;
+        m_bMouseCapture = false;
+    }
+    if (m_pEventHover == control) m_pEventHover = nullptr;
+    std::erase(m_enteredControls, control);
+    std::erase_if(m_postedNotify, [control](const TQueuedNotify& q) { return q.msg.pSender == control; });
+    KillTimer(control);
 }
 
 void CPaintManagerUI::SetInitSize(int cx, int cy) {

@@ -245,3 +245,19 @@ SHORT GetAsyncKeyState(int vk) {
     std::lock_guard g(WaitMutex());
     return static_cast<SHORT>(Down(DesktopLocked().asyncKeys, static_cast<BYTE>(vk)) ? 0x8000 : 0);
 }
+
+BOOL platform::win32::InjectInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard g(WaitMutex());
+    auto w = WindowLocked(hwnd);
+    if (!w || w->state != Window::State::Alive || !w->queue->alive) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    InputEntry entry;
+    entry.msg = MakeMessageLocked(hwnd, msg, wParam, lParam);
+    w->queue->input.push_back(entry);
+    WakeLocked(*w->queue, msg == WM_MOUSEMOVE                                ? QS_MOUSEMOVE
+                          : (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ? QS_MOUSEBUTTON
+                                                                          : QS_KEY);
+    return TRUE;
+}

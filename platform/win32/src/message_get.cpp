@@ -80,6 +80,12 @@ bool PaintPendingLocked(const ThreadQueue& queue) {
     return false;
 }
 
+DWORD InputKindOf(UINT msg) {
+    if (msg == WM_MOUSEMOVE) return QS_MOUSEMOVE;
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) return QS_MOUSEBUTTON;
+    return QS_KEY;
+}
+
 // Whether input of `mask` is there (MWMO_INPUTAVAILABLE) or arrived since the last retrieval.
 bool InputReadyLocked(ThreadQueue& queue, DWORD mask, bool available) {
     DWORD ready = 0;
@@ -87,7 +93,7 @@ bool InputReadyLocked(ThreadQueue& queue, DWORD mask, bool available) {
         if (!queue.posted.empty() || queue.quit) ready |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
         for (auto& m : queue.posted)
             if (m.message == WM_HOTKEY) ready |= QS_HOTKEY;
-        if (!queue.input.empty()) ready |= QS_KEY;
+        for (auto& e : queue.input) ready |= InputKindOf(e.msg.message);
     } else {
         ready = queue.changed & ~QS_SENDMESSAGE;
         if (ready & QS_POSTMESSAGE) ready |= QS_ALLPOSTMESSAGE;
@@ -230,6 +236,24 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
         }
         WaitLocked(lock, *queue, next, count ? kHostObjectPoll : INFINITE);
     }
+}
+
+DWORD GetQueueStatus(UINT flags) {
+    auto queue = CurrentQueue();
+    std::lock_guard g(WaitMutex());
+    DWORD now = 0;
+    if (!queue->sent.empty()) now |= QS_SENDMESSAGE;
+    if (!queue->posted.empty() || queue->quit) now |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    for (auto& m : queue->posted)
+        if (m.message == WM_HOTKEY) now |= QS_HOTKEY;
+    for (auto& e : queue->input) now |= InputKindOf(e.msg.message);
+    if (PaintPendingLocked(*queue)) now |= QS_PAINT;
+    MSG unused;
+    if (TakeDueTimerLocked(*queue, MessageFilter{}, false, &unused)) now |= QS_TIMER;
+    now &= flags;
+    // Looking changes nothing: the waits rely on these bits to see what arrived while they slept.
+    const DWORD added = queue->changed & now;
+    return MAKELONG(static_cast<WORD>(added), static_cast<WORD>(now));
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,

@@ -86,6 +86,15 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCHITTEST:
         return HTCLIENT;
+    case WM_RBUTTONUP: {
+        // The right button's release asks for a context menu at the pointer, in screen coordinates.
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        const int x = rect.left + GET_X_LPARAM(lParam);
+        const int y = rect.top + GET_Y_LPARAM(lParam);
+        SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(x, y));
+        return 0;
+    }
     case WM_SETTEXT:
         return SetTitle(hwnd, reinterpret_cast<LPCWSTR>(lParam));
     case WM_GETTEXT:

@@ -69,6 +69,10 @@ void platform::win32::SetMessageBoxPresenter(Presenter presenter) {
     PresenterLocked() = std::move(presenter);
 }
 
+void platform::win32::SetDisplaySize(int width, int height) {
+    if (width > 0 && height > 0) platform::test::SetScreenSize(width, height); // one store for both
+}
+
 HRESULT SetProcessDpiAwareness(PROCESS_DPI_AWARENESS value) {
     if (value < PROCESS_DPI_UNAWARE || value > PROCESS_PER_MONITOR_DPI_AWARE) return E_INVALIDARG;
     return g_dpiSet.exchange(true) ? E_ACCESSDENIED : S_OK;

@@ -39,6 +39,9 @@ public:
     int GetFocusedFont() const { return m_iFocusedFont; }
 
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+    // Pressed while the left button is held inside, activated by a release inside or by Space or Enter
+    // while focused; hot while the pointer is over it; the hand cursor.
+    void DoEvent(TEventUI& event) override;
     void PaintStatusImage(HDC hDC) override;
     void PaintText(HDC hDC) override;
 

@@ -49,6 +49,9 @@ public:
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
+    // Children on top of the container: floating ones first, then later siblings before earlier ones;
+    // flowing children only inside the inset.
+    CControlUI* FindControlAt(POINT pt) override;
 
 protected:
     // The rectangle children are laid out in: the control less its inset, through the DPI scale.

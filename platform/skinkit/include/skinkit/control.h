@@ -139,7 +139,11 @@ public:
     virtual void NeedUpdate();
     virtual void NeedParentUpdate();
 
+    // The control's own handling of an event. The base sends the rich-event and context-menu
+    // notifications and hands pointer presses, moves, wheel and keys on to the parent.
     virtual void DoEvent(TEventUI& event);
+    // The deepest visible control at `pt` that takes mouse input: this one, a descendant, or null.
+    virtual CControlUI* FindControlAt(POINT pt);
 
     // Painting: DoPaint clips to the control and calls the hooks in order.
     virtual void DoPaint(HDC hDC, const RECT& rcPaint);
@@ -160,6 +164,8 @@ protected:
     int Scale(int value) const;
     // Drops the manager's focus when it is this control or inside it and can no longer be held.
     void ReleaseFocusIfLost();
+    // "mouseenter", "mouseleave" and "buttondown" of a control with rich events; false when it has none.
+    bool NotifyRichEvent(const TEventUI& event);
 
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;

@@ -32,6 +32,7 @@ public:
     // The text a control in language-text mode shows: the query interface first, then GetText.
     CDuiString GetControlText(LPCTSTR id, LPCTSTR controlClass) const;
     void SetTextQueryInterface(IQueryControlText* query) { m_query = query; }
+    IQueryControlText* GetTextQueryInterface() const { return m_query; }
 
 private:
     CResourceManager() = default;

@@ -186,6 +186,27 @@ SHORT GetAsyncKeyState(int vk);
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
 BOOL UnregisterHotKey(HWND hwnd, int id);
 
+// ---- system cursors (LoadCursorW with a null instance)
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_IBEAM MAKEINTRESOURCEW(32513)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+#define IDC_CROSS MAKEINTRESOURCEW(32515)
+#define IDC_UPARROW MAKEINTRESOURCEW(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEW(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEW(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEW(32644)
+#define IDC_SIZENS MAKEINTRESOURCEW(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEW(32646)
+#define IDC_NO MAKEINTRESOURCEW(32648)
+#define IDC_HAND MAKEINTRESOURCEW(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEW(32650)
+
+// Only the system cursors exist (there are no cursor resources): `instance` must be null.
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+// The calling thread's cursor; the display host shows it over the thread's windows. Returns the previous one.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
 // ---- focus, foreground, pointer
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
@@ -209,6 +230,10 @@ struct KeyEvent {
 // Runs a key event through the same path as keybd_event (hooks, hot keys, key state, the focus
 // window's input queue), at once on the calling thread.
 void InjectKeyEvent(const KeyEvent& event);
+// Queues a mouse or character message in the input queue of `hwnd`'s thread, behind the keys and
+// pointer messages before it; like all input it is dropped when the window cannot take input when
+// retrieved. FALSE (ERROR_INVALID_WINDOW_HANDLE) for a window that does not exist.
+BOOL InjectInputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The pointer's last known screen position (hosts report motion here; GetCursorPos answers it).
 void UpdateCursorPos(int x, int y);
 

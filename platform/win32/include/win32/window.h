@@ -333,6 +333,10 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
+// High word: the QS_ kinds of `flags` now waiting in the calling thread's queue (sent, posted, input,
+// paint, due timers); low word: those of them that arrived since the last GetMessageW or PeekMessageW.
+// Unlike on Windows the call itself resets nothing, so a display host may look from inside a wait.
+DWORD GetQueueStatus(UINT flags);
 // Waits for one of the objects or for queue input of `wakeMask`. Messages sent to the thread run
 // inside the wait when QS_SENDMESSAGE is in the mask; the wait then returns WAIT_OBJECT_0 + count.
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
@@ -369,6 +373,8 @@ public:
     // WM_NCLBUTTONDOWN on the caption reached the default procedure: the pointer may drag the window.
     virtual void CaptionDragRequested(HWND) {}
     virtual void WindowDestroyed(HWND) {}
+    // The thread's cursor changed (SetCursor): show it over the thread's windows.
+    virtual void CursorChanged(HCURSOR) {}
     // The thread's message waits call this instead of blocking: wait at most `milliseconds` (0 polls,
     // INFINITE until Wake) for native events and turn them into messages and key events. It is
     // re-entered when a procedure it caused to run opens a modal loop.
@@ -380,6 +386,8 @@ public:
 
 // Installs the host of the calling thread (the user-interface thread); null removes it.
 void SetThreadWindowHost(WindowHost* host);
+// The size of the display a host shows windows on (GetSystemMetrics answers it).
+void SetDisplaySize(int width, int height);
 // The desktop gave the input focus to `hwnd` (null: to another program). Hosts and tests call this.
 void SetNativeForeground(HWND hwnd);
 // Replaces the display-less message box (stderr and debugger sink): a display host shows real boxes,

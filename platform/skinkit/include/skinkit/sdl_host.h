@@ -1,0 +1,48 @@
+#pragma once
+// The host of real windows: one borderless SDL window per shown top-level window of the thread, its
+// surface repainted from the kit's back buffer, SDL's events turned into window messages. Dragging
+// goes through SDL's hit test, which asks the window (WM_NCHITTEST) and drags only when the caption
+// press reaches the default procedure. While it lives, MessageBoxW shows SDL message boxes.
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "skinkit/host.h"
+
+namespace DuiLib {
+
+class CSdlHost : public CHostUI {
+public:
+    // Starts SDL's video and installs the host for the calling thread; null when there is no display,
+    // with SDL's reason in `error` when given.
+    static std::unique_ptr<CSdlHost> Create(std::string* error = nullptr);
+    ~CSdlHost() override;
+
+    void Pump(DWORD milliseconds) override;
+    void Wake() override;
+    void WindowStyleChanged(HWND hwnd, DWORD style, DWORD exStyle) override;
+    void WindowTitleChanged(HWND hwnd, const std::wstring& title) override;
+    void WindowRaised(HWND hwnd) override;
+    void CaptionDragRequested(HWND hwnd) override;
+    void CursorChanged(HCURSOR cursor) override;
+    void Present(HWND hwnd, const RECT& rc) override;
+    void SetIcon(HWND hwnd, const TImageInfo& image) override;
+
+protected:
+    void CreateNative(TSurface& surface) override;
+    void DestroyNative(TSurface& surface) override;
+    void SyncNative(TSurface& surface, int showCommand) override;
+    void InjectEvent(const SDL_Event& event) override;
+    void HandleEvent(const SDL_Event& event) override;
+
+private:
+    explicit CSdlHost(Uint32 wakeEvent);
+    static SDL_HitTestResult HitTestCallback(SDL_Window* window, const SDL_Point* area, void* data);
+    SDL_HitTestResult AnswerHitTest(SDL_Window* window, const SDL_Point& area);
+
+    Uint32 m_wakeEvent;
+    std::atomic<bool> m_wakePending{false};
+    SDL_Cursor* m_cursors[13] = {};
+};
+
+} // namespace DuiLib

@@ -1,0 +1,276 @@
+// Real windows over SDL: a borderless SDL window per shown top-level window, painted by blitting the
+// kit's back buffer (wrapped, not copied) onto the window surface.
+#include "skinkit/sdl_host.h"
+
+#include <cstring>
+
+#include "sdl/sdl_init.h"
+#include "sdl_message_box.h"
+#include "win32/misc.h"
+#include "win32/text.h"
+
+namespace DuiLib {
+namespace {
+
+SDL_Window* NativeOf(const CHostUI::TSurface* surface) {
+    return surface ? static_cast<SDL_Window*>(surface->native) : nullptr;
+}
+
+SDL_SystemCursor SystemCursorOf(HCURSOR cursor) {
+    switch (reinterpret_cast<ULONG_PTR>(cursor)) {
+    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648: return SDL_SYSTEM_CURSOR_NO;
+    case 32649: return SDL_SYSTEM_CURSOR_HAND;
+    case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+SDL_HitTestResult ResizeResultOf(LRESULT hit) {
+    switch (hit) {
+    case HTLEFT: return SDL_HITTEST_RESIZE_LEFT;
+    case HTRIGHT: return SDL_HITTEST_RESIZE_RIGHT;
+    case HTTOP: return SDL_HITTEST_RESIZE_TOP;
+    case HTBOTTOM: return SDL_HITTEST_RESIZE_BOTTOM;
+    case HTTOPLEFT: return SDL_HITTEST_RESIZE_TOPLEFT;
+    case HTTOPRIGHT: return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case HTBOTTOMLEFT: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case HTBOTTOMRIGHT: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default: return SDL_HITTEST_NORMAL;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
+    // Window surfaces are the display's own shared-memory images: the kit paints in software anyway,
+    // and a GL renderer behind them would only add a driver (and its threads) to the process.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!platform::sdl::InitSubsystems(SDL_INIT_VIDEO, error)) return nullptr;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) platform::win32::SetDisplaySize(bounds.w, bounds.h);
+    const Uint32 wake = SDL_RegisterEvents(1);
+    if (wake == static_cast<Uint32>(-1)) {
+        if (error) *error = "no SDL user event left";
+        return nullptr;
+    }
+    return std::unique_ptr<CSdlHost>(new CSdlHost(wake));
+}
+
+CSdlHost::CSdlHost(Uint32 wakeEvent) : m_wakeEvent(wakeEvent) {
+    platform::win32::SetMessageBoxPresenter(
+        [](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
+            return skinkit::ShowSdlMessageBox(text, caption, type);
+        });
+}
+
+CSdlHost::~CSdlHost() {
+    Uninstall();
+    platform::win32::SetMessageBoxPresenter(nullptr);
+    for (auto& [hwnd, surface] : m_surfaces) DestroyNative(surface);
+    for (SDL_Cursor*& cursor : m_cursors) {
+        if (cursor) SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+}
+
+void CSdlHost::CreateNative(TSurface& surface) {
+    RECT rect{};
+    GetWindowRect(surface.hwnd, &rect);
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(surface.hwnd, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(surface.hwnd, GWL_EXSTYLE));
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS; // the skin draws its own caption
+    if (exStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    wchar_t title[512] = {};
+    GetWindowTextW(surface.hwnd, title, 512);
+    SDL_Window* window =
+        SDL_CreateWindow(platform::win32::WideToUtf8(title).c_str(), rect.left, rect.top,
+                         std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top), flags);
+    if (!window) {
+        OutputDebugStringW((L"skinkit: no native window: " + platform::win32::Utf8ToWide(SDL_GetError()) + L"\n").c_str());
+        return;
+    }
+    surface.native = window;
+    surface.windowId = SDL_GetWindowID(window);
+    SDL_SetWindowHitTest(window, &CSdlHost::HitTestCallback, this);
+    SyncNative(surface, SW_SHOW);
+}
+
+void CSdlHost::DestroyNative(TSurface& surface) {
+    if (SDL_Window* window = NativeOf(&surface)) SDL_DestroyWindow(window);
+    surface.native = nullptr;
+}
+
+void CSdlHost::SyncNative(TSurface& surface, int showCommand) {
+    SDL_Window* window = NativeOf(&surface);
+    if (!window) return;
+    RECT rect{};
+    GetWindowRect(surface.hwnd, &rect);
+    int x, y, w, h;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    if (x != rect.left || y != rect.top) SDL_SetWindowPosition(window, rect.left, rect.top);
+    const int cx = std::max<int>(1, rect.right - rect.left), cy = std::max<int>(1, rect.bottom - rect.top);
+    if (w != cx || h != cy) SDL_SetWindowSize(window, cx, cy);
+    if (showCommand < 0) return;
+    if (!IsWindowVisible(surface.hwnd)) {
+        SDL_HideWindow(window);
+    } else if (IsIconic(surface.hwnd)) {
+        SDL_MinimizeWindow(window);
+    } else {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+        SDL_ShowWindow(window);
+    }
+}
+
+void CSdlHost::Pump(DWORD milliseconds) {
+    SDL_Event event;
+    int got;
+    if (milliseconds == 0)
+        got = SDL_PollEvent(&event);
+    else
+        got = SDL_WaitEventTimeout(&event, milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds));
+    while (got) {
+        HandleEvent(event);
+        got = SDL_PollEvent(&event);
+    }
+}
+
+void CSdlHost::Wake() {
+    // One wake-up event at a time is enough: every wait re-checks the whole queue.
+    if (m_wakePending.exchange(true)) return;
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = m_wakeEvent;
+    if (SDL_PushEvent(&event) != 1) m_wakePending = false;
+}
+
+void CSdlHost::InjectEvent(const SDL_Event& event) {
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+}
+
+void CSdlHost::HandleEvent(const SDL_Event& event) {
+    if (event.type == m_wakeEvent) {
+        m_wakePending = false;
+        return;
+    }
+    CHostUI::HandleEvent(event);
+}
+
+void CSdlHost::WindowStyleChanged(HWND hwnd, DWORD, DWORD exStyle) {
+    // The taskbar hint is fixed once the native window exists; the stacking one is not.
+    if (SDL_Window* window = NativeOf(SurfaceOf(hwnd)))
+        SDL_SetWindowAlwaysOnTop(window, (exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlHost::WindowTitleChanged(HWND hwnd, const std::wstring& title) {
+    if (SDL_Window* window = NativeOf(SurfaceOf(hwnd)))
+        SDL_SetWindowTitle(window, platform::win32::WideToUtf8(title).c_str());
+}
+
+void CSdlHost::WindowRaised(HWND hwnd) {
+    if (SDL_Window* window = NativeOf(SurfaceOf(hwnd))) SDL_RaiseWindow(window);
+}
+
+void CSdlHost::CaptionDragRequested(HWND hwnd) {
+    if (TSurface* surface = SurfaceOf(hwnd)) surface->dragGranted = true;
+}
+
+void CSdlHost::CursorChanged(HCURSOR cursor) {
+    const SDL_SystemCursor id = SystemCursorOf(cursor);
+    SDL_Cursor*& slot = m_cursors[id];
+    if (!slot) slot = SDL_CreateSystemCursor(id);
+    if (slot) SDL_SetCursor(slot);
+}
+
+void CSdlHost::Present(HWND hwnd, const RECT& rc) {
+    TSurface* surface = SurfaceOf(hwnd);
+    SDL_Window* window = NativeOf(surface);
+    if (!window || !surface->buffer) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return;
+    cairo_surface_t* image = surface->buffer->surface();
+    cairo_surface_flush(image);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+        cairo_image_surface_get_height(image), 32, cairo_image_surface_get_stride(image), SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Rect area{static_cast<int>(rc.left), static_cast<int>(rc.top), static_cast<int>(rc.right - rc.left),
+                  static_cast<int>(rc.bottom - rc.top)};
+    SDL_Rect placed = area;
+    SDL_BlitSurface(source, &area, target, &placed);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurfaceRects(window, &placed, 1);
+}
+
+void CSdlHost::SetIcon(HWND hwnd, const TImageInfo& image) {
+    SDL_Window* window = NativeOf(SurfaceOf(hwnd));
+    cairo_surface_t* picture = image.GetSurface();
+    if (!window || !picture) return;
+    cairo_surface_flush(picture);
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    // Cairo keeps premultiplied alpha; SDL's icons are straight.
+    const unsigned char* src = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(src + y * stride);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = in[x];
+            const uint32_t a = p >> 24;
+            if (a == 0) {
+                out[x] = 0;
+                continue;
+            }
+            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            out[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+        }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+SDL_HitTestResult CSdlHost::HitTestCallback(SDL_Window* window, const SDL_Point* area, void* data) {
+    return static_cast<CSdlHost*>(data)->AnswerHitTest(window, *area);
+}
+
+SDL_HitTestResult CSdlHost::AnswerHitTest(SDL_Window* window, const SDL_Point& area) {
+    TSurface* surface = SurfaceOfId(SDL_GetWindowID(window));
+    if (!surface) return SDL_HITTEST_NORMAL;
+    const HWND hwnd = surface->hwnd;
+    if (!IsWindowEnabled(hwnd)) return SDL_HITTEST_NORMAL;
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    const LPARAM screen = MAKELPARAM(rect.left + area.x, rect.top + area.y);
+    const LRESULT hit = SendMessageW(hwnd, WM_NCHITTEST, 0, screen);
+    if (hit != HTCAPTION) return ResizeResultOf(hit);
+    // Only a caption press that reaches the default procedure may drag the window.
+    surface = SurfaceOf(hwnd);
+    if (!surface) return SDL_HITTEST_NORMAL;
+    surface->dragGranted = false;
+    platform::win32::UpdateCursorPos(rect.left + area.x, rect.top + area.y);
+    SendMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, screen);
+    surface = SurfaceOf(hwnd);
+    if (!surface) return SDL_HITTEST_NORMAL;
+    if (surface->dragGranted) {
+        surface->dragGranted = false;
+        return SDL_HITTEST_DRAGGABLE;
+    }
+    surface->ncPressSent = true;
+    return SDL_HITTEST_NORMAL;
+}
+
+} // namespace DuiLib

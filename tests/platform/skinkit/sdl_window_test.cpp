@@ -1,0 +1,100 @@
+// A kit window on a real display through the SDL host: the desktop's click (xdotool on a private X
+// server) reaches the button as a "click", and the repaint it causes shows on the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "kit_window.h"
+#include "x_server.h"
+
+using namespace DuiLib;
+
+namespace {
+
+const wchar_t kLayout[] = LR"(
+<Window size="200,120" caption="0,0,0,20">
+  <VerticalLayout name="root" bkcolor="#FF202020">
+    <Button name="go" height="40" bkcolor="#FF2040C0"/>
+    <Control name="panel" bkcolor="#FFC02020"/>
+  </VerticalLayout>
+</Window>)";
+
+constexpr int kLeft = 40;
+constexpr int kTop = 30;
+
+// Runs the thread's messages until `done` holds; false when that takes longer than the bound.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    MSG msg;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (CPaintManagerUI::TranslateMessage(&msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, 0);
+    }
+    return true;
+}
+
+TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
+    skintest::PrivateXServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(640, 480, &error)) << error;
+    std::unique_ptr<CSdlHost> host = CSdlHost::Create(&error);
+    ASSERT_NE(host, nullptr) << error;
+
+    skintest::Log log = skintest::NewLog();
+    skintest::TestWindow window{kLayout, log};
+    bool clicked = false;
+    window.onClick = [&](TNotifyUI& msg) {
+        if (msg.pSender->GetName() != L"go") return;
+        clicked = true;
+        window.Find(L"panel")->SetBkColor(0xFF20C020);
+    };
+    const HWND hwnd = window.Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft, kTop);
+    ASSERT_NE(hwnd, nullptr);
+
+    // Shown and painted: the button's blue is on the screen at the window's place.
+    ASSERT_TRUE(PumpUntil([&] { return server.ScreenPixel(kLeft + 2, kTop + 2) == 0x2040C0; }))
+        << std::hex << server.ScreenPixel(kLeft + 2, kTop + 2);
+    const RECT panel = window.PosOf(L"panel");
+    const POINT go = window.CentreOf(L"go");
+    const POINT probe{kLeft + panel.left + 10, kTop + panel.top + 10};
+    EXPECT_EQ(server.ScreenPixel(probe.x, probe.y), 0xC02020u);
+
+    const pid_t xdotool = skintest::Spawn({"xdotool", "mousemove", std::to_string(kLeft + go.x),
+                                           std::to_string(kTop + go.y), "click", "1"});
+    ASSERT_GT(xdotool, 0);
+    int status = 0;
+    EXPECT_TRUE(PumpUntil([&] { return skintest::Reaped(xdotool, &status) && clicked; }));
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(std::find(log->begin(), log->end(), L"click:go"), log->end());
+    EXPECT_TRUE(PumpUntil([&] { return server.ScreenPixel(probe.x, probe.y) == 0x20C020; }))
+        << std::hex << server.ScreenPixel(probe.x, probe.y);
+    RECT placed{};
+    GetWindowRect(hwnd, &placed);
+    EXPECT_EQ(placed.left, kLeft);
+    EXPECT_EQ(placed.top, kTop);
+
+    // Another thread's send wakes the thread out of SDL's wait (which has no time-out here) and is
+    // answered there.
+    bool answered = false;
+    window.onCustom = [&answered](UINT msg, WPARAM, LPARAM, BOOL& bHandled) -> LRESULT {
+        bHandled = msg == WM_USER + 1;
+        if (bHandled) answered = true;
+        return bHandled ? 42 : 0;
+    };
+    LRESULT answer = 0;
+    std::thread sender([hwnd, &answer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // most likely while the pump waits
+        answer = SendMessageW(hwnd, WM_USER + 1, 0, 0);
+    });
+    while (!answered) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_SENDMESSAGE, 0);
+    sender.join();
+    EXPECT_EQ(answer, 42);
+}
+
+} // namespace
