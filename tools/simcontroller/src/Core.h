@@ -6,6 +6,7 @@
 // thread runs delayed work. One mutex guards all state; other threads hand work that concerns the
 // host's transfers to the umockdev thread as an idle source ("kick").
 #include "Firmware.h"
+#include "UsbfsCommon.h"
 #include "simcontroller/SimController.h"
 
 #include <chrono>
@@ -70,18 +71,8 @@ public:
     void RunKick();
 
 private:
-    // A URB as the host submitted it and as it will be reaped.
-    struct Urb {
-        uint64_t sequence = 0;
-        unsigned long address = 0;  // of the usbdevfs_urb in the host's memory
-        uint8_t type = 0;
-        uint8_t endpoint = 0;
-        int bufferLength = 0;
-        int status = 0;
-        int actualLength = 0;
-        Bytes data;             // bytes to put into the host's buffer when reaped
-        size_t dataOffset = 0;  // 8 for control transfers, behind the setup packet
-    };
+    using Urb = usbfs::Urb;
+    using Completion = usbfs::Completion;
     struct HeldReap {
         UMockdevIoctlData* pointer = nullptr;  // the host's urb pointer, resolved
         uint64_t generation = 0;
@@ -93,11 +84,6 @@ private:
         std::deque<Urb> pending;    // submitted and not complete
         std::deque<Urb> completed;  // waiting to be reaped
         std::optional<HeldReap> held;
-    };
-    struct Completion {
-        UMockdevIoctlClient* client;  // referenced until completed
-        long result;
-        int error;
     };
     struct ScriptEntry {
         Reaction reaction;
@@ -113,16 +99,11 @@ private:
     void PruneClients();
     long SubmitUrb(ClientState& state, UMockdevIoctlData* arg, int& error);
     long ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, int& error, bool& heldNow);
-    long DiscardUrb(ClientState& state, UMockdevIoctlData* arg, int& error);
     long Control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint16_t length,
                  Bytes& data, int& error);
-    long UsbfsIoctl(ClientState& state, UMockdevIoctlData* arg, int& error);
-    long Claim(ClientState& state, unsigned interface, int& error);
-    void FillReap(UMockdevIoctlData* pointer, const Urb& urb);
+    usbfs::Interface UsbInterface();
     void Service(std::vector<Completion>& done);
     void Kick();
-    static void Complete(std::vector<Completion>& done);
-    static UMockdevIoctlClient* Ref(UMockdevIoctlClient* client);
 
     // The controller function (Core.cpp), lock held.
     OutOutcome HostReport(const Bytes& report);

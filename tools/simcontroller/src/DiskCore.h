@@ -6,6 +6,7 @@
 // touch of a client's ioctl data happens there. Tests call in from their own threads. One mutex guards
 // all state; work for the host's transfers that a test thread starts (an unplug) is handed to the
 // umockdev thread as an idle source ("kick").
+#include "UsbfsCommon.h"
 #include "simcontroller/UpgradeDisk.h"
 
 #include <deque>
@@ -71,17 +72,8 @@ private:
         int remaining;
     };
 
-    // A URB as the host submitted it and as it will be reaped.
-    struct Urb {
-        unsigned long address = 0; // of the usbdevfs_urb in the host's memory
-        uint8_t type = 0;
-        uint8_t endpoint = 0;
-        int bufferLength = 0;
-        int status = 0;
-        int actualLength = 0;
-        Bytes data;            // bytes for the host's buffer when reaped
-        size_t dataOffset = 0; // 8 for control transfers, behind the setup packet
-    };
+    using Urb = usbfs::Urb;
+    using Completion = usbfs::Completion;
     struct HeldReap {
         UMockdevIoctlData* pointer = nullptr; // the host's urb pointer, resolved
         uint64_t generation = 0;
@@ -93,11 +85,6 @@ private:
         std::deque<Urb> pending; // submitted, not complete: an IN transfer the disk has nothing for
         std::deque<Urb> completed;
         std::optional<HeldReap> held;
-    };
-    struct Completion {
-        UMockdevIoctlClient* client; // referenced until completed
-        long result;
-        int error;
     };
 
     // Bulk-only transport of the USB function.
@@ -132,20 +119,15 @@ private:
     void PruneClients();
     long SubmitUrb(ClientState& state, UMockdevIoctlData* arg, int& error);
     long ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, int& error, bool& held);
-    long DiscardUrb(ClientState& state, UMockdevIoctlData* arg, int& error);
     long Control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint16_t length,
                  Bytes& data, int& error);
-    long UsbfsIoctl(ClientState& state, UMockdevIoctlData* arg, int& error);
-    long Claim(ClientState& state, unsigned interface, int& error);
+    usbfs::Interface UsbInterface();
     void BulkOut(ClientState& state, Urb urb, const Bytes& bytes);
     void BulkIn(ClientState& state, Urb urb);
     void RunBulkCommand();
-    void FillReap(UMockdevIoctlData* pointer, const Urb& urb);
     void Service(std::vector<Completion>& done);
     void ArmReapPause(const ClientState& state);
     void Kick();
-    static void Complete(std::vector<Completion>& done);
-    static UMockdevIoctlClient* Ref(UMockdevIoctlClient* client);
 
     // Presence (DiskSysfs.cpp), lock held.
     void PlugLocked();

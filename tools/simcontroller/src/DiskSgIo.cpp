@@ -30,7 +30,7 @@ struct Resolved {
 }  // namespace
 
 void DiskCore::SgIo(UMockdevIoctlClient* client, std::vector<Completion>& done) {
-    const auto finish = [&](long result, int error) { done.push_back({Ref(client), result, error}); };
+    const auto finish = [&](long result, int error) { done.push_back({usbfs::Ref(client), result, error}); };
     if (umockdev_ioctl_client_get_request(client) != SG_IO) return finish(-1, ENOTTY);
     Resolved header(umockdev_ioctl_client_get_arg(client), 0, sizeof(sg_io_hdr_t));
     if (!header.data) return finish(-1, EFAULT);

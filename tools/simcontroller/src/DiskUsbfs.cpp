@@ -20,8 +20,6 @@ namespace {
 // host's poll); it ends early when a transfer completes.
 constexpr unsigned kReapPauseMs = 5;
 constexpr const char* kStorageDriver = "usb-storage";
-constexpr const char* kUsbfsDriver = "usbfs";
-constexpr size_t kSetupSize = 8;
 constexpr uint32_t kCommandSignature = 0x43425355; // "USBC"
 constexpr uint32_t kStatusSignature = 0x53425355;  // "USBS"
 constexpr size_t kCommandWrapperSize = 31;
@@ -29,19 +27,6 @@ constexpr size_t kStatusWrapperSize = 13;
 constexpr uint8_t kClassOut = USB_DIR_OUT | USB_TYPE_CLASS | USB_RECIP_INTERFACE;
 constexpr uint8_t kClassIn = USB_DIR_IN | USB_TYPE_CLASS | USB_RECIP_INTERFACE;
 constexpr uint8_t kMassStorageReset = 0xFF, kGetMaxLun = 0xFE;
-
-struct DataRef {
-    UMockdevIoctlData* data;
-    DataRef(UMockdevIoctlData* from, size_t offset, size_t length)
-        : data(umockdev_ioctl_data_resolve(from, offset, length, nullptr)) {}
-    ~DataRef() {
-        if (data) umockdev_ioctl_data_unref(data);
-    }
-    DataRef(const DataRef&) = delete;
-    DataRef& operator=(const DataRef&) = delete;
-    explicit operator bool() const { return data != nullptr; }
-    template <class T> T* As() const { return reinterpret_cast<T*>(data->data); }
-};
 
 uint32_t LE32(const Bytes& bytes, size_t at) {
     return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
@@ -60,18 +45,6 @@ struct ReapPause {
 
 }  // namespace
 
-UMockdevIoctlClient* DiskCore::Ref(UMockdevIoctlClient* client) {
-    return static_cast<UMockdevIoctlClient*>(g_object_ref(client));
-}
-
-void DiskCore::Complete(std::vector<Completion>& done) {
-    for (const Completion& completion : done) {
-        umockdev_ioctl_client_complete(completion.client, completion.result, completion.error);
-        g_object_unref(completion.client);
-    }
-    done.clear();
-}
-
 bool DiskCore::HandleIoctl(UMockdevIoctlClient* client) {
     std::vector<Completion> done;
     {
@@ -84,11 +57,11 @@ bool DiskCore::HandleIoctl(UMockdevIoctlClient* client) {
             else Usbfs(client, done);
         } catch (const std::exception&) {
             if (std::none_of(done.begin(), done.end(), [&](const Completion& c) { return c.client == client; }))
-                done.push_back({Ref(client), -1, EIO});
+                done.push_back({usbfs::Ref(client), -1, EIO});
         }
         Service(done);
     }
-    Complete(done);
+    usbfs::Complete(done);
     return true;
 }
 
@@ -99,7 +72,7 @@ void DiskCore::RunKick() {
         m_kickQueued = false;
         Service(done);
     }
-    Complete(done);
+    usbfs::Complete(done);
 }
 
 void DiskCore::Kick() {
@@ -142,7 +115,7 @@ void DiskCore::ReapPauseOver(UMockdevIoctlClient* client, uint64_t generation) {
         if (found != m_clients.end() && found->second.held && found->second.held->generation == generation) {
             ClientState& state = found->second;
             if (!state.held->wait && state.completed.empty()) {
-                done.push_back({Ref(state.client), -1, EAGAIN});
+                done.push_back({usbfs::Ref(state.client), -1, EAGAIN});
                 umockdev_ioctl_data_unref(state.held->pointer);
                 state.held.reset();
             } else if (state.completed.empty()) {
@@ -151,14 +124,14 @@ void DiskCore::ReapPauseOver(UMockdevIoctlClient* client, uint64_t generation) {
         }
         Service(done);
     }
-    Complete(done);
+    usbfs::Complete(done);
 }
 
 DiskCore::ClientState& DiskCore::ClientFor(UMockdevIoctlClient* client) {
     auto found = m_clients.find(client);
     if (found != m_clients.end()) return found->second;
     ClientState& state = m_clients[client];
-    state.client = Ref(client);
+    state.client = usbfs::Ref(client);
     const gchar* devnode = umockdev_ioctl_client_get_devnode(client);
     state.devnode = devnode ? devnode : "";
     return state;
@@ -196,232 +169,57 @@ void DiskCore::Usbfs(UMockdevIoctlClient* client, std::vector<Completion>& done)
     } else if (m_shutdown || !UsbClientLive(state)) {
         error = ENODEV;
     } else {
-        switch (request) {
-        case USBDEVFS_GET_CAPABILITIES:
-            if (DataRef caps{arg, 0, sizeof(uint32_t)}) {
-                *caps.As<uint32_t>() = USBDEVFS_CAP_BULK_CONTINUATION | USBDEVFS_CAP_NO_PACKET_SIZE_LIM |
-                                       USBDEVFS_CAP_REAP_AFTER_DISCONNECT;
+        usbfs::Interface interface = UsbInterface();
+        if (std::optional<long> answer = usbfs::StandardRequest(interface, state.client, request, arg, error)) {
+            result = *answer;
+        } else {
+            switch (request) {
+            case USBDEVFS_RESET:
+                m_halted.clear();
+                m_bulk = Bulk{};
                 result = 0;
-            } else {
-                error = EFAULT;
-            }
-            break;
-        case USBDEVFS_CONNECTINFO:
-            if (DataRef info{arg, 0, sizeof(usbdevfs_connectinfo)}) {
-                info.As<usbdevfs_connectinfo>()->devnum = m_deviceNumber;
-                info.As<usbdevfs_connectinfo>()->slow = 0;
-                result = 0;
-            } else {
-                error = EFAULT;
-            }
-            break;
-        case USBDEVFS_GET_SPEED:
-            result = USB_SPEED_HIGH;
-            break;
-        case USBDEVFS_CLAIMINTERFACE:
-        case USBDEVFS_RELEASEINTERFACE: {
-            DataRef number{arg, 0, sizeof(unsigned int)};
-            if (!number) {
-                error = EFAULT;
-            } else if (request == USBDEVFS_CLAIMINTERFACE) {
-                result = Claim(state, *number.As<unsigned int>(), error);
-            } else if (*number.As<unsigned int>() != m_spec.interfaceNumber || m_claimedBy != state.client) {
-                error = EINVAL;
-            } else {
-                m_claimedBy = nullptr;
-                result = 0;
-            }
-            break;
-        }
-        case USBDEVFS_DISCONNECT_CLAIM: {
-            DataRef dc{arg, 0, sizeof(usbdevfs_disconnect_claim)};
-            if (!dc) {
-                error = EFAULT;
+                break;
+            case USBDEVFS_SUBMITURB:
+                result = SubmitUrb(state, arg, error);
+                break;
+            case USBDEVFS_DISCARDURB:
+                result = usbfs::DiscardUrb(state.pending, state.completed, arg, error);
+                break;
+            default:
+                error = ENOTTY;
                 break;
             }
-            const usbdevfs_disconnect_claim* claim = dc.As<usbdevfs_disconnect_claim>();
-            if (claim->interface != m_spec.interfaceNumber) {
-                error = ENOENT;
-                break;
-            }
-            const bool named = std::strncmp(claim->driver, kStorageDriver, sizeof claim->driver) == 0;
-            const bool disconnect = (claim->flags & USBDEVFS_DISCONNECT_CLAIM_IF_DRIVER)       ? named
-                                    : (claim->flags & USBDEVFS_DISCONNECT_CLAIM_EXCEPT_DRIVER) ? !named
-                                                                                               : true;
-            if (m_driverBound && disconnect) DetachStorageDriver();
-            result = Claim(state, claim->interface, error);
-            break;
-        }
-        case USBDEVFS_GETDRIVER: {
-            DataRef gd{arg, 0, sizeof(usbdevfs_getdriver)};
-            if (!gd) {
-                error = EFAULT;
-                break;
-            }
-            usbdevfs_getdriver* driver = gd.As<usbdevfs_getdriver>();
-            const char* name = driver->interface != m_spec.interfaceNumber ? nullptr
-                               : m_claimedBy                               ? kUsbfsDriver
-                               : m_driverBound                             ? kStorageDriver
-                                                                           : nullptr;
-            if (!name) {
-                error = ENODATA;
-            } else {
-                std::memset(driver->driver, 0, sizeof driver->driver);
-                std::strncpy(driver->driver, name, sizeof driver->driver - 1);
-                result = 0;
-            }
-            break;
-        }
-        case USBDEVFS_IOCTL:
-            result = UsbfsIoctl(state, arg, error);
-            break;
-        case USBDEVFS_SETINTERFACE:
-            if (DataRef si{arg, 0, sizeof(usbdevfs_setinterface)}) {
-                const usbdevfs_setinterface* set = si.As<usbdevfs_setinterface>();
-                if (set->interface == m_spec.interfaceNumber && set->altsetting == 0) result = 0;
-                else error = EINVAL;
-            } else {
-                error = EFAULT;
-            }
-            break;
-        case USBDEVFS_SETCONFIGURATION:
-            if (DataRef value{arg, 0, sizeof(unsigned int)}) {
-                if (*value.As<unsigned int>() == 1) result = 0;
-                else error = EINVAL;
-            } else {
-                error = EFAULT;
-            }
-            break;
-        case USBDEVFS_CLEAR_HALT:
-        case USBDEVFS_RESETEP:
-            if (DataRef ep{arg, 0, sizeof(unsigned int)}) {
-                const uint8_t endpoint = uint8_t(*ep.As<unsigned int>());
-                if (endpoint != m_spec.endpointIn && endpoint != m_spec.endpointOut) {
-                    error = ENOENT;
-                } else {
-                    m_halted.erase(endpoint);
-                    result = 0;
-                }
-            } else {
-                error = EFAULT;
-            }
-            break;
-        case USBDEVFS_RESET:
-            m_halted.clear();
-            m_bulk = Bulk{};
-            result = 0;
-            break;
-        case USBDEVFS_SUBMITURB:
-            result = SubmitUrb(state, arg, error);
-            break;
-        case USBDEVFS_DISCARDURB:
-            result = DiscardUrb(state, arg, error);
-            break;
-        case USBDEVFS_CONTROL: {
-            DataRef ct{arg, 0, sizeof(usbdevfs_ctrltransfer)};
-            if (!ct) {
-                error = EFAULT;
-                break;
-            }
-            const usbdevfs_ctrltransfer* transfer = ct.As<usbdevfs_ctrltransfer>();
-            const bool in = transfer->bRequestType & USB_DIR_IN;
-            std::optional<DataRef> buffer;
-            if (transfer->wLength) {
-                buffer.emplace(ct.data, offsetof(usbdevfs_ctrltransfer, data), transfer->wLength);
-                if (!*buffer) {
-                    error = EFAULT;
-                    break;
-                }
-            }
-            Bytes data;
-            if (!in && buffer) data.assign(buffer->data->data, buffer->data->data + transfer->wLength);
-            result = Control(transfer->bRequestType, transfer->bRequest, transfer->wValue, transfer->wIndex,
-                             transfer->wLength, data, error);
-            if (result > 0 && in) std::memcpy(buffer->data->data, data.data(), size_t(result));
-            break;
-        }
-        default:
-            error = ENOTTY;
-            break;
         }
     }
-    if (!held) done.push_back({Ref(client), error ? -1 : result, error});
+    if (!held) done.push_back({usbfs::Ref(client), error ? -1 : result, error});
 }
 
-long DiskCore::Claim(ClientState& state, unsigned interface, int& error) {
-    if (interface != m_spec.interfaceNumber) {
-        error = ENOENT;
-        return -1;
-    }
-    if (m_claimedBy == state.client) return 0;
-    if (m_claimedBy || m_driverBound) {
-        error = EBUSY;
-        return -1;
-    }
-    m_claimedBy = state.client;
-    return 0;
-}
-
-long DiskCore::UsbfsIoctl(ClientState& state, UMockdevIoctlData* arg, int& error) {
-    DataRef io{arg, 0, sizeof(usbdevfs_ioctl)};
-    if (!io) {
-        error = EFAULT;
-        return -1;
-    }
-    const usbdevfs_ioctl* request = io.As<usbdevfs_ioctl>();
-    if (request->ifno != int(m_spec.interfaceNumber)) {
-        error = EINVAL;
-        return -1;
-    }
-    switch (unsigned(request->ioctl_code)) {
-    case USBDEVFS_DISCONNECT:
-        if (!m_driverBound) {
-            error = ENODATA;
-            return -1;
-        }
-        DetachStorageDriver();
-        return 0;
-    case USBDEVFS_CONNECT:
-        if (m_driverBound || m_claimedBy) {
-            error = EBUSY;
-            return -1;
-        }
-        AttachStorageDriver();
-        return 1; // the number of drivers bound
-    default:
-        error = ENOTTY;
-        return -1;
-    }
+usbfs::Interface DiskCore::UsbInterface() {
+    return {m_spec.interfaceNumber,
+            m_spec.endpointIn,
+            m_spec.endpointOut,
+            m_deviceNumber,
+            USB_SPEED_HIGH,
+            kStorageDriver,
+            m_claimedBy,
+            m_driverBound,
+            m_halted,
+            [this] { DetachStorageDriver(); },
+            [this] { AttachStorageDriver(); },
+            [this](uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint16_t length,
+                   Bytes& data, int& error) { return Control(requestType, request, value, index, length, data, error); }};
 }
 
 long DiskCore::Control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint16_t length,
                        Bytes& data, int& error) {
-    const auto reply = [&](Bytes bytes) {
-        if (bytes.size() > length) bytes.resize(length);
-        data = std::move(bytes);
-        return long(data.size());
-    };
-    const uint8_t type = uint8_t(value >> 8), number = uint8_t(value);
+    const usbfs::Descriptors descriptors{[this] { return DiskDeviceDescriptor(m_spec); },
+                                         [this] { return DiskConfigurationDescriptor(m_spec); },
+                                         [this](uint8_t number) { return DiskStringDescriptor(m_spec, number); }};
+    if (std::optional<long> answer =
+            usbfs::StandardControl(descriptors, m_halted, requestType, request, value, index, length, data))
+        return *answer;
+    const auto reply = [&](Bytes bytes) { return usbfs::Reply(std::move(bytes), length, data); };
     switch (requestType) {
-    case USB_DIR_IN | USB_TYPE_STANDARD | USB_RECIP_DEVICE:
-        if (request == USB_REQ_GET_DESCRIPTOR && type == USB_DT_DEVICE) return reply(DiskDeviceDescriptor(m_spec));
-        if (request == USB_REQ_GET_DESCRIPTOR && type == USB_DT_CONFIG && number == 0)
-            return reply(DiskConfigurationDescriptor(m_spec));
-        if (request == USB_REQ_GET_DESCRIPTOR && type == USB_DT_STRING) {
-            if (std::optional<Bytes> text = DiskStringDescriptor(m_spec, number)) return reply(*text);
-        }
-        if (request == USB_REQ_GET_STATUS) return reply({0, 0});
-        if (request == USB_REQ_GET_CONFIGURATION) return reply({1});
-        break;
-    case USB_DIR_OUT | USB_TYPE_STANDARD | USB_RECIP_DEVICE:
-        if (request == USB_REQ_SET_CONFIGURATION && value == 1) return 0;
-        break;
-    case USB_DIR_OUT | USB_TYPE_STANDARD | USB_RECIP_ENDPOINT:
-        if (request == USB_REQ_CLEAR_FEATURE && value == USB_ENDPOINT_HALT) {
-            m_halted.erase(uint8_t(index));
-            return 0;
-        }
-        break;
     case kClassOut:
         // The transport's own reset: the disk waits for a new command wrapper.
         if (request == kMassStorageReset && index == m_spec.interfaceNumber && value == 0 && length == 0) {
@@ -440,80 +238,16 @@ long DiskCore::Control(uint8_t requestType, uint8_t request, uint16_t value, uin
 }
 
 long DiskCore::SubmitUrb(ClientState& state, UMockdevIoctlData* arg, int& error) {
-    DataRef u{arg, 0, sizeof(usbdevfs_urb)};
-    if (!u) {
-        error = EFAULT;
-        return -1;
-    }
-    const usbdevfs_urb* submitted = u.As<usbdevfs_urb>();
-    Urb urb;
-    urb.address = u.data->client_addr;
-    urb.type = submitted->type;
-    urb.endpoint = submitted->endpoint;
-    urb.bufferLength = submitted->buffer_length;
-    if (urb.bufferLength < 0) {
-        error = EINVAL;
-        return -1;
-    }
-    const auto readBuffer = [&]() -> Bytes {
-        if (urb.bufferLength == 0) return {};
-        DataRef buffer{u.data, offsetof(usbdevfs_urb, buffer), size_t(urb.bufferLength)};
-        return buffer ? Bytes(buffer.data->data, buffer.data->data + buffer.data->data_len) : Bytes{};
-    };
-
-    if (urb.type == USBDEVFS_URB_TYPE_CONTROL) {
-        if ((urb.endpoint & ~USB_DIR_IN) != 0) {
-            error = ENOENT;
-            return -1;
-        }
-        const Bytes buffer = readBuffer();
-        if (buffer.size() < kSetupSize) {
-            error = EINVAL;
-            return -1;
-        }
-        const uint8_t requestType = buffer[0], request = buffer[1];
-        const uint16_t value = uint16_t(buffer[2] | buffer[3] << 8), index = uint16_t(buffer[4] | buffer[5] << 8);
-        const uint16_t length = uint16_t(buffer[6] | buffer[7] << 8);
-        if (kSetupSize + length > buffer.size()) {
-            error = EINVAL;
-            return -1;
-        }
-        Bytes data(buffer.begin() + kSetupSize, buffer.begin() + kSetupSize + length);
-        int controlError = 0;
-        const long n = Control(requestType, request, value, index, length, data, controlError);
-        if (n < 0) {
-            urb.status = -controlError;
-        } else if (requestType & USB_DIR_IN) {
-            urb.data = std::move(data);
-            urb.dataOffset = kSetupSize;
-            urb.actualLength = int(n);
+    usbfs::Interface interface = UsbInterface();
+    const auto transfer = [&](Urb urb, const std::function<Bytes()>& readBuffer) {
+        if (urb.endpoint & USB_DIR_IN) {
+            BulkIn(state, std::move(urb));
         } else {
-            urb.actualLength = length;
+            const Bytes bytes = readBuffer();
+            BulkOut(state, std::move(urb), bytes);
         }
-        state.completed.push_back(std::move(urb));
-        return 0;
-    }
-
-    if (urb.type != USBDEVFS_URB_TYPE_BULK) {
-        error = EINVAL;
-        return -1;
-    }
-    if (urb.endpoint != m_spec.endpointIn && urb.endpoint != m_spec.endpointOut) {
-        error = ENOENT;
-        return -1;
-    }
-    // Like the kernel, a transfer on an unclaimed interface claims it when it can.
-    if (Claim(state, m_spec.interfaceNumber, error) < 0) return -1;
-    if (m_halted.count(urb.endpoint)) {
-        urb.status = -EPIPE;
-        state.completed.push_back(std::move(urb));
-    } else if (urb.endpoint & USB_DIR_IN) {
-        BulkIn(state, std::move(urb));
-    } else {
-        const Bytes bytes = readBuffer();
-        BulkOut(state, std::move(urb), bytes);
-    }
-    return 0;
+    };
+    return usbfs::SubmitUrb(interface, state.client, arg, {USBDEVFS_URB_TYPE_BULK}, state.completed, transfer, error);
 }
 
 void DiskCore::BulkOut(ClientState& state, Urb urb, const Bytes& bytes) {
@@ -633,26 +367,6 @@ void DiskCore::BulkIn(ClientState& state, Urb urb) {
     }
 }
 
-long DiskCore::DiscardUrb(ClientState& state, UMockdevIoctlData* arg, int& error) {
-    unsigned long address = 0;
-    if (arg->data_len < int(sizeof address)) {
-        error = EFAULT;
-        return -1;
-    }
-    std::memcpy(&address, arg->data, sizeof address);
-    for (auto it = state.pending.begin(); it != state.pending.end(); ++it) {
-        if (it->address != address) continue;
-        Urb urb = std::move(*it);
-        state.pending.erase(it);
-        urb.status = -ENOENT;
-        urb.actualLength = 0;
-        state.completed.push_back(std::move(urb));
-        return 0;
-    }
-    error = EINVAL;
-    return -1;
-}
-
 long DiskCore::ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, int& error, bool& held) {
     UMockdevIoctlData* pointer = umockdev_ioctl_data_resolve(arg, 0, sizeof(void*), nullptr);
     if (!pointer) {
@@ -660,7 +374,7 @@ long DiskCore::ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, in
         return -1;
     }
     if (!state.completed.empty()) {
-        FillReap(pointer, state.completed.front());
+        usbfs::FillReap(pointer, state.completed.front());
         state.completed.pop_front();
         umockdev_ioctl_data_unref(pointer);
         return 0;
@@ -682,31 +396,15 @@ long DiskCore::ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, in
     return 0;
 }
 
-void DiskCore::FillReap(UMockdevIoctlData* pointer, const Urb& urb) {
-    const unsigned long address = urb.address;
-    std::memcpy(pointer->data, &address, sizeof address);
-    DataRef u{pointer, 0, sizeof(usbdevfs_urb)};
-    if (!u) return;
-    usbdevfs_urb* reaped = u.As<usbdevfs_urb>();
-    reaped->status = urb.status;
-    reaped->actual_length = urb.actualLength;
-    reaped->error_count = 0;
-    if (urb.data.empty() || reaped->buffer_length <= int(urb.dataOffset)) return;
-    DataRef buffer{u.data, offsetof(usbdevfs_urb, buffer), size_t(reaped->buffer_length)};
-    if (!buffer) return;
-    const size_t room = size_t(reaped->buffer_length) - urb.dataOffset;
-    std::memcpy(buffer.data->data + urb.dataOffset, urb.data.data(), std::min(room, urb.data.size()));
-}
-
 void DiskCore::Service(std::vector<Completion>& done) {
     for (auto& [client, state] : m_clients) {
         if (!state.held) continue;
         if (!state.completed.empty()) {
-            FillReap(state.held->pointer, state.completed.front());
+            usbfs::FillReap(state.held->pointer, state.completed.front());
             state.completed.pop_front();
-            done.push_back({Ref(client), 0, 0});
+            done.push_back({usbfs::Ref(client), 0, 0});
         } else if (m_shutdown || (state.pending.empty() && !UsbClientLive(state))) {
-            done.push_back({Ref(client), -1, ENODEV});
+            done.push_back({usbfs::Ref(client), -1, ENODEV});
         } else {
             continue;
         }
