@@ -186,6 +186,17 @@ Status Graphics::Render(DrawRecord&& record, const std::vector<PathFigure>& shap
     return Report(cairo_status(cr) == CAIRO_STATUS_SUCCESS ? Ok : GenericError);
 }
 
+Status Graphics::RenderBox(DrawOp op, const RectF& box, std::vector<PathFigure> (*shape)(const RectF&),
+                           const Pen* pen, const Brush* brush) {
+    if (!detail::Finite({box.X, box.Y, box.Width, box.Height}) || box.Width < 0 || box.Height < 0)
+        return Invalid();
+    DrawRecord record;
+    record.op = op;
+    record.rect = box;
+    return Render(std::move(record), shape(box), pen, brush);
+}
+
+
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
     return DrawLine(pen, PointF(x1, y1), PointF(x2, y2));
 }
@@ -230,12 +241,7 @@ Status Graphics::DrawBezier(const Pen* pen, INT x1, INT y1, INT x2, INT y2, INT 
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, const RectF& box) {
-    if (!detail::Finite({box.X, box.Y, box.Width, box.Height}) || box.Width < 0 || box.Height < 0)
-        return Invalid();
-    DrawRecord record;
-    record.op = DrawOp::DrawEllipse;
-    record.rect = box;
-    return Render(std::move(record), detail::EllipseShape(box), pen, nullptr);
+    return RenderBox(DrawOp::DrawEllipse, box, detail::EllipseShape, pen, nullptr);
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
@@ -251,12 +257,7 @@ Status Graphics::DrawEllipse(const Pen* pen, const Rect& box) {
 }
 
 Status Graphics::FillEllipse(const Brush* brush, const RectF& box) {
-    if (!detail::Finite({box.X, box.Y, box.Width, box.Height}) || box.Width < 0 || box.Height < 0)
-        return Invalid();
-    DrawRecord record;
-    record.op = DrawOp::FillEllipse;
-    record.rect = box;
-    return Render(std::move(record), detail::EllipseShape(box), nullptr, brush);
+    return RenderBox(DrawOp::FillEllipse, box, detail::EllipseShape, nullptr, brush);
 }
 
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
@@ -272,12 +273,7 @@ Status Graphics::FillEllipse(const Brush* brush, const Rect& box) {
 }
 
 Status Graphics::FillRectangle(const Brush* brush, const RectF& rect) {
-    if (!detail::Finite({rect.X, rect.Y, rect.Width, rect.Height}) || rect.Width < 0 || rect.Height < 0)
-        return Invalid();
-    DrawRecord record;
-    record.op = DrawOp::FillRectangle;
-    record.rect = rect;
-    return Render(std::move(record), detail::RectangleShape(rect), nullptr, brush);
+    return RenderBox(DrawOp::FillRectangle, rect, detail::RectangleShape, nullptr, brush);
 }
 
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {

@@ -8,10 +8,24 @@
 
 namespace DuiLib {
 
-SDL_Event CHostUI::MouseEvent(Uint32 type, HWND hwnd, POINT pt) {
+namespace {
+SDL_Event BlankEvent(Uint32 type) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = type;
+    return e;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode key) {
+    SDL_Event e = BlankEvent(type);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    return e;
+}
+} // namespace
+
+SDL_Event CHostUI::MouseEvent(Uint32 type, HWND hwnd, POINT pt) {
+    SDL_Event e = BlankEvent(type);
     const TSurface* surface = SurfaceOf(hwnd);
     const Uint32 id = surface ? surface->windowId : 0;
     switch (type) {
@@ -79,43 +93,19 @@ void CHostUI::Wheel(HWND hwnd, POINT pt, int notches) {
     InjectEvent(e);
 }
 
-void CHostUI::LeaveWindow(HWND hwnd) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_WINDOWEVENT;
+
+void CHostUI::InjectWindowEvent(HWND hwnd, Uint8 event) {
+    SDL_Event e = BlankEvent(SDL_WINDOWEVENT);
     const TSurface* surface = SurfaceOf(hwnd);
     e.window.windowID = surface ? surface->windowId : 0;
-    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    e.window.event = event;
     InjectEvent(e);
 }
 
-void CHostUI::RequestClose(HWND hwnd) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_WINDOWEVENT;
-    const TSurface* surface = SurfaceOf(hwnd);
-    e.window.windowID = surface ? surface->windowId : 0;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    InjectEvent(e);
-}
-
-void CHostUI::KeyDown(SDL_Scancode key) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = key;
-    InjectEvent(e);
-}
-
-void CHostUI::KeyUp(SDL_Scancode key) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    e.key.keysym.scancode = key;
-    InjectEvent(e);
-}
+void CHostUI::LeaveWindow(HWND hwnd) { InjectWindowEvent(hwnd, SDL_WINDOWEVENT_LEAVE); }
+void CHostUI::RequestClose(HWND hwnd) { InjectWindowEvent(hwnd, SDL_WINDOWEVENT_CLOSE); }
+void CHostUI::KeyDown(SDL_Scancode key) { InjectEvent(KeyEvent(SDL_KEYDOWN, key)); }
+void CHostUI::KeyUp(SDL_Scancode key) { InjectEvent(KeyEvent(SDL_KEYUP, key)); }
 
 void CHostUI::KeyPress(SDL_Scancode key) {
     KeyDown(key);

@@ -11,6 +11,7 @@
 namespace Gdiplus {
 
 struct DrawRecord;
+enum class DrawOp;
 
 class Graphics {
 public:
@@ -72,6 +73,9 @@ private:
     Status Invalid() const;
     Status Render(DrawRecord&& record, const std::vector<PathFigure>& shape, const Pen* pen,
                   const Brush* brush);
+    // A shape given by its box (ellipse, rectangle): the box is checked and recorded.
+    Status RenderBox(DrawOp op, const RectF& box, std::vector<PathFigure> (*shape)(const RectF&), const Pen* pen,
+                     const Brush* brush);
 
     HDC m_hdc;
     Status m_failure; // Ok unless the DC was unusable at construction

@@ -110,6 +110,7 @@ private:
     LRESULT HitTest(Uint32 windowId, POINT screen) override;
     void Apply(const TInputAction& action);
     SDL_Event MouseEvent(Uint32 type, HWND hwnd, POINT pt);
+    void InjectWindowEvent(HWND hwnd, Uint8 event);
 
     TInputState m_input;
     std::function<void(HWND)> m_modalHook;
