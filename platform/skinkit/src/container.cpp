@@ -8,12 +8,15 @@
 #include "skinkit/dc.h"
 #include "skinkit/dispatch.h"
 #include "skinkit/paint_manager.h"
+#include "skinkit/scrollbar.h"
 #include "win32/errors.h"
 
 namespace DuiLib {
 
 CContainerUI::~CContainerUI() {
     for (CControlUI* item : m_items) delete item;
+    delete m_pVerticalScrollBar;
+    delete m_pHorizontalScrollBar;
 }
 
 LPCTSTR CContainerUI::GetClass() const {
@@ -97,6 +100,8 @@ void CContainerUI::SetChildPadding(int padding) {
 void CContainerUI::SetManager(CPaintManagerUI* pm, CControlUI* parent, bool init) {
     CControlUI::SetManager(pm, parent, init);
     for (CControlUI* item : m_items) item->SetManager(pm, this, init);
+    if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetManager(pm, this, init);
+    if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetManager(pm, this, init);
 }
 
 RECT CContainerUI::GetInnerRect() const {
@@ -157,6 +162,10 @@ void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         if (skinkit::ParseRect(value ? value : L"", rc)) SetInset(rc);
     } else if (name && skinkit::SameName(name, L"childpadding")) {
         SetChildPadding(skinkit::ParseInt(value ? value : L""));
+    } else if (name && skinkit::SameName(name, L"vscrollbar")) {
+        EnableScrollBar(skinkit::ParseBool(value ? value : L""), m_pHorizontalScrollBar != nullptr);
+    } else if (name && skinkit::SameName(name, L"hscrollbar")) {
+        EnableScrollBar(m_pVerticalScrollBar != nullptr, skinkit::ParseBool(value ? value : L""));
     } else {
         CControlUI::SetAttribute(name, value);
     }
@@ -168,6 +177,9 @@ CControlUI* CContainerUI::FindControlAt(POINT pt) {
         return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
     };
     if (!inside(m_rcItem)) return nullptr;
+    for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
+        if (bar && bar->IsMouseEnabled() && inside(bar->GetPos())) return bar;
+    }
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
         if (!(*it)->IsFloat()) continue;
         if (CControlUI* found = (*it)->FindControlAt(pt)) return found;
@@ -186,7 +198,7 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (!skinkit::Intersect(rcOwn, rcPaint, m_rcItem)) return;
     CControlUI::DoPaint(hDC, rcPaint);
     cairo_t* cr = platform::gdi::GetDCCairo(hDC);
-    if (!cr || m_items.empty()) return;
+    if (!cr) return;
     RECT rcInner;
     const bool innerVisible = skinkit::Intersect(rcInner, rcOwn, GetInnerRect());
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -201,6 +213,9 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
         skinkit::ClipRect(cr, clip);
         child->DoPaint(hDC, clip);
         cairo_restore(cr);
+    }
+    for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
+        if (bar && !skinkit::IsEmptyRect(bar->GetPos())) bar->DoPaint(hDC, rcOwn);
     }
 }
 

@@ -1,5 +1,6 @@
 // The flow shared by the vertical and horizontal layouts, written for the vertical one: "main" is the
 // stacking axis (height), "cross" the other one (width).
+#include <algorithm>
 #include <vector>
 
 #include "skinkit/container.h"
@@ -78,22 +79,52 @@ void CContainerUI::LayoutFlow(bool vertical) {
         }
     }
 
-    int cursor = vertical ? inner.top : inner.left;
-    for (const Slot& slot : slots) {
-        const RECT& pad = slot.padding;
-        const int crossWanted = crossOf(slot.estimate) > 0 ? crossOf(slot.estimate) : innerCross - padCross(pad);
-        const int cross = clampCross(slot.control, crossWanted);
-        RECT rc;
-        if (vertical) {
-            cursor += pad.top;
-            rc = RECT{inner.left + pad.left, cursor, inner.left + pad.left + cross, cursor + slot.main};
-            cursor += slot.main + pad.bottom + gap;
-        } else {
-            cursor += pad.left;
-            rc = RECT{cursor, inner.top + pad.top, cursor + slot.main, inner.top + pad.top + cross};
-            cursor += slot.main + pad.right + gap;
+    // Rectangles in unscrolled coordinates for a cross length; the extent they reach from the origin.
+    std::vector<RECT> rects(slots.size());
+    auto place = [&](int crossLength) {
+        SIZE extent{0, 0};
+        int cursor = vertical ? inner.top : inner.left;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Slot& slot = slots[i];
+            const RECT& pad = slot.padding;
+            const int crossWanted =
+                crossOf(slot.estimate) > 0 ? crossOf(slot.estimate) : crossLength - padCross(pad);
+            const int cross = clampCross(slot.control, crossWanted);
+            RECT& rc = rects[i];
+            if (vertical) {
+                cursor += pad.top;
+                rc = RECT{inner.left + pad.left, cursor, inner.left + pad.left + cross, cursor + slot.main};
+                cursor += slot.main + pad.bottom;
+                extent.cx = std::max<LONG>(extent.cx, rc.right + pad.right - inner.left);
+                extent.cy = cursor - inner.top;
+                cursor += gap;
+            } else {
+                cursor += pad.left;
+                rc = RECT{cursor, inner.top + pad.top, cursor + slot.main, inner.top + pad.top + cross};
+                cursor += slot.main + pad.right;
+                extent.cy = std::max<LONG>(extent.cy, rc.bottom + pad.bottom - inner.top);
+                extent.cx = cursor - inner.left;
+                cursor += gap;
+            }
         }
-        slot.control->SetPos(rc, false);
+        return extent;
+    };
+    SIZE extent = place(innerCross);
+    SIZE offset{0, 0};
+    if (m_pVerticalScrollBar || m_pHorizontalScrollBar) {
+        // A bar that is needed takes its thickness from the view across the flow.
+        const RECT view = ScrollViewRect(inner, extent);
+        const int viewCross = vertical ? view.right - view.left : view.bottom - view.top;
+        if (viewCross != innerCross) extent = place(viewCross);
+        offset = UpdateScrollBars(extent, inner);
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        RECT rc = rects[i];
+        rc.left -= offset.cx;
+        rc.right -= offset.cx;
+        rc.top -= offset.cy;
+        rc.bottom -= offset.cy;
+        slots[i].control->SetPos(rc, false);
     }
 }
 

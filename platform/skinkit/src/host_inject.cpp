@@ -121,11 +121,14 @@ void CHostUI::SyntheticKey(BYTE vk, bool up) {
 }
 
 void CHostUI::Text(const std::wstring& text) {
+    // The display reports text for the window that has the keyboard: the active one.
+    const TSurface* surface = SurfaceOf(GetForegroundWindow());
     // One event per character keeps each within the event's fixed text buffer.
     for (wchar_t ch : text) {
         SDL_Event e;
         std::memset(&e, 0, sizeof e);
         e.type = SDL_TEXTINPUT;
+        e.text.windowID = surface ? surface->windowId : 0;
         const std::string utf8 = platform::win32::WideToUtf8(std::wstring(1, ch));
         std::strncpy(e.text.text, utf8.c_str(), sizeof e.text.text - 1);
         InjectEvent(e);

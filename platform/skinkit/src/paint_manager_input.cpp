@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "kit_timers.h"
+#include "tooltip.h"
 #include "skinkit/paint_manager.h"
 
 namespace DuiLib {
@@ -78,7 +79,7 @@ bool CPaintManagerUI::OnTimer(UINT_PTR windowTimer) {
         TEventUI event;
         event.Type = UIEVENT_MOUSEHOVER;
         event.ptMouse = m_ptLastMousePos;
-        SendEvent(m_pEventHover, event);
+        if (SendEvent(m_pEventHover, event)) skinkit::ShowToolTip(this, m_pEventHover);
         return true;
     }
     auto found = std::find_if(m_timers.begin(), m_timers.end(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit_timers.h"
+#include "tooltip.h"
 #include "skinkit/dispatch.h"
 #include "skinkit/paint_manager.h"
 #include "win32/misc.h"
@@ -99,6 +100,7 @@ void CPaintManagerUI::OnMouseMove(POINT pt, WPARAM keys) {
     std::shared_ptr<bool> alive = m_alive;
     UpdateHover(FindControl(pt), pt);
     if (!*alive) return;
+    skinkit::ToolTipPointerOver(m_hWndPaint, m_pEventHover);
     if (moved) RestartHoverTimer();
     TEventUI event;
     event.Type = UIEVENT_MOUSEMOVE;
@@ -112,12 +114,14 @@ void CPaintManagerUI::OnMouseMove(POINT pt, WPARAM keys) {
 void CPaintManagerUI::OnMouseLeave() {
     m_bMouseTracking = false;
     if (m_hWndPaint) ::KillTimer(m_hWndPaint, skinkit::kHoverTimer);
+    skinkit::HideToolTip(m_hWndPaint);
     // Every entered control is left; a pressed one still gets its release.
     UpdateHover(nullptr, m_ptLastMousePos);
 }
 
 void CPaintManagerUI::OnButtonDown(int type, POINT pt, WPARAM keys) {
     m_ptLastMousePos = pt;
+    skinkit::HideToolTip(m_hWndPaint);
     std::shared_ptr<bool> alive = m_alive;
     CControlUI* control = FindControl(pt);
     if (!control || !TakesInput(control)) return;
@@ -174,6 +178,7 @@ void CPaintManagerUI::OnContextMenu(WPARAM wParam, LPARAM lParam) {
 
 void CPaintManagerUI::OnWheel(WPARAM wParam, LPARAM lParam) {
     const POINT pt = ScreenToClientPoint(lParam);
+    skinkit::HideToolTip(m_hWndPaint);
     TEventUI event;
     event.Type = UIEVENT_SCROLLWHEEL;
     event.ptMouse = pt;

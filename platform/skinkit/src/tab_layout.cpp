@@ -3,6 +3,7 @@
 #include "attribute_values.h"
 #include "skinkit/layouts.h"
 #include "skinkit/paint_manager.h"
+#include "win32/errors.h"
 
 namespace DuiLib {
 
@@ -46,19 +47,23 @@ void CTabLayoutUI::RemoveAll() {
     CContainerUI::RemoveAll();
 }
 
-bool CTabLayoutUI::SelectItem(int index) {
-    if (index < 0 || index >= GetCount()) return false;
+bool CTabLayoutUI::SelectItem(int index, bool bTriggerEvent) {
+    if (index < 0 || index >= GetCount()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     if (index == m_iCurSel) return true;
     const int previous = m_iCurSel;
     m_iCurSel = index;
     ShowOnly(index);
     NeedUpdate();
-    if (m_pManager) m_pManager->SendNotify(this, L"tabselect", static_cast<WPARAM>(index), previous);
+    if (bTriggerEvent && m_pManager)
+        m_pManager->SendNotify(this, L"tabselect", static_cast<WPARAM>(index), previous);
     return true;
 }
 
-bool CTabLayoutUI::SelectItem(CControlUI* page) {
-    return SelectItem(GetItemIndex(page));
+bool CTabLayoutUI::SelectItem(CControlUI* page, bool bTriggerEvent) {
+    return SelectItem(GetItemIndex(page), bTriggerEvent);
 }
 
 void CTabLayoutUI::ShowOnly(int index) {

@@ -6,6 +6,8 @@
 
 namespace DuiLib {
 
+class CScrollBarUI;
+
 class IContainerUI {
 public:
     virtual ~IContainerUI() = default;
@@ -45,6 +47,24 @@ public:
     int GetChildPadding() const { return m_iChildPadding; }
     void SetChildPadding(int padding);
 
+    // Scrolling of the vertical and horizontal layouts ("vscrollbar", "hscrollbar"): the content is
+    // offset by the scroll position, clamped to content less view; children's rectangles are the
+    // scrolled ones. A bar shows only while its content does not fit.
+    void EnableScrollBar(bool bEnableVertical = true, bool bEnableHorizontal = false);
+    CScrollBarUI* GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
+    CScrollBarUI* GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
+    SIZE GetScrollPos() const;
+    SIZE GetScrollRange() const;
+    // Moves the content at once; with bMsg a moved bar sends "scroll" (synchronously).
+    void SetScrollPos(SIZE szPos, bool bMsg = true);
+    void ScrollLineUp();
+    void ScrollLineDown();
+    void ScrollPageUp();
+    void ScrollPageDown();
+    void ScrollToTop();
+    // Also applied after the next layout, so rows added just before are included.
+    void ScrollToEnd();
+
     void SetManager(CPaintManagerUI* pm, CControlUI* parent, bool init = true) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
@@ -52,6 +72,8 @@ public:
     // Children on top of the container: floating ones first, then later siblings before earlier ones;
     // flowing children only inside the inset.
     CControlUI* FindControlAt(POINT pt) override;
+    // The wheel scrolls a container with a vertical bar; everything else as the base control.
+    void DoEvent(TEventUI& event) override;
 
 protected:
     // The rectangle children are laid out in: the control less its inset, through the DPI scale.
@@ -63,8 +85,16 @@ protected:
     static int ClampHeight(CControlUI* child, int cy);
     // The flow of the vertical (or, with the axes exchanged, horizontal) layout.
     void LayoutFlow(bool vertical);
+    // The part of `inner` left to the content once the bars that `extent` needs are placed.
+    RECT ScrollViewRect(const RECT& inner, SIZE extent) const;
+    // After a layout of content `extent` in `inner`: bar ranges, pages and places, and a pending scroll
+    // to the end. Returns the scroll offset to apply to the children.
+    SIZE UpdateScrollBars(SIZE extent, const RECT& inner);
 
     std::vector<CControlUI*> m_items;
+    CScrollBarUI* m_pVerticalScrollBar = nullptr;
+    CScrollBarUI* m_pHorizontalScrollBar = nullptr;
+    bool m_bScrollToEndPending = false;
     RECT m_rcInset{0, 0, 0, 0};
     int m_iChildPadding = 0;
 };

@@ -50,10 +50,11 @@ public:
     bool AddAt(CControlUI* control, int index) override;
     bool RemoveAt(int index) override;
     void RemoveAll() override;
-    // Shows page `index` and hides the others; on a change sends "tabselect" (new, previous) at once.
-    // An index outside the pages, or the shown one, changes and sends nothing.
-    bool SelectItem(int index);
-    bool SelectItem(CControlUI* page);
+    // Shows page `index` and hides the others; on a change sends "tabselect" (new, previous) at once
+    // unless told not to. An index outside the pages changes nothing and answers false; the shown one
+    // answers true and sends nothing.
+    bool SelectItem(int index, bool bTriggerEvent = true);
+    bool SelectItem(CControlUI* page, bool bTriggerEvent = true);
     int GetCurSel() const { return m_iCurSel; }
 
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;

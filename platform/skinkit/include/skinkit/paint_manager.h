@@ -22,6 +22,8 @@
 
 namespace DuiLib {
 
+struct MenuCmdRecord;
+
 class CPaintManagerUI {
 public:
     CPaintManagerUI();
@@ -51,6 +53,8 @@ public:
     static bool TranslateMessage(const MSG* pMsg);
     // A message loop that ends with WM_QUIT only.
     static void MessageLoop();
+    // Frees the record a menu choice posted with WM_MENUCLICK; null is ignored.
+    static void DeleteMenuCmd(MenuCmdRecord* record);
 
     // Binds the manager to the window it paints and takes input for.
     void Init(HWND hWnd);
@@ -94,6 +98,12 @@ public:
     void SetFocus(CControlUI* control);
     // Next (or previous) control that can take the focus in depth-first order, wrapping around.
     bool SetNextTabControl(bool forward = true);
+
+    // Option groups: the options whose group is `group` (exact), in the order they joined; null when
+    // no option has that group. Options join when attached and leave when detached or regrouped.
+    const std::vector<CControlUI*>* GetOptionGroup(LPCTSTR group) const;
+    bool AddOptionGroup(LPCTSTR group, CControlUI* control);
+    void RemoveOptionGroup(LPCTSTR group, CControlUI* control);
 
     // Notifiers get every notification in registration order. Sent: before SendNotify returns. Posted
     // (bAsync): queued, with one WM_APP_DUILIB_NOTIFY posted to the window for it, and delivered when the
@@ -233,6 +243,7 @@ private:
     bool m_bMouseCapture = false;
     bool m_bMouseTracking = false;
 
+    std::map<std::wstring, std::vector<CControlUI*>> m_optionGroups;
     std::map<int, TFontInfo> m_fonts;
     int m_nDefaultFontId = -1;
     TFontInfo m_defaultFont;
