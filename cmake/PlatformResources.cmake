@@ -4,6 +4,8 @@
 #   TYPE and ID are each an integer 1..65535 or a name ([A-Za-z_][A-Za-z0-9_]*, matched without regard
 #   to case at run time); TYPE may also be RT_ICON, RT_RCDATA, RT_GROUP_ICON or RT_VERSION. A relative
 #   FILE is taken from the current source folder.
+# platform_add_generated_resource(<target> <TYPE> <ID> <FILE> <PRODUCER>)
+#   The same for a FILE that the custom target PRODUCER writes at build time.
 # platform_add_version_resource(<target> [VERSION <a.b.c.d>])
 #   The file version (RT_VERSION 1, a VS_FIXEDFILEINFO) made from the top project's version, or from
 #   VERSION (one to four numbers, missing ones 0) when given.
@@ -113,6 +115,18 @@ function(platform_add_resource target type id file)
     endif()
     _platform_resource_unit(${target} ${type} ${id} "    .incbin \"${file}\"" unit)
     set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${file}")
+endfunction()
+
+function(platform_add_generated_resource target type id file producer)
+    if(NOT IS_ABSOLUTE "${file}")
+        message(FATAL_ERROR "platform_add_generated_resource: ${file} is not an absolute path")
+    endif()
+    if(file MATCHES "[\"\\\n]")
+        message(FATAL_ERROR "platform_add_generated_resource: the path ${file} cannot be quoted for the assembler")
+    endif()
+    _platform_resource_unit(${target} ${type} ${id} "    .incbin \"${file}\"" unit)
+    set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${file}")
+    add_dependencies(${target} ${producer})
 endfunction()
 
 function(platform_add_version_resource target)

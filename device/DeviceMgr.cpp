@@ -18,27 +18,41 @@ CDeviceMgr::CDeviceMgr(HWND hWnd) : m_hWnd(hWnd) {
     CScopeLog trace("CDeviceMgr::CDeviceMgr");
     m_matchedDevice = MatchedDevice{};
     m_pCmdHelper = std::make_shared<CUsbCmdHelper>(&m_usbMonitor);
+    // arrival: the detector thread starts in InitDevice and reports to this manager
+    m_hStopArrival = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_pDetectorWnd = std::make_shared<CDeviceDetectorWnd>();
+    m_pDetectorWnd->SetEventHandler(this);
 }
 
 CDeviceMgr::~CDeviceMgr() {
     CScopeLog trace("CDeviceMgr::~CDeviceMgr");
+    StopArrival();  // arrival: the detector thread is joined before anything it uses goes
+    StopUpgrade();  // firmware upgrade: its threads end before the device goes
     m_matchedDevice = MatchedDevice{};
     {
         std::lock_guard<std::mutex> guard(m_deviceLock);
         m_pDevice.reset();
     }
     m_pCmdHelper.reset();
+    m_pDetectorWnd.reset();
+    CloseHandle(m_hStopArrival);
 }
 
 bool CDeviceMgr::InitDevice() {
     CScopeLog trace("CDeviceMgr::InitDevice");
     std::wstring folder = GetExeDir() + L"Log/";
     if (!IsPathExist(folder)) CreateDirTree(folder);
-    return IsPathExist(folder);
+    FindDevice();
+    LogPrintfA("call m_pDetectorWnd->Start(), launch thread...");
+    const bool started = m_pDetectorWnd->Start();
+    if (started) m_pDetectorWnd->WaitReady();
+    return started;
 }
 
 void CDeviceMgr::UninitDevice() {
     CScopeLog trace("CDeviceMgr::UninitDevice");
+    // The detector is joined, not let go: it may be building a device on this manager.
+    StopArrival();
     m_usbMonitor.StopMonitoring();
 }
 

@@ -1,14 +1,28 @@
 #pragma once
 // The device library's single entry object: owns the USB layer and the current device object, and
 // forwards every IDevice operation to that object, answering itself when no controller is present.
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include <windows.h>
 
+#include "DeviceDetectorWnd.h"
 #include "IDevice.h"
 #include "transport/UsbCmdHelper.h"
 #include "transport/UsbMonitor.h"
+#include "vendorupgrade/JLUpgrade.h"
+// ---- firmware upgrade
+#include "models/DelegateThread.h"
+#include "models/UpgradeSteps.h"
+#include "upgrade/UpgradeFOT.h"
+#include "upgrade/UpgradeMCU.h"
+#include "upgrade/UpgradeNearLink.h"
+#include "upgrade/UpgradeStepOwner.h"
+#include "upgrade/UpgradeUFW.h"
+// ---- end firmware upgrade
 
 // The device that was matched at the last identification.
 struct MatchedDevice {
@@ -16,16 +30,18 @@ struct MatchedDevice {
     uint32_t m_nVidPid = 0;  // vendor id in the low 16 bits, product id in the high 16 bits
 };
 
-class CDeviceMgr : public IDevice {
+class CDeviceMgr : public IDevice, public IDeviceEventHandler, public IUpgradeLauncher, public IUpgradeStepOwner {
 public:
     explicit CDeviceMgr(HWND hWnd);
     ~CDeviceMgr() override;
     CDeviceMgr(const CDeviceMgr&) = delete;
     CDeviceMgr& operator=(const CDeviceMgr&) = delete;
 
-    // Creates the log folder beside the program; true when it exists afterwards.
+    // Creates the log folder beside the program, runs the start-up search and starts the detector
+    // thread; true when the thread runs.
     bool InitDevice();
-    // Ends the USB threads and closes the controller before the manager is deleted.
+    // Joins the detector thread, ends the USB threads and closes the controller before the manager is
+    // deleted.
     void UninitDevice();
 
     int32_t GetDevType() override;
@@ -96,7 +112,49 @@ public:
     bool GetMacroListRequest() override;
     bool GetMacroInfo(uint8_t index) override;
 
+    // ---- arrival, removal and identification (DeviceArrival.cpp)
+    // Called on the detector thread for every WM_DEVICECHANGE of its window.
+    void OnDeviceChangeHandler(UINT event, void* header) override;
+    // Whether a notification's device name concerns a supported device (see DeviceArrival.cpp).
+    bool IsMatchDevice(const wchar_t* deviceName);
+    MatchedDevice* GetMatchDevice() { return &m_matchedDevice; }
+    // The start-up search: the first supported device present, built and opened.
+    bool FindDevice();
+    // Builds (and for a controller opens) the device object of the record, and announces it.
+    bool FindDevice(const MatchedDevice& device);
+    // The mode query of a controller just opened: its model number (0 for none), mark and version.
+    int32_t IsDevice();
+    // The device type of a device in upgrade-disk mode, through the vendor library; -1 for none.
+    int32_t IdentifyDevice();
+    bool LoadUpgradeDLL(const wchar_t* fileName);
+    void UnloadUpgradeDLL();
+    bool GetTestUfwFile(int32_t resourceId);
+    // Why the last device could not be opened (Opened when nothing was refused since), and its ids
+    // (vendor low 16 bits, product high), so that the user interface can tell the user the cause.
+    UsbOpenResult GetLastOpenRefusal(uint32_t* vidPid = nullptr) const;
+
 private:
+    // Ends the arrival work for good: pauses return at once, the detector thread is joined.
+    void StopArrival();
+    // A pause of the detector's fixed length; false (at once) when the manager is stopping.
+    bool ArrivalPause(DWORD milliseconds);
+    void ResetConnect();
+    void NoteOpenRefusal(UsbOpenResult result, uint16_t vendorId, uint16_t productId);
+    template <typename Parser> bool QueryMode(std::vector<uint8_t>& reply, std::string& mark);
+
+    std::shared_ptr<CDeviceDetectorWnd> m_pDetectorWnd;
+    HANDLE m_hStopArrival;  // manual-reset, set once the manager stops
+    std::atomic<UsbOpenResult> m_lastOpenRefusal{UsbOpenResult::Opened};
+    std::atomic<uint32_t> m_lastRefusedVidPid{0};
+    // The chip vendor's library of the running identification pass.
+    PFN_JL_loadUfwData m_pJL_loadUfwData = nullptr;
+    PFN_JL_getUfwCrc m_pJL_getUfwCrc = nullptr;
+    PFN_JL_getUfwPidVid m_pJL_getUfwPidVid = nullptr;
+    PFN_JL_upgradeDevice m_pJL_upgradeDevice = nullptr;
+    PFN_JL_queryDevicePidVid m_pJL_queryDevicePidVid = nullptr;
+    HMODULE m_hUpgradeDll = nullptr;
+    // ---- end of arrival
+
     // A reference of its own to the current device, so that a removal on the detector thread cannot
     // free the object while a call runs on it.
     std::shared_ptr<IDevice> CurrentDevice() const;
@@ -111,4 +169,71 @@ private:
     std::shared_ptr<CUsbCmdHelper> m_pCmdHelper;
     mutable std::mutex m_deviceLock;
     std::shared_ptr<IDevice> m_pDevice;
+
+    // ---- firmware upgrade: the steps of the running upgrade and the threads that run them
+    // (device/upgrade/DeviceMgrUpgrade.cpp). Declared last, so that they end before the device goes.
+public:
+    void PrepareUpgradeSteps(const UpgradeStepList& steps) override;
+    bool LaunchUpgrade() override;
+    // Called by a step thread when its step succeeded: starts the next one, or reports success.
+    bool ReadyForNextUpgradeStep() override;
+    bool IsDevicePresent() override;
+    // Starts the FOT or UFW thread of the running step.
+    bool DoNextUpgradeStep();
+    bool ReadyForFot_UDisk_Delegate(int32_t nStepIndex);
+    bool ReadyForUfw_UDisk_Delegate(int32_t nStepIndex);
+    // The version byte in the name of the first FOT file ("..v1.2B" gives 0x2B); 255 none.
+    uint8_t GetFotFileVersion();
+    bool ScanSysDeviceMgr();
+    // For the arrival handling, after it built the device of a new identity: wakes a step waiting for
+    // the upgrade disk and starts a UFW step that waits for the controller's return.
+    void OnUpgradeDeviceArrival();
+    // For the removal handling: while a step waits for a device of a new identity, the window is not
+    // told the device went.
+    bool UpgradeWaitsForDevice() const { return m_nWaitUDiskStep.load() != -1; }
+    // Before the manager goes: no step or task starts any more and every upgrade wait ends.
+    void StopUpgrade();
+
+private:
+    void FotPreparationTask(int32_t nStepIndex);
+    void UfwPreparationTask(int32_t nStepIndex);
+    // Waits for the arrival handling to signal the device of the new identity; false on time-out.
+    bool WaitForUpgradeDisk();
+    // Sleeps, ending early when the upgrade is stopped; false then.
+    bool UpgradePause(DWORD milliseconds);
+    // Polls for a device `polls` times; true when it was seen more than `needed` times in a row, or
+    // when the last poll saw it.
+    bool WaitForDevicePresence(int needed, const char* traceName);
+    void SendUpgradeFail(const char* where, int line);
+    bool StartNearLinkStep();
+    // Starts the step thread on the current device; a thread that cannot start fails the upgrade.
+    bool StartStep(CUpgradeThread& step, UpgradeFileInfo* entry);
+    // The type and first entry of the running step; false when no step is left.
+    bool FrontStep(int32_t& type, UpgradeFileInfo*& entry);
+
+    mutable std::mutex m_upgradeLock;  // the step map, between step threads, tasks and the caller
+    UpgradeStepList m_mapUpgradeSteps;
+    std::atomic<int32_t> m_nCurStep{0};
+    int32_t m_nStepCount = 0;
+    int32_t m_nLaunchDevType = 0;
+    int32_t m_nLaunchVexoType = 0;
+    std::atomic<int32_t> m_nWaitUDiskStep{-1};
+    std::atomic<bool> m_bUfwPending{false};
+    std::atomic<bool> m_bUpgradeStopping{false};
+    HANDLE m_hWaitUDisk = nullptr;
+    HANDLE m_hUpgradeStop = nullptr;
+    // Creates the two events before the threads that wait on them and closes them after those ended.
+    struct UpgradeEvents {
+        UpgradeEvents(HANDLE& waitUDisk, HANDLE& stop);
+        ~UpgradeEvents();
+        HANDLE& m_waitUDisk;
+        HANDLE& m_stop;
+    };
+    UpgradeEvents m_upgradeEvents{m_hWaitUDisk, m_hUpgradeStop};
+    CUpgradeMCU m_upgradeMCU{m_hWnd, this};
+    CUpgradeNearLink m_upgradeNearLink{m_hWnd, this};
+    CUpgradeFOT m_upgradeFOT{m_hWnd, this};
+    CUpgradeUFW m_upgradeUFW{m_hWnd, this};
+    CDelegateThread m_upgradeDelegate;
+    // ---- end firmware upgrade
 };

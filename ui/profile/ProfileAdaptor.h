@@ -160,6 +160,38 @@ public:
     using MacroRowInUseQuery = bool (*)(DuiLib::CControlUI* pRow);
     static void SetMacroRowInUseQuery(MacroRowInUseQuery query);
 
+    // ---- the connected controller's images. Each operation works on the form that the parameter
+    // block names (size and protocol code) and does nothing, with ERROR_NOT_SUPPORTED, for any other.
+
+    // Puts the default image into the current image, keeping the controller's own speed bytes of the
+    // backup image. Always false.
+    bool Set_gamepad_set_t_ToDefault();
+    // Stores an image the controller reported as the current image; the backup image stays. A null
+    // image or one whose length field is not the form's size is refused (ERROR_INVALID_PARAMETER,
+    // ERROR_INVALID_DATA). Always false.
+    bool Set_gamepad_set_t(const void* image);
+    // Reads the controller's image synchronously; on success it becomes the current and the backup
+    // image and is decoded into the current profile. A failed read, or an image whose length field
+    // is not the form's size (ERROR_INVALID_DATA), changes nothing. Returns the current profile.
+    stProfile GetCurrentProfileFromDevice();
+    // The current image decoded into a new profile (the profile defaults for no form).
+    stProfile GetCurrentProfile();
+    // Writes the profile into the current image and sends it to the controller's working memory,
+    // where it lasts until a restart unless saved. With bRequestReport the controller is then asked
+    // for its configuration report, also when there is no profile. Without a controller nothing
+    // changes (ERROR_DEVICE_NOT_CONNECTED). Always false: the send is not answered.
+    bool Apply2Gamepad(const stProfile* profile, bool bRequestReport);
+    // Writes the macro's definition to its trigger key's slot (0 to 3; any other is refused with
+    // ERROR_INVALID_PARAMETER): synchronously on protocol 0x34, send-only on the later ones. The
+    // write's result.
+    bool Apply2Gamepad(const stMacroProfile* macro);
+    // The backup image back as the current image, keeping the current image's controller-own speed
+    // bytes. Nothing is sent. Always false.
+    bool RestorePadSetBeforeEdit();
+    // The pages call it when they start from the default profile; GetDefaultProfile already holds
+    // that profile, so there is nothing to copy.
+    void CopyDefaultProfile();
+
     // The current image of a form: the image last sent to or received from the controller.
     template <PadSetImage T> T& CurrentPadSet();
     template <PadSetImage T> const T& CurrentPadSet() const {

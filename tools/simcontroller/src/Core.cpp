@@ -103,6 +103,26 @@ void Core::ClearScripts() {
     m_scripts.clear();
 }
 
+void Core::OnCommand(uint8_t command, std::function<void(const Bytes&)> observer) {
+    if (!observer) return;
+    Lock lock(m_mutex);
+    m_observers[command].push_back(std::move(observer));
+}
+
+void Core::SetVendorControl(SimController::VendorControl handler) {
+    Lock lock(m_mutex);
+    m_vendorControl = std::move(handler);
+}
+
+void Core::RunObservers() {
+    std::vector<std::pair<std::function<void(const Bytes&)>, Bytes>> calls;
+    {
+        Lock lock(m_mutex);
+        calls.swap(m_observerCalls);
+    }
+    for (auto& [observer, packet] : calls) observer(packet);
+}
+
 std::optional<Reaction> Core::TakeScript(uint8_t command, bool transferLevel) {
     auto found = m_scripts.find(command);
     if (found == m_scripts.end() || found->second.empty()) return std::nullopt;
@@ -185,6 +205,9 @@ Core::OutOutcome Core::HostReport(const Bytes& report) {
             break;
         }
         if (m_plugged) QueueReports(std::move(reports), reaction.delay);
+        const uint8_t handled = packet[0] == wire::kLongMark ? packet[1] : packet[2];
+        if (auto found = m_observers.find(handled); found != m_observers.end())
+            for (const auto& observer : found->second) m_observerCalls.emplace_back(observer, packet);
     }
     m_recorded.notify_all();
     return OutOutcome::Complete;
@@ -320,6 +343,26 @@ Bytes Core::MacroSlot(uint8_t index) const {
 Bytes Core::UpgradeData() const {
     Lock lock(m_mutex);
     return m_firmware.UpgradeData();
+}
+
+Bytes Core::Setting(uint8_t command) const {
+    Lock lock(m_mutex);
+    return m_firmware.Setting(command);
+}
+
+void Core::SetSetting(uint8_t command, const Bytes& params) {
+    Lock lock(m_mutex);
+    m_firmware.SetSetting(command, params);
+}
+
+uint8_t Core::UsbSwitchStatus() const {
+    Lock lock(m_mutex);
+    return m_firmware.UsbSwitchStatus();
+}
+
+std::optional<Bytes> Core::MacroRecording() const {
+    Lock lock(m_mutex);
+    return m_firmware.MacroRecording();
 }
 
 }  // namespace simcontroller

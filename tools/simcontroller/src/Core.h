@@ -42,6 +42,7 @@ public:
 
     void Script(uint8_t command, Reaction reaction, int times);
     void ClearScripts();
+    void OnCommand(uint8_t command, std::function<void(const Bytes&)> observer);
     void SendReports(std::vector<Bytes> reports, milliseconds delay);
     void Unplug();
     void Plug();
@@ -64,11 +65,19 @@ public:
     Bytes SavedProfile() const;
     Bytes MacroSlot(uint8_t index) const;
     Bytes UpgradeData() const;
+    Bytes Setting(uint8_t command) const;
+    void SetSetting(uint8_t command, const Bytes& params);
+    uint8_t UsbSwitchStatus() const;
+    std::optional<Bytes> MacroRecording() const;
 
     // Entry of umockdev's "handle-ioctl" signal, on the umockdev thread.
     bool HandleIoctl(UMockdevIoctlClient* client);
     // Entry of a kick, on the umockdev thread.
     void RunKick();
+    // Runs the observer calls that handled commands left behind; lock not held.
+    void RunObservers();
+    // Vendor control requests go to this handler (the wireless module's channel).
+    void SetVendorControl(SimController::VendorControl handler);
 
 private:
     using Urb = usbfs::Urb;
@@ -128,6 +137,9 @@ private:
 
     Firmware m_firmware;
     std::map<uint8_t, std::deque<ScriptEntry>> m_scripts;
+    std::map<uint8_t, std::vector<std::function<void(const Bytes&)>>> m_observers;
+    std::vector<std::pair<std::function<void(const Bytes&)>, Bytes>> m_observerCalls;
+    SimController::VendorControl m_vendorControl;
     std::vector<HostFrame> m_frames;
     std::vector<Bytes> m_commands;
     std::vector<TrafficEntry> m_traffic;

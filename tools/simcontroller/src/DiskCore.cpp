@@ -110,10 +110,22 @@ Bytes DiskCore::Written() const {
     return m_written;
 }
 
+Bytes DiskCore::UfwWritten() const {
+    Lock lock(m_mutex);
+    return m_ufwWritten;
+}
+
+int DiskCore::UfwImagesWritten() const {
+    Lock lock(m_mutex);
+    return m_ufwImages;
+}
+
 void DiskCore::ClearRecords() {
     Lock lock(m_mutex);
     m_commands.clear();
     m_written.clear();
+    m_ufwWritten.clear();
+    m_ufwImages = 0;
 }
 
 bool DiskCore::StorageDriverBound() const {

@@ -22,6 +22,9 @@ typedef struct _UMockdevIoctlData UMockdevIoctlData;
 
 namespace simcontroller {
 
+// Fixed-format sense data of a current error.
+Bytes DiskFixedSense(uint8_t key, uint8_t asc, uint8_t ascq);
+
 class DiskCore : public std::enable_shared_from_this<DiskCore> {
 public:
     using Lock = std::unique_lock<std::mutex>;
@@ -44,6 +47,8 @@ public:
     bool IsPlugged() const;
     std::vector<DiskCommand> Commands() const;
     Bytes Written() const;
+    Bytes UfwWritten() const;
+    int UfwImagesWritten() const;
     void ClearRecords();
     bool StorageDriverBound() const;
     bool InterfaceClaimed() const;
@@ -107,6 +112,9 @@ private:
     bool FilterAllows(uint8_t opcode) const;
     void Execute(Exchange& exchange);
     void Answer(Exchange& exchange);
+    // The chip vendor's commands (DiskVendor.cpp).
+    void VendorIdentity(Exchange& exchange);
+    void VendorUfwWrite(Exchange& exchange);
     void Record(DiskTransport transport, const Bytes& cdb, const Bytes& data, DiskCommand::Outcome outcome);
 
     // The block node (DiskSgIo.cpp), lock held.
@@ -144,6 +152,17 @@ private:
     std::vector<DiskCommand> m_commands;
     Bytes m_written;
     Bytes m_pendingSense; // for the next REQUEST SENSE
+
+    // A UFW image being written: its announced payload, the bytes so far and which of them arrived.
+    struct UfwWrite {
+        bool begun = false;
+        uint32_t length = 0;
+        uint32_t crc = 0;
+        Bytes data;
+        std::vector<bool> received;
+    } m_ufw;
+    Bytes m_ufwWritten;
+    int m_ufwImages = 0;
 
     bool m_plugged = false;
     bool m_driverBound = false;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "vendorupgrade/DiskProtocol.h"
+
 namespace simcontroller {
 namespace {
 
@@ -24,7 +26,15 @@ void PutPadded(Bytes& out, size_t offset, const std::string& text, size_t width)
     for (size_t i = 0; i < width; ++i) out[offset + i] = i < text.size() ? uint8_t(text[i]) : uint8_t(' ');
 }
 
-Bytes FixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
+
+void Refuse(Bytes& sense, uint8_t& status, uint8_t asc) {
+    status = kCheckCondition;
+    sense = DiskFixedSense(kIllegalRequest, asc, 0);
+}
+
+}  // namespace
+
+Bytes DiskFixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
     Bytes sense(kSenseSize, 0);
     sense[0] = 0x70; // current error, fixed format
     sense[2] = key & 0x0F;
@@ -33,13 +43,6 @@ Bytes FixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
     sense[13] = ascq;
     return sense;
 }
-
-void Refuse(Bytes& sense, uint8_t& status, uint8_t asc) {
-    status = kCheckCondition;
-    sense = FixedSense(kIllegalRequest, asc, 0);
-}
-
-}  // namespace
 
 bool DiskCore::FilterAllows(uint8_t opcode) const {
     if (m_spec.sgIoCarriesAllCommands) return true;
@@ -67,7 +70,7 @@ void DiskCore::Execute(Exchange& exchange) {
         break;
     case DiskReaction::Kind::CheckCondition:
         exchange.status = kCheckCondition;
-        exchange.sense = FixedSense(reaction.sense[0], reaction.sense[1], reaction.sense[2]);
+        exchange.sense = DiskFixedSense(reaction.sense[0], reaction.sense[1], reaction.sense[2]);
         break;
     case DiskReaction::Kind::IoError:
         exchange.result = Exchange::Result::Failed;
@@ -99,7 +102,7 @@ void DiskCore::Answer(Exchange& exchange) {
     case kTestUnitReady:
         break;
     case kRequestSense: {
-        Bytes sense = m_pendingSense.empty() ? FixedSense(0, 0, 0) : m_pendingSense;
+        Bytes sense = m_pendingSense.empty() ? DiskFixedSense(0, 0, 0) : m_pendingSense;
         m_pendingSense.clear();
         if (cdb.size() > 4) sense.resize(std::min<size_t>(sense.size(), cdb[4]));
         exchange.dataIn = std::move(sense);
@@ -129,6 +132,14 @@ void DiskCore::Answer(Exchange& exchange) {
             break;
         }
         m_written.insert(m_written.end(), exchange.dataOut.begin(), exchange.dataOut.end());
+        break;
+    case vendorupgrade::disk::kOpIdentity:
+        if (m_spec.chipFamily == 0) Refuse(exchange.sense, exchange.status, kInvalidOpcode);
+        else VendorIdentity(exchange);
+        break;
+    case vendorupgrade::disk::kOpUfwWrite:
+        if (m_spec.chipFamily == 0) Refuse(exchange.sense, exchange.status, kInvalidOpcode);
+        else VendorUfwWrite(exchange);
         break;
     default:
         Refuse(exchange.sense, exchange.status, kInvalidOpcode);

@@ -151,6 +151,9 @@ Firmware::Answered Firmware::AnswerShort(const Bytes& packet) {
         answer.packets.push_back(ModeReply());
         break;
     case 0x19:  // test mode: confirms the value asked for
+        m_settings[0x19] = {p0};
+        answer.packets.push_back(Reply(command, {p0}));
+        break;
     case 0xFD:  // screen recording: the same
         answer.packets.push_back(Reply(command, {p0}));
         break;
@@ -201,18 +204,11 @@ Firmware::Answered Firmware::AnswerShort(const Bytes& packet) {
     case 0x0B:
         answer.packets.push_back(Reply(0x0B, {m_model.kvzrVersion}));
         break;
-    case 0xF7:
-        if (length != 4)
-            answer.packets.push_back(Reply(0xFF, {command}));
-        else if (m_model.usbSwitchReplyLength == 5)
-            answer.packets.push_back(Reply(0xF7, {0}));
-        else
-            answer.packets.push_back(Reply(0xF7, {0, 0, 0}));
-        break;
     case 0x0E:  // save: what was written survives a restart; not answered
         m_saved = m_profile;
         break;
     default:
+        if (std::optional<Answered> setting = AnswerSetting(packet)) return *setting;
         answer.packets.push_back(Reply(0xFF, {command}));
         break;
     }

@@ -34,6 +34,12 @@ public:
     const Bytes& SavedProfile() const { return m_saved; }
     Bytes MacroSlot(uint8_t index) const;
     const Bytes& UpgradeData() const { return m_upgrade.data; }
+    // The parameter bytes of a setting command as the controller keeps them (empty when it has none).
+    Bytes Setting(uint8_t command) const;
+    void SetSetting(uint8_t command, Bytes value);
+    uint8_t UsbSwitchStatus() const { return m_usbSwitch; }
+    // The trigger parameters and repeat value of the macro recording under way, if one is.
+    std::optional<Bytes> MacroRecording() const { return m_recording; }
 
 private:
     struct Incoming {
@@ -54,6 +60,8 @@ private:
     Answered AnswerShort(const Bytes& packet);
     Answered AnswerLong(const Bytes& packet);
     Bytes ModeReply() const;
+    // The settings the controller keeps and answers (FirmwareSettings.cpp); nothing for other commands.
+    std::optional<Answered> AnswerSetting(const Bytes& packet);
     bool StoreProfile(std::span<const uint8_t> image);
     bool StoreMacro(std::span<const uint8_t> payload);
     void SealSlot(Bytes& slot) const;
@@ -64,6 +72,9 @@ private:
     std::map<uint8_t, Bytes> m_macros;
     std::optional<Incoming> m_incoming;
     Upgrade m_upgrade;
+    std::map<uint8_t, Bytes> m_settings;
+    uint8_t m_usbSwitch = 0;
+    std::optional<Bytes> m_recording;
 };
 
 }  // namespace simcontroller

@@ -20,6 +20,11 @@ void SimController::Script(uint8_t command, Reaction reaction, int times) {
     m_core->Script(command, std::move(reaction), times);
 }
 void SimController::ClearScripts() { m_core->ClearScripts(); }
+void SimController::OnCommand(uint8_t command, std::function<void(const Bytes& packet)> observer) {
+    m_core->OnCommand(command, std::move(observer));
+}
+
+void SimController::SetVendorControl(VendorControl handler) { m_core->SetVendorControl(std::move(handler)); }
 
 void SimController::SendPacket(const Bytes& packet, milliseconds delay) {
     m_core->SendReports(wire::ToReports(packet, m_core->Model().reportSize), delay);
@@ -53,6 +58,10 @@ void SimController::SetProfile(const Bytes& image) { m_core->SetProfile(image); 
 Bytes SimController::SavedProfile() const { return m_core->SavedProfile(); }
 Bytes SimController::MacroSlot(uint8_t index) const { return m_core->MacroSlot(index); }
 Bytes SimController::UpgradeData() const { return m_core->UpgradeData(); }
+Bytes SimController::Setting(uint8_t command) const { return m_core->Setting(command); }
+void SimController::SetSetting(uint8_t command, const Bytes& params) { m_core->SetSetting(command, params); }
+uint8_t SimController::UsbSwitchStatus() const { return m_core->UsbSwitchStatus(); }
+std::optional<Bytes> SimController::MacroRecording() const { return m_core->MacroRecording(); }
 
 Bytes SimController::ShortPacket(uint8_t command, const Bytes& params) { return wire::ShortPacket(command, params); }
 Bytes SimController::LongPacket(uint8_t command, const Bytes& payload) { return wire::LongPacket(command, payload); }

@@ -28,6 +28,8 @@ bool SimUpgradeDisk::IsPlugged() const { return m_core->IsPlugged(); }
 
 std::vector<DiskCommand> SimUpgradeDisk::Commands() const { return m_core->Commands(); }
 Bytes SimUpgradeDisk::Written() const { return m_core->Written(); }
+Bytes SimUpgradeDisk::UfwWritten() const { return m_core->UfwWritten(); }
+int SimUpgradeDisk::UfwImagesWritten() const { return m_core->UfwImagesWritten(); }
 void SimUpgradeDisk::ClearRecords() { m_core->ClearRecords(); }
 
 bool SimUpgradeDisk::StorageDriverBound() const { return m_core->StorageDriverBound(); }

@@ -37,6 +37,7 @@ bool Core::HandleIoctl(UMockdevIoctlClient* client) {
         Service(done);
     }
     usbfs::Complete(done);
+    RunObservers();
     return true;
 }
 
@@ -165,6 +166,8 @@ long Core::Control(uint8_t requestType, uint8_t request, uint16_t value, uint16_
             usbfs::StandardControl(descriptors, m_halted, requestType, request, value, index, length, data))
         return *answer;
     const auto reply = [&](Bytes bytes) { return usbfs::Reply(std::move(bytes), length, data); };
+    if ((requestType & USB_TYPE_MASK) == USB_TYPE_VENDOR && m_vendorControl)
+        return m_vendorControl(requestType, request, value, index, length, data, error);
     const uint8_t type = uint8_t(value >> 8);
     switch (requestType) {
     case USB_DIR_IN | USB_TYPE_STANDARD | USB_RECIP_INTERFACE:

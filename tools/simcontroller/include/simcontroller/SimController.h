@@ -6,9 +6,12 @@
 #include "simcontroller/Model.h"
 #include "simcontroller/Testbed.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,21 @@ public:
     void Script(uint8_t command, Reaction reaction, int times = 1);
     void ClearScripts();
 
+    // Calls `observer` with the whole packet each time the controller has handled a command of this
+    // byte (answered, scripted or silenced), after its answer is queued. Observers run on the
+    // controller's own thread with nothing locked: they may use this controller (Unplug, Plug,
+    // SendPacket ...) but must not wait for the host. Observers stay until the controller is gone.
+    void OnCommand(uint8_t command, std::function<void(const Bytes& packet)> observer);
+
+    // ---- vendor control requests to the device (the wireless module's channel, simcontroller/Wireless.h)
+    // Answers control requests of the vendor type: the reply's length, or -1 with error set; data holds
+    // the OUT bytes on entry and the IN bytes on return. Called on umockdev's thread with the
+    // controller's state locked: the handler must not call back into this controller.
+    using VendorControl = std::function<long(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
+                                             uint16_t length, Bytes& data, int& error)>;
+    void SetVendorControl(VendorControl handler);
+    // ---- end vendor control requests
+
     // Sends a packet of the controller's own: a short packet in one report, a long packet as frames.
     // A packet the report size cannot carry throws std::invalid_argument.
     void SendPacket(const Bytes& packet, milliseconds delay = milliseconds(0));
@@ -126,10 +144,33 @@ public:
     Bytes SavedProfile() const;            // the image as last saved by command 0x0E
     Bytes MacroSlot(uint8_t index) const;  // the stored definition payload of one slot
     Bytes UpgradeData() const;             // firmware bytes received since the last upgrade begin
+    // The parameter bytes a setting command answers with (0x04 power, 0x19 test mode, 0xD2, 0xD4,
+    // 0xE1 mode, 0xF6 rate, 0xF7 step accuracy, 0xF8 smart flags, 0xFA wireless); empty for others.
+    Bytes Setting(uint8_t command) const;
+    void SetSetting(uint8_t command, const Bytes& params);
+    uint8_t UsbSwitchStatus() const;        // the connection switch set by A5 05 F8 v
+    // The four trigger-parameter bytes and the repeat value (low byte first) of the macro recording
+    // under way, or nothing.
+    std::optional<Bytes> MacroRecording() const;
+
+    // Reports of the controller's own. Multi-byte values go big-endian, as the firmware sends them.
+    struct InputState {
+        uint32_t keys = 0;
+        int16_t lx = 0, ly = 0, rx = 0, ry = 0;
+        uint8_t value15 = 0, value16 = 0;
+        std::array<uint8_t, 12> middle{};  // report bytes 17 to 28
+        uint16_t value29 = 0;
+    };
+    void SendInputReport(const InputState& state, milliseconds delay = milliseconds(0));  // A5 20 02 ...
+    void SendKeyDown(uint32_t keys, uint8_t state, milliseconds delay = milliseconds(0)); // A5 0C 02 ...
+    void SendScreenRecordNotice(uint8_t value, milliseconds delay = milliseconds(0));     // A5 05 FC v
+    void SendMacroRecordFrame(const std::array<uint8_t, 14>& frame, milliseconds delay = milliseconds(0));
 
     // Builders with correct lengths and sums, for scripted replies and reports.
     static Bytes ShortPacket(uint8_t command, const Bytes& params);
     static Bytes LongPacket(uint8_t command, const Bytes& payload);
+    static Bytes InputReport(const InputState& state);
+    static Bytes KeyDownReport(uint32_t keys, uint8_t state);
 
 private:
     std::shared_ptr<Core> m_core;

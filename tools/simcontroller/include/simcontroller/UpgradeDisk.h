@@ -32,6 +32,11 @@ struct UpgradeDiskSpec {
     // CAP_SYS_RAWIO. Otherwise the node refuses (EPERM) every command outside the kernel's read- and
     // write-safe lists, as it does for an unprivileged caller: the vendor commands among them.
     bool sgIoCarriesAllCommands = false;
+    // The chip vendor's identity, answered to the vendor identity command: chip family 1 or 2 (0: the
+    // disk knows no vendor command), the product code and the PID text.
+    uint8_t chipFamily = 1;
+    std::string productCode = "KQ7L";
+    std::string pidText = "4C4A2342";
     uint8_t interfaceNumber = 0;
     uint8_t endpointIn = 0x81;
     uint8_t endpointOut = 0x02;
@@ -111,6 +116,9 @@ public:
     std::vector<DiskCommand> Commands() const;
     // The data of every vendor write the disk carried out, in order.
     Bytes Written() const;
+    // The payload of the last UFW image the disk took in whole, and how many it took.
+    Bytes UfwWritten() const;
+    int UfwImagesWritten() const;
     void ClearRecords();
 
     // Whether the kernel's storage driver holds the disk's interface (a bulk-only host detaches it).

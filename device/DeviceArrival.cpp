@@ -1,0 +1,451 @@
+// Arrival, removal and identification of devices: the start-up search, the detector's notifications,
+// the mode query of a controller and the identification of an upgrade disk through the vendor library.
+#include "DeviceMgr.h"
+
+#include <afxwin.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <type_traits>
+
+#include "DeviceFactory.h"
+#include "DeviceIdentify.h"
+#include "DeviceTypes.h"
+#include "Log.h"
+#include "StaticPubFunc.h"
+#include "WindowMessages.h"
+#include "models/DeviceVorbo.h"
+#include "protocol/ShortParsers.h"
+
+#ifndef KORVANE_UDEV_RULES_NAME
+#error "KORVANE_UDEV_RULES_NAME names the udev rules file the build generates"
+#endif
+
+namespace {
+
+using namespace device_identify;
+
+constexpr DWORD kArrivalSettleMs = 500;
+constexpr DWORD kModeQueryPauseMs = 500;
+constexpr int kModeQueryAttempts = 3;
+constexpr int32_t kModeQueryTimeoutMs = 5000;
+constexpr size_t kModeReplyCapacity = 64;
+constexpr DWORD kDrivePauseMs = 50;
+constexpr DWORD kCheckImageSettleMs = 1000;
+constexpr int32_t kIdTextSize = 28;
+
+constexpr uint32_t kErrMissingFunction = 0x80000001;
+constexpr uint32_t kErrMissingLibrary = 0x80000002;
+constexpr uint32_t kErrNoCheckImage = 0x80000003;
+constexpr uint32_t kErrCheckImageUnreadable = 0x80000004;
+constexpr uint32_t kErrCheckImageRefused = 0x80000006;
+
+std::wstring SkinIniPath() { return GetExeDir() + L"Skin.ini"; }
+
+std::string HexBytes(const char* bytes, size_t count) {
+    std::string text;
+    char pair[4];
+    for (size_t i = 0; i < count; ++i) {
+        std::snprintf(pair, sizeof pair, "%02X", unsigned(uint8_t(bytes[i])));
+        text += pair;
+    }
+    return text;
+}
+
+const char* OpenResultCause(UsbOpenResult result) {
+    switch (result) {
+    case UsbOpenResult::Opened: return "opened";
+    case UsbOpenResult::NotFound: return "not found";
+    case UsbOpenResult::AccessDenied: return "permission denied";
+    case UsbOpenResult::Busy: return "claimed by another program";
+    case UsbOpenResult::Gone: return "left the bus while being opened";
+    case UsbOpenResult::NoEndpoints: return "no interrupt endpoints of the controller's form";
+    case UsbOpenResult::BadReportSize: return "unreadable report size";
+    case UsbOpenResult::StillMonitoring: return "the threads of a lost device still run";
+    case UsbOpenResult::Failed: return "USB error";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+UsbOpenResult CDeviceMgr::GetLastOpenRefusal(uint32_t* vidPid) const {
+    if (vidPid) *vidPid = m_lastRefusedVidPid.load();
+    return m_lastOpenRefusal.load();
+}
+
+void CDeviceMgr::NoteOpenRefusal(UsbOpenResult result, uint16_t vendorId, uint16_t productId) {
+    m_lastRefusedVidPid = uint32_t(vendorId) | uint32_t(productId) << 16;
+    m_lastOpenRefusal = result;
+    if (result == UsbOpenResult::AccessDenied) {
+        LogPrintfA("Device %04X:%04X cannot be opened: permission denied on its device node. Install the rules file "
+                   "%s into /etc/udev/rules.d (the package puts it into lib/udev/rules.d), run "
+                   "'udevadm control --reload' and 'udevadm trigger' as root, then plug the device in again.",
+                   vendorId, productId, KORVANE_UDEV_RULES_NAME);
+    } else {
+        LogPrintfA("Device %04X:%04X cannot be opened: %s", vendorId, productId, OpenResultCause(result));
+    }
+}
+
+void CDeviceMgr::StopArrival() {
+    SetEvent(m_hStopArrival);
+    m_pDetectorWnd->Shutdown();
+}
+
+bool CDeviceMgr::ArrivalPause(DWORD milliseconds) {
+    return WaitForSingleObject(m_hStopArrival, milliseconds) != WAIT_OBJECT_0;
+}
+
+void CDeviceMgr::OnDeviceChangeHandler(UINT event, void* notification) {
+    CScopeLog trace("CDeviceMgr::OnDeviceChangeHandler");
+    const char* eventName = DeviceEventName(event);
+    if (*eventName) LogPrintfA("%s", eventName);
+    else LogPrintfA("event(0x%08X)", event);
+    if (event < DBT_DEVICEARRIVAL || event > DBT_CUSTOMEVENT) return;
+    if (!notification) return;
+    auto* header = static_cast<PDEV_BROADCAST_HDR>(notification);
+
+    const char* typeName = DeviceHeaderTypeName(header->dbch_devicetype);
+    if (*typeName) LogPrintfA("%s", typeName);
+    else LogPrintfA("devicetype(0x%08X)", header->dbch_devicetype);
+    if (header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
+
+    auto* deviceInterface = reinterpret_cast<PDEV_BROADCAST_DEVICEINTERFACE_W>(header);
+    const GUID& guid = deviceInterface->dbcc_classguid;
+    uint64_t tail = 0;
+    std::memcpy(&tail, guid.Data4, sizeof tail);
+    LogPrintfA("pDevInf->dbcc_name(%s), {%8X-%4X-%4X-%016I64x}", UnicodeToAnsi(deviceInterface->dbcc_name).c_str(),
+               guid.Data1, guid.Data2, guid.Data3, tail);
+
+    if (!IsMatchDevice(deviceInterface->dbcc_name)) return;
+    const MatchedDevice matched = *GetMatchDevice();
+
+    if (event == DBT_DEVICEARRIVAL) {
+        if (!ArrivalPause(kArrivalSettleMs)) return;
+        FindDevice(matched);
+        OnUpgradeDeviceArrival();
+    } else if (event == DBT_DEVICEREMOVECOMPLETE) {
+        ResetConnect();
+        if (!UpgradeWaitsForDevice())
+            SendMessageW(m_hWnd, WM_PULLDEVICE, 0, reinterpret_cast<LPARAM>(static_cast<IDevice*>(this)));
+    }
+}
+
+void CDeviceMgr::ResetConnect() {
+    CScopeLog trace("CDeviceMgr::ResetConnect");
+    m_usbMonitor.RemoveAllRecvCallback();
+    // Ends both threads and closes the device with its handle, endpoints, interface and open flag.
+    m_usbMonitor.StopMonitoring();
+    std::shared_ptr<IDevice> released;
+    {
+        std::lock_guard<std::mutex> guard(m_deviceLock);
+        released.swap(m_pDevice);
+    }
+}
+
+bool CDeviceMgr::IsMatchDevice(const wchar_t* deviceName) {
+    CScopeLog trace("CDeviceMgr::IsMatchDevice");
+    if (!deviceName) return false;
+    LogPrintfW(L"pDeviceName(%s)", deviceName);
+    if (CurrentDevice()) return m_szDevicePath[0] && std::wcsstr(deviceName, m_szDevicePath) != nullptr;
+
+    CScopeLog vidPidTrace("CDeviceMgr::GetDeviceVidPid");
+    uint16_t vendorId = 0, productId = 0;
+    if (!ParseUsbDeviceName(deviceName, vendorId, productId)) return false;
+    LogPrintfA("nVid(%d - 0x%08X), nPid(%d - 0x%08X)", vendorId, vendorId, productId, productId);
+    m_matchedDevice = MatchedDevice{};
+    const UsbIdRow* row = FindUsbId(vendorId, productId);
+    if (!row || row->kind == UsbKind::StartupOnly) return false;
+    // The ids first: the identification names the device when its disk cannot be opened.
+    m_matchedDevice.m_nVidPid = uint32_t(vendorId) | uint32_t(productId) << 16;
+    m_matchedDevice.m_nType = row->kind == UsbKind::UpgradeDisk ? IdentifyDevice() : row->type;
+    std::wcsncpy(m_szDevicePath, deviceName, MAX_PATH - 1);
+    m_szDevicePath[MAX_PATH - 1] = 0;
+    return true;
+}
+
+bool CDeviceMgr::FindDevice() {
+    CScopeLog trace("CDeviceMgr::FindDevice");
+    std::vector<UsbIdPair> present = StartupSearchPairs();
+    if (!m_usbMonitor.DetectDevice(present) || present.empty()) return false;
+
+    const auto [vendorId, productId] = present.front();
+    const UsbIdRow* row = FindUsbId(vendorId, productId);
+    if (!row || row->kind == UsbKind::StartupOnly) return false;
+    m_matchedDevice.m_nVidPid = uint32_t(vendorId) | uint32_t(productId) << 16;
+    const int32_t type = row->kind == UsbKind::UpgradeDisk ? IdentifyDevice() : row->type;
+    if (type == -1) return false;
+    m_matchedDevice.m_nType = type;
+    if (vendorId == 0 || productId == 0) {
+        LogPrintfA("GetMatchDevice() return NULL");
+        return false;
+    }
+    swprintf_s(m_szDevicePath, L"#VID_%04X&PID_%04X#", unsigned(vendorId), unsigned(productId));
+    return FindDevice(m_matchedDevice);
+}
+
+bool CDeviceMgr::FindDevice(const MatchedDevice& device) {
+    CScopeLog trace("CDeviceMgr::FindDevice");
+    LogPrintfA("pDevice(0x%08X)", &device);
+    if (CurrentDevice()) {
+        LogPrintfA("m_pDevice is not null");
+        return true;
+    }
+    {
+        CScopeLog connectedTrace("CDeviceMgr::IsDeviceConnected");
+        if (m_usbMonitor.IsConnected()) {
+            LogPrintfA("IsDeviceConnected return true");
+            return true;
+        }
+    }
+    const auto vendorId = uint16_t(device.m_nVidPid & 0xFFFF);
+    const auto productId = uint16_t(device.m_nVidPid >> 16);
+
+    if (device.m_nType == DT_VORBO_SERIES) {
+        std::vector<UsbIdPair> wanted = {{vendorId, productId}};
+        if (!m_usbMonitor.DetectDevice(wanted)) return false;
+        if (!m_usbMonitor.OpenDevice(vendorId, productId)) {
+            NoteOpenRefusal(m_usbMonitor.GetOpenResult(), vendorId, productId);
+            return false;
+        }
+        m_lastOpenRefusal = UsbOpenResult::Opened;
+        m_usbMonitor.StartMonitoring();
+        m_nVexoType = IsDevice();
+        if (m_nVexoType == VEXO_DEVICE_UNK) {
+            m_usbMonitor.StopMonitoring();
+            return false;
+        }
+        LogPrintfW(L"Controller %04X:%04X connected: model %d, mark %s, version %s", unsigned(vendorId),
+                   unsigned(productId), m_nVexoType, m_szMark, m_devVer);
+        if (WaitForSingleObject(m_hStopArrival, 0) != WAIT_OBJECT_0)
+            SendMessageW(m_hWnd, WM_PLUGDEVICE, WPARAM(m_nVexoType), reinterpret_cast<LPARAM>(static_cast<IDevice*>(this)));
+        return true;
+    }
+
+    std::shared_ptr<IDevice> built = device_factory::BuildUDiskDevice(device.m_nType, static_cast<IUpgradeLauncher*>(this), m_hWnd, m_pCmdHelper);
+    {
+        std::lock_guard<std::mutex> guard(m_deviceLock);
+        m_pDevice = built;
+    }
+    LogPrintfW(L"Device %04X:%04X of type %d: %s", unsigned(vendorId), unsigned(productId), device.m_nType,
+               built ? built->GetDeviceName() : L"no device object");
+    if (TypeAnnouncedOnArrival(device.m_nType) && WaitForSingleObject(m_hStopArrival, 0) != WAIT_OBJECT_0)
+        SendMessageW(m_hWnd, WM_PLUGDEVICE, WPARAM(m_nVexoType), reinterpret_cast<LPARAM>(static_cast<IDevice*>(this)));
+    return true;
+}
+
+template <typename Parser> bool CDeviceMgr::QueryMode(std::vector<uint8_t>& reply, std::string& mark) {
+    Parser parser;
+    if (!parser.Encode()) return false;
+    const std::span<const uint8_t> request = parser.GetRequest();
+    int32_t keyCount = 0;
+    const uint8_t* keyBytes = parser.GetCmdRespKeyBytes(keyCount);
+    uint8_t buffer[kModeReplyCapacity] = {};
+    uint16_t replySize = 0;
+    uint8_t errorCode = 1;
+    m_pCmdHelper->SendRecvCmdKeyword(request.data(), uint16_t(request.size()), keyBytes, keyCount, buffer,
+                                     sizeof buffer, replySize, errorCode, kModeQueryTimeoutMs);
+    if (errorCode != 0 || !parser.Decode(std::vector<uint8_t>(buffer, buffer + replySize))) return false;
+    const std::span<const uint8_t> decoded = parser.GetReply();
+    reply.assign(decoded.begin(), decoded.end());
+    mark = parser.GetMark();
+    return true;
+}
+
+int32_t CDeviceMgr::IsDevice() {
+    CScopeLog trace("CDeviceMgr::IsDevice");
+    const std::wstring iniPath = SkinIniPath();
+    LogPrintfW(L"ini file: %s", iniPath);
+    const int32_t edition = ReadEdition(iniPath);
+
+    std::vector<uint8_t> reply;
+    std::string mark;
+    bool longForm = false;
+    bool answered = false;
+    for (int attempt = 0; attempt < kModeQueryAttempts && !answered; ++attempt) {
+        if (!ArrivalPause(kModeQueryPauseMs)) return VEXO_DEVICE_UNK;
+        if (QueryMode<CParserGetMode>(reply, mark) && ModeReplyAccepted(reply)) {
+            answered = true;
+            break;
+        }
+        if (!ArrivalPause(kModeQueryPauseMs)) return VEXO_DEVICE_UNK;
+        if (QueryMode<CParserGetMode2>(reply, mark) && ModeReply2Accepted(reply)) {
+            answered = true;
+            longForm = true;
+        }
+    }
+    if (!answered) return VEXO_DEVICE_UNK;
+
+    const std::wstring wideMark = AnsiToUnicode(mark);
+    std::wcsncpy(m_szMark, wideMark.c_str(), 29);
+    m_szMark[29] = 0;
+    LogPrintfA("mark(%s)", mark.c_str());
+
+    const ModelRow* row = FindModelByMark(edition, wideMark);
+    const int32_t model = row ? row->model : VEXO_DEVICE_UNK;
+    if (row) {
+        std::shared_ptr<CDeviceVorbo> built =
+            device_factory::BuildControllerModel(model, static_cast<IUpgradeLauncher*>(this), m_hWnd, m_pCmdHelper);
+        {
+            std::lock_guard<std::mutex> guard(m_deviceLock);
+            m_pDevice = built;
+        }
+        // The callbacks hold the object weakly: a report arriving while it is being released finds it
+        // gone and is dropped.
+        std::weak_ptr<CDeviceVorbo> weak = built;
+        auto bind = [weak](bool (CDeviceVorbo::*callback)(const uint8_t*, int32_t)) -> RecvCallback {
+            return [weak, callback](const uint8_t* data, int32_t size) {
+                std::shared_ptr<CDeviceVorbo> device = weak.lock();
+                return device ? ((*device).*callback)(data, size) : false;
+            };
+        };
+        const std::wstring owner = row->callbackOwner;
+        m_usbMonitor.RegisterRecvCallback(owner + L"::OnGamepadKey", bind(&CDeviceVorbo::OnGamepadKey));
+        m_usbMonitor.RegisterRecvCallback(owner + L"::OnKeydownReport", bind(&CDeviceVorbo::OnKeydownReport));
+        m_usbMonitor.RegisterRecvCallback(owner + L"::OnStartScreenRecord", bind(&CDeviceVorbo::OnStartScreenRecord));
+        m_usbMonitor.RegisterRecvCallback(owner + L"::OnReceiveDataFromDevice",
+                                          bind(&CDeviceVorbo::OnReceiveDataFromDevice));
+    }
+
+    const std::wstring version = longForm ? ModeReply2Version(reply) : ModeReplyVersion(model, reply);
+    std::wcsncpy(m_devVer, version.c_str(), 29);
+    m_devVer[29] = 0;
+    LogPrintfW(L"m_devVer(%s)", m_devVer);
+    return model;
+}
+
+int32_t CDeviceMgr::IdentifyDevice() {
+    CScopeLog trace("CDeviceMgr::IdentifyDevice");
+    const std::wstring iniPath = SkinIniPath();
+    LogPrintfW(L"ini file: %s", iniPath);
+    const int32_t edition = ReadEdition(iniPath);
+    LogPrintfA("Identify the device.\n");
+
+    bool secondLibraryOnly = true;
+    char pid[kIdTextSize] = {};
+    char vid[kIdTextSize] = {};
+    int32_t result = JL_ERR_NO_DEVICE;
+    for (const IdentifyPass& pass : IdentifyPasses()) {
+        if (!LoadUpgradeDLL(pass.library)) {
+            LogPrintfA("Load upgrade dll was FAILED\n");
+            return -1;
+        }
+        if (!GetTestUfwFile(pass.checkImage)) {
+            LogPrintfA("Get check file was FAILED\n");
+            UnloadUpgradeDLL();
+            return -1;
+        }
+        std::vector<std::string> drives;
+        CStaticPubFunc::GetLogicalDriveList(drives);
+        bool nextPass = false;
+        for (auto drive = drives.rbegin(); drive != drives.rend(); ++drive) {
+            if (drive->empty()) continue;
+            result = m_pJL_queryDevicePidVid((*drive)[0], pid, kIdTextSize, vid, kIdTextSize);
+            if (result == JL_OK) {
+                if (pass.clearsSecondLibraryOnly) secondLibraryOnly = false;
+                break;
+            }
+            if (result == JL_ERR_CODE_REFUSED || result == JL_ERR_FAMILY) {
+                std::memset(pid, 0, sizeof pid);
+                std::memset(vid, 0, sizeof vid);
+                nextPass = true;
+                break;
+            }
+            if (result == JL_ERR_ACCESS && GetDriveTypeW(AnsiToUnicode(*drive).c_str()) == DRIVE_REMOVABLE)
+                NoteOpenRefusal(UsbOpenResult::AccessDenied, uint16_t(m_matchedDevice.m_nVidPid),
+                                uint16_t(m_matchedDevice.m_nVidPid >> 16));
+            if (!ArrivalPause(kDrivePauseMs)) break;
+        }
+        UnloadUpgradeDLL();
+        if (!nextPass) break;
+    }
+
+    LogPrintfA("Device VID=%s PID=%s\n", HexBytes(vid, sizeof vid).c_str(), HexBytes(pid, sizeof pid).c_str());
+    if (result != JL_OK) return -1;
+    vid[kIdTextSize - 1] = pid[kIdTextSize - 1] = 0;
+    LogPrintfA("bSecondLibraryOnly(%d), VID(%s), PID(%s)", int(secondLibraryOnly), vid, pid);
+    return DeviceTypeOfProductCode(edition, vid, secondLibraryOnly);
+}
+
+bool CDeviceMgr::LoadUpgradeDLL(const wchar_t* fileName) {
+    CScopeLog trace("CDeviceMgr::LoadUpgradeDLL");
+    LogPrintfW(L"pName(%s)", fileName);
+    auto fail = [this](uint32_t code, const char* line) {
+        wchar_t text[16];
+        swprintf_s(text, L"%08x", code);
+        LogPrintfA("%s %d : SendMessage WM_UPGRADE_FAIL", "CDeviceMgr::LoadUpgradeDLL", __LINE__);
+        SendMessageW(m_hWnd, WM_UPGRADE_FAIL, 0, reinterpret_cast<LPARAM>(text));
+        LogPrintfA("%s", line);
+        return false;
+    };
+    // Only the program's own folder is searched.
+    const std::wstring path = GetExeDir() + fileName;
+    m_hUpgradeDll = LoadLibraryW(path.c_str());
+    if (!m_hUpgradeDll) return fail(kErrMissingLibrary, "return false 2");
+
+    auto bind = [this](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            reinterpret_cast<void (*)()>(GetProcAddress(m_hUpgradeDll, name)));
+        return function != nullptr;
+    };
+    const bool bound = bind(m_pJL_loadUfwData, "JL_loadUfwData") & bind(m_pJL_getUfwCrc, "JL_getUfwCrc") &
+                       bind(m_pJL_getUfwPidVid, "JL_getUfwPidVid") & bind(m_pJL_upgradeDevice, "JL_upgradeDevice") &
+                       bind(m_pJL_queryDevicePidVid, "JL_queryDevicePidVid");
+    if (!bound) {
+        UnloadUpgradeDLL();
+        return fail(kErrMissingFunction, "return false 1");
+    }
+    return true;
+}
+
+void CDeviceMgr::UnloadUpgradeDLL() {
+    if (m_hUpgradeDll) FreeLibrary(m_hUpgradeDll);
+    m_hUpgradeDll = nullptr;
+    m_pJL_loadUfwData = nullptr;
+    m_pJL_getUfwCrc = nullptr;
+    m_pJL_getUfwPidVid = nullptr;
+    m_pJL_upgradeDevice = nullptr;
+    m_pJL_queryDevicePidVid = nullptr;
+}
+
+bool CDeviceMgr::GetTestUfwFile(int32_t resourceId) {
+    CScopeLog trace("CDeviceMgr::GetTestUfwFile");
+    LogPrintfA("resID(%d)", resourceId);
+    uint32_t error = 0;
+    HMODULE self = AfxGetInstanceHandle();
+    HRSRC resource = FindResourceW(self, MAKEINTRESOURCEW(resourceId), L"UFWFILE");
+    const void* bytes = nullptr;
+    DWORD length = 0;
+    if (!resource) {
+        error = kErrNoCheckImage;
+    } else {
+        HGLOBAL loaded = LoadResource(self, resource);
+        bytes = loaded ? LockResource(loaded) : nullptr;
+        length = SizeofResource(self, resource);
+        if (!bytes) error = kErrCheckImageUnreadable;
+    }
+    if (!error) {
+        if (!ArrivalPause(kCheckImageSettleMs)) return false;
+        LogPrintfA("pBuffer(0x%08X) u32FileLength(%d)", bytes, length);
+        uint32_t headerCrc = 0, payloadCrc = 0;
+        char pid[kIdTextSize] = {};
+        char vid[kIdTextSize] = {};
+        if (m_pJL_loadUfwData(static_cast<const uint8_t*>(bytes), length) != JL_OK ||
+            m_pJL_getUfwCrc(&headerCrc, &payloadCrc) != JL_OK ||
+            m_pJL_getUfwPidVid(pid, kIdTextSize, vid, kIdTextSize) != JL_OK)
+            error = kErrCheckImageRefused;
+    }
+    if (!error) return true;
+    LogPrintfA("%08x", error);
+    return false;
+}
+
+// For the user interface, by name beside the three ordinals: why the last device could not be opened
+// (a UsbOpenResult, 0 = nothing refused since), with its ids when `vidPid` is given; -1 for no manager.
+extern "C" __attribute__((visibility("default"))) int32_t Tarnox_GetLastOpenRefusal(IDevice* manager,
+                                                                                    uint32_t* vidPid) {
+    if (!manager) return -1;
+    // Only managers are handed out.
+    return int32_t(static_cast<CDeviceMgr*>(manager)->GetLastOpenRefusal(vidPid));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The controller model Ambriel2Pro (VQ-Nv4pro) in normal mode: the controller protocol unchanged, its own
+// identity.
+#include "models/DeviceVorbo.h"
+
+class CDeviceAmbriel2Pro : public CDeviceVorbo {
+public:
+    CDeviceAmbriel2Pro(IUpgradeLauncher* owner, HWND hWnd, std::shared_ptr<CUsbCmdHelper> helper);
+    ~CDeviceAmbriel2Pro() override;
+
+    int32_t GetVexoDevType() override;
+    const wchar_t* GetDeviceName() override;
+    const wchar_t* GetDeviceMark() override;
+    int32_t GetMacroTriggerKeyNum() override;
+    bool FirmwareUpgrade(UpgradeFileInfo* files, int32_t count) override;
+};

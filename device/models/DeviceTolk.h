@@ -1,0 +1,16 @@
+#pragma once
+// The controller model Tolk (VQ-PELMA_) in normal mode: the controller protocol unchanged, its own
+// identity.
+#include "models/DeviceVorbo.h"
+
+class CDeviceTolk : public CDeviceVorbo {
+public:
+    CDeviceTolk(IUpgradeLauncher* owner, HWND hWnd, std::shared_ptr<CUsbCmdHelper> helper);
+    ~CDeviceTolk() override;
+
+    int32_t GetVexoDevType() override;
+    const wchar_t* GetDeviceName() override;
+    const wchar_t* GetDeviceMark() override;
+    int32_t GetMacroTriggerKeyNum() override;
+    bool FirmwareUpgrade(UpgradeFileInfo* files, int32_t count) override;
+};

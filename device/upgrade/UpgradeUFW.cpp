@@ -1,0 +1,176 @@
+#include "upgrade/UpgradeUFW.h"
+
+#include <atomic>
+
+#include "Log.h"
+#include "StaticPubFunc.h"
+#include "WindowMessages.h"
+#include "upgrade/UpgradeErrors.h"
+
+namespace {
+
+// The vendor library calls the progress callback without a context: the step and window it reports to
+// are kept library-wide.
+std::atomic<uint16_t> g_ufwStepIndex{0};
+std::atomic<HWND> g_ufwWindow{nullptr};
+
+template <typename F> bool Bind(HMODULE module, F& function, const char* name) {
+    function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+    return function != nullptr;
+}
+
+} // namespace
+
+CUpgradeUFW::CUpgradeUFW(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {
+    g_ufwWindow = hWnd;
+}
+
+CUpgradeUFW::~CUpgradeUFW() {
+    Stop(INFINITE);
+    FreeUpgradeDLL();
+}
+
+void CUpgradeUFW::OnProgress(int32_t percent) {
+    SendMessageW(g_ufwWindow.load(), WM_UPGRADE_PROGRESS, WPARAM(percent), LPARAM(0x10000 + g_ufwStepIndex.load()));
+}
+
+bool CUpgradeUFW::LoadUpgradeDLL(const wchar_t* lpDllName) {
+    LogPrintfW(L"lpDllName(%s)", lpDllName);
+    FreeUpgradeDLL();
+    m_hDll = lpDllName ? LoadLibraryW((GetExeDir() + lpDllName).c_str()) : nullptr;
+    if (!m_hDll) {
+        m_strError = UpgradeErrorText(UPGRADE_ERR_LOAD_LIBRARY);
+        LogPrintfA("return false 2");
+        return false;
+    }
+    const bool bound = Bind(m_hDll, JL_loadUfwData, "JL_loadUfwData") & Bind(m_hDll, JL_getUfwCrc, "JL_getUfwCrc") &
+                       Bind(m_hDll, JL_getUfwPidVid, "JL_getUfwPidVid") &
+                       Bind(m_hDll, JL_upgradeDevice, "JL_upgradeDevice") &
+                       Bind(m_hDll, JL_queryDevicePidVid, "JL_queryDevicePidVid");
+    if (!bound) {
+        m_strError = UpgradeErrorText(UPGRADE_ERR_MISSING_FUNCTION);
+        FreeUpgradeDLL();
+        LogPrintfA("return false 1");
+        return false;
+    }
+    return true;
+}
+
+void CUpgradeUFW::FreeUpgradeDLL() {
+    if (m_hDll) FreeLibrary(m_hDll);
+    m_hDll = nullptr;
+    JL_loadUfwData = nullptr;
+    JL_getUfwCrc = nullptr;
+    JL_getUfwPidVid = nullptr;
+    JL_upgradeDevice = nullptr;
+    JL_queryDevicePidVid = nullptr;
+}
+
+bool CUpgradeUFW::IsValidUpgradeFile(const wchar_t* lpFileName) {
+    LogPrintfW(L"lpFileName(%s)", lpFileName ? lpFileName : L"");
+    std::vector<uint8_t> bytes;
+    FILE* file = nullptr;
+    if (!lpFileName || fopen_s(&file, UnicodeToAnsi(lpFileName).c_str(), "rb") != 0 || !file) {
+        m_strError = UpgradeErrorText(UPGRADE_ERR_OPEN_FILE);
+        return false;
+    }
+    bool whole = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = whole ? std::ftell(file) : -1;
+    whole = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (whole) {
+        bytes.resize(size_t(size));
+        whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!whole) {
+        m_strError = UpgradeErrorText(UPGRADE_ERR_READ_FILE);
+        return false;
+    }
+    LogPrintfA("call JL_loadUfwData Before...");
+    int32_t result = JL_loadUfwData(bytes.data(), uint32_t(bytes.size()));
+    LogPrintfA("call JL_loadUfwData After...");
+    if (result == 0) {
+        uint32_t headerCrc = 0, payloadCrc = 0;
+        LogPrintfA("call JL_getUfwCrc Before...");
+        result = JL_getUfwCrc(&headerCrc, &payloadCrc);
+        LogPrintfA("call JL_getUfwCrc After...");
+    }
+    if (result == 0) {
+        char pid[28] = {}, vid[28] = {};
+        LogPrintfA("call JL_getUfwPidVid Before...");
+        result = JL_getUfwPidVid(pid, 28, vid, 28);
+        LogPrintfA("call JL_getUfwPidVid After...");
+    }
+    if (result != 0) {
+        m_strError = UpgradeErrorText(UPGRADE_ERR_UFW_REJECTED);
+        return false;
+    }
+    return true;
+}
+
+uint8_t CUpgradeUFW::GetUpgradeDisk() {
+    std::vector<std::string> roots;
+    CStaticPubFunc::GetLogicalDriveList(roots);
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        if (root->empty()) continue;
+        const char letter = (*root)[0];
+        const int index = int(roots.rend() - root) - 1;
+        LogPrintfA("call JL_queryDevicePidVid Before...i(%d - %c)", index, letter);
+        char pid[28] = {}, vid[28] = {};
+        const int32_t result = JL_queryDevicePidVid(letter, pid, 28, vid, 28);
+        LogPrintfA("call JL_queryDevicePidVid After...return i32Ret(%d)", int(result));
+        if (result == 0) {
+            LogPrintfA("i(%d - %c)", index, letter);
+            return uint8_t(letter);
+        }
+        Sleep(50);
+    }
+    return kNoDisk;
+}
+
+bool CUpgradeUFW::PrepareForUpgrade(int32_t nStepIndex, const wchar_t* lpDllName, const wchar_t* lpFileName) {
+    CScopeLog trace("CUpgradeUFW::PrepareForUpgrade");
+    LogPrintfW(L"nStepIndex(%d), lpDllName(%s), lpFileName(%s)", nStepIndex, lpDllName ? lpDllName : L"",
+               lpFileName ? lpFileName : L"");
+    if (!LoadUpgradeDLL(lpDllName)) {
+        LogPrintfA("Exit 1");
+        return false;
+    }
+    if (!IsValidUpgradeFile(lpFileName)) {
+        FreeUpgradeDLL();
+        LogPrintfA("Exit 2");
+        return false;
+    }
+    m_nDisk = GetUpgradeDisk();
+    if (m_nDisk == kNoDisk) {
+        FreeUpgradeDLL();
+        LogPrintfA("Exit 3");
+        return false;
+    }
+    LogPrintfA("m_nDisk(%d - %c)", int(m_nDisk), char(m_nDisk));
+    m_nStepIndex = nStepIndex;
+    g_ufwStepIndex = uint16_t(nStepIndex);
+    return true;
+}
+
+void CUpgradeUFW::LoopProcess() {
+    static const char kWhere[] = "CUpgradeUFW::LoopProcess";
+    LogPrintfW(L"固件升级UFW文件线程");
+    LogPrintfA("Upgrade UFW file to device thread");
+    LogPrintfW(L"开始升级ufw...\n");
+    LogPrintfA("call JL_upgradeDevice Before...");
+    if (!m_hDll) {
+        ReportFailure(kWhere, __LINE__, UPGRADE_ERR_LOAD_LIBRARY);
+        return;
+    }
+    const int32_t result = JL_upgradeDevice(char(m_nDisk), 0, 1, &CUpgradeUFW::OnProgress);
+    LogPrintfA("call JL_upgradeDevice After...return i32Ret(%d)", int(result));
+    FreeUpgradeDLL();
+    if (result == 0) {
+        SetStatus(L"升级ufw成功!\n");
+        if (m_pMgr) m_pMgr->ReadyForNextUpgradeStep();
+        return;
+    }
+    SetStatus(L"升级ufw失败!\n");
+    ReportFailure(kWhere, __LINE__, UfwUpgradeErrorCode(result));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A controller's changes of USB identity during a firmware upgrade: on the switch command (0x05) the
+// controller takes the command, leaves the bus shortly after, and its upgrade disk arrives in its
+// place; on Return, or by itself once the disk took what it waits for, the disk leaves and the
+// controller comes back.
+#include "simcontroller/SimController.h"
+#include "simcontroller/UpgradeDisk.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace simcontroller {
+
+class ModeSwitch {
+public:
+    struct Options {
+        UpgradeDiskSpec disk;           // the identity the controller's upgrade disk shows
+        bool diskAppears = true;        // false: the controller leaves and no disk comes
+        // Return by itself once the disk took this many bytes of vendor (FOT) writes …
+        std::optional<size_t> returnAfterFotBytes;
+        // … or once it took this many UFW images.
+        std::optional<int> returnAfterUfwImages;
+        std::chrono::milliseconds switchDelay{100};  // between the switch command and leaving the bus
+        std::chrono::milliseconds returnDelay{200};  // between the last write and the return
+    };
+
+    // Watches the controller's switch command; both must outlive the switch.
+    ModeSwitch(Testbed& testbed, SimController& controller, Options options);
+    ~ModeSwitch();
+    ModeSwitch(const ModeSwitch&) = delete;
+    ModeSwitch& operator=(const ModeSwitch&) = delete;
+
+    // The disk leaves and the controller comes back; nothing when the controller is on the bus.
+    void Return();
+    bool InDiskMode() const;
+    // How often the controller switched, and the mode byte of the last switch command.
+    int Switches() const;
+    std::optional<uint8_t> LastMode() const;
+    // What the upgrade disks of every switch took, in order.
+    Bytes FotWritten() const;
+    Bytes UfwWritten() const;
+    // Waits until the controller is back on the bus after at least `switches` switches.
+    bool WaitForReturn(int switches, std::chrono::milliseconds timeout) const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace simcontroller

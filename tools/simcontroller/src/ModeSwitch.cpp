@@ -1,0 +1,152 @@
+// The controller's switch into its upgrade disk and back, on a thread of the switch's own: the
+// controller's observer only notes the command, so that the host's write of it completes before the
+// controller goes, as with a real controller.
+#include "simcontroller/ModeSwitch.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace simcontroller {
+
+struct ModeSwitch::State {
+    Testbed& testbed;
+    SimController& controller;
+    Options options;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool alive = true;
+    bool inDiskMode = false;
+    int switches = 0;
+    std::optional<uint8_t> lastMode;
+    std::unique_ptr<SimUpgradeDisk> disk;
+    std::vector<std::unique_ptr<SimUpgradeDisk>> gone;  // earlier disks, kept for their records
+    std::thread watcher;
+
+    State(Testbed& t, SimController& c, Options o) : testbed(t), controller(c), options(std::move(o)) {}
+
+    int requested = 0;  // switch commands taken, of which `switches` were carried out
+
+    void OnSwitch(const Bytes& packet) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!alive) return;
+        ++requested;
+        if (packet.size() > 3) lastMode = packet[3];
+        changed.notify_all();
+    }
+
+    void SwitchLocked() {
+        ++switches;
+        controller.Unplug();
+        inDiskMode = true;
+        if (options.diskAppears) disk = std::make_unique<SimUpgradeDisk>(testbed, options.disk);
+        changed.notify_all();
+    }
+
+    void ReturnLocked() {
+        if (!inDiskMode) return;
+        if (disk) {
+            disk->Unplug();
+            gone.push_back(std::move(disk));
+        }
+        inDiskMode = false;
+        controller.Plug();
+        changed.notify_all();
+    }
+
+    bool DiskDone() const {
+        if (!disk) return false;
+        if (options.returnAfterFotBytes && disk->Written().size() >= *options.returnAfterFotBytes) return true;
+        return options.returnAfterUfwImages && disk->UfwImagesWritten() >= *options.returnAfterUfwImages;
+    }
+
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (alive) {
+            changed.wait_for(lock, std::chrono::milliseconds(20));
+            if (!alive) break;
+            if (requested > switches && !inDiskMode) {
+                changed.wait_for(lock, options.switchDelay, [this] { return !alive; });
+                if (alive) SwitchLocked();
+            } else if (inDiskMode && DiskDone()) {
+                changed.wait_for(lock, options.returnDelay, [this] { return !alive; });
+                if (alive) ReturnLocked();
+            }
+        }
+    }
+
+    template <typename F> Bytes Collect(F part) const {
+        std::lock_guard<std::mutex> guard(mutex);
+        Bytes all;
+        for (const auto& d : gone) {
+            Bytes b = part(*d);
+            all.insert(all.end(), b.begin(), b.end());
+        }
+        if (disk) {
+            Bytes b = part(*disk);
+            all.insert(all.end(), b.begin(), b.end());
+        }
+        return all;
+    }
+};
+
+ModeSwitch::ModeSwitch(Testbed& testbed, SimController& controller, Options options)
+    : m_state(std::make_shared<State>(testbed, controller, std::move(options))) {
+    std::weak_ptr<State> weak = m_state;
+    // The controller takes the command without leaving at once; the switch leaves for it.
+    controller.Script(0x05, simcontroller::Reaction::Silence(), SimController::kAlways);
+    controller.OnCommand(0x05, [weak](const Bytes& packet) {
+        if (std::shared_ptr<State> state = weak.lock()) state->OnSwitch(packet);
+    });
+    m_state->watcher = std::thread([state = m_state.get()] { state->Watch(); });
+}
+
+ModeSwitch::~ModeSwitch() {
+    {
+        std::lock_guard<std::mutex> guard(m_state->mutex);
+        m_state->alive = false;
+        m_state->changed.notify_all();
+    }
+    if (m_state->watcher.joinable()) m_state->watcher.join();
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->disk.reset();
+    m_state->gone.clear();
+}
+
+void ModeSwitch::Return() {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->ReturnLocked();
+}
+
+bool ModeSwitch::InDiskMode() const {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->inDiskMode;
+}
+
+int ModeSwitch::Switches() const {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->switches;
+}
+
+std::optional<uint8_t> ModeSwitch::LastMode() const {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->lastMode;
+}
+
+Bytes ModeSwitch::FotWritten() const {
+    return m_state->Collect([](const SimUpgradeDisk& d) { return d.Written(); });
+}
+
+Bytes ModeSwitch::UfwWritten() const {
+    return m_state->Collect([](const SimUpgradeDisk& d) { return d.UfwWritten(); });
+}
+
+bool ModeSwitch::WaitForReturn(int switches, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    return m_state->changed.wait_for(lock, timeout, [&] {
+        return m_state->switches >= switches && !m_state->inDiskMode;
+    });
+}
+
+} // namespace simcontroller
