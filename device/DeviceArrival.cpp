@@ -341,7 +341,7 @@ int32_t CDeviceMgr::IdentifyDevice() {
         bool nextPass = false;
         for (auto drive = drives.rbegin(); drive != drives.rend(); ++drive) {
             if (drive->empty()) continue;
-            result = m_pJL_queryDevicePidVid((*drive)[0], pid, kIdTextSize, vid, kIdTextSize);
+            result = m_vendorLibrary.queryDevicePidVid((*drive)[0], pid, kIdTextSize, vid, kIdTextSize);
             if (result == JL_OK) {
                 if (pass.clearsSecondLibraryOnly) secondLibraryOnly = false;
                 break;
@@ -381,33 +381,15 @@ bool CDeviceMgr::LoadUpgradeDLL(const wchar_t* fileName) {
     };
     // Only the program's own folder is searched.
     const std::wstring path = GetExeDir() + fileName;
-    m_hUpgradeDll = LoadLibraryW(path.c_str());
-    if (!m_hUpgradeDll) return fail(kErrMissingLibrary, "return false 2");
-
-    auto bind = [this](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            reinterpret_cast<void (*)()>(GetProcAddress(m_hUpgradeDll, name)));
-        return function != nullptr;
-    };
-    const bool bound = bind(m_pJL_loadUfwData, "JL_loadUfwData") & bind(m_pJL_getUfwCrc, "JL_getUfwCrc") &
-                       bind(m_pJL_getUfwPidVid, "JL_getUfwPidVid") & bind(m_pJL_upgradeDevice, "JL_upgradeDevice") &
-                       bind(m_pJL_queryDevicePidVid, "JL_queryDevicePidVid");
-    if (!bound) {
-        UnloadUpgradeDLL();
-        return fail(kErrMissingFunction, "return false 1");
+    switch (m_vendorLibrary.Load(path.c_str())) {
+    case CVendorLibrary::LoadResult::NoLibrary: return fail(kErrMissingLibrary, "return false 2");
+    case CVendorLibrary::LoadResult::NoFunction: return fail(kErrMissingFunction, "return false 1");
+    case CVendorLibrary::LoadResult::Loaded: break;
     }
     return true;
 }
 
-void CDeviceMgr::UnloadUpgradeDLL() {
-    if (m_hUpgradeDll) FreeLibrary(m_hUpgradeDll);
-    m_hUpgradeDll = nullptr;
-    m_pJL_loadUfwData = nullptr;
-    m_pJL_getUfwCrc = nullptr;
-    m_pJL_getUfwPidVid = nullptr;
-    m_pJL_upgradeDevice = nullptr;
-    m_pJL_queryDevicePidVid = nullptr;
-}
+void CDeviceMgr::UnloadUpgradeDLL() { m_vendorLibrary.Free(); }
 
 bool CDeviceMgr::GetTestUfwFile(int32_t resourceId) {
     CScopeLog trace("CDeviceMgr::GetTestUfwFile");
@@ -431,9 +413,9 @@ bool CDeviceMgr::GetTestUfwFile(int32_t resourceId) {
         uint32_t headerCrc = 0, payloadCrc = 0;
         char pid[kIdTextSize] = {};
         char vid[kIdTextSize] = {};
-        if (m_pJL_loadUfwData(static_cast<const uint8_t*>(bytes), length) != JL_OK ||
-            m_pJL_getUfwCrc(&headerCrc, &payloadCrc) != JL_OK ||
-            m_pJL_getUfwPidVid(pid, kIdTextSize, vid, kIdTextSize) != JL_OK)
+        if (m_vendorLibrary.loadUfwData(static_cast<const uint8_t*>(bytes), length) != JL_OK ||
+            m_vendorLibrary.getUfwCrc(&headerCrc, &payloadCrc) != JL_OK ||
+            m_vendorLibrary.getUfwPidVid(pid, kIdTextSize, vid, kIdTextSize) != JL_OK)
             error = kErrCheckImageRefused;
     }
     if (!error) return true;

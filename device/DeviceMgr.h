@@ -13,7 +13,7 @@
 #include "IDevice.h"
 #include "transport/UsbCmdHelper.h"
 #include "transport/UsbMonitor.h"
-#include "vendorupgrade/JLUpgrade.h"
+#include "upgrade/VendorLibrary.h"
 // ---- firmware upgrade
 #include "models/DelegateThread.h"
 #include "models/UpgradeSteps.h"
@@ -147,12 +147,7 @@ private:
     std::atomic<UsbOpenResult> m_lastOpenRefusal{UsbOpenResult::Opened};
     std::atomic<uint32_t> m_lastRefusedVidPid{0};
     // The chip vendor's library of the running identification pass.
-    PFN_JL_loadUfwData m_pJL_loadUfwData = nullptr;
-    PFN_JL_getUfwCrc m_pJL_getUfwCrc = nullptr;
-    PFN_JL_getUfwPidVid m_pJL_getUfwPidVid = nullptr;
-    PFN_JL_upgradeDevice m_pJL_upgradeDevice = nullptr;
-    PFN_JL_queryDevicePidVid m_pJL_queryDevicePidVid = nullptr;
-    HMODULE m_hUpgradeDll = nullptr;
+    CVendorLibrary m_vendorLibrary;
     // ---- end of arrival
 
     // A reference of its own to the current device, so that a removal on the detector thread cannot

@@ -62,10 +62,10 @@ bool CUpgradeThread::Pause(DWORD milliseconds) {
     return !m_bExit;
 }
 
-bool CUpgradeThread::ReadStepFile(std::vector<uint8_t>& bytes, uint32_t& errorCode) const {
+bool CUpgradeThread::ReadUpgradeFile(const wchar_t* path, std::vector<uint8_t>& bytes, uint32_t& errorCode) {
     bytes.clear();
     FILE* file = nullptr;
-    if (!m_file || fopen_s(&file, UnicodeToAnsi(m_file->strFilePath).c_str(), "rb") != 0 || !file) {
+    if (!path || fopen_s(&file, UnicodeToAnsi(path).c_str(), "rb") != 0 || !file) {
         errorCode = UPGRADE_ERR_OPEN_FILE;
         return false;
     }
@@ -82,4 +82,8 @@ bool CUpgradeThread::ReadStepFile(std::vector<uint8_t>& bytes, uint32_t& errorCo
         errorCode = UPGRADE_ERR_READ_FILE;
     }
     return whole;
+}
+
+bool CUpgradeThread::ReadStepFile(std::vector<uint8_t>& bytes, uint32_t& errorCode) const {
+    return ReadUpgradeFile(m_file ? m_file->strFilePath : nullptr, bytes, errorCode);
 }

@@ -46,6 +46,7 @@ protected:
     bool Pause(DWORD milliseconds);
     // The whole upgrade file; false with the code to report when it cannot be opened or read whole.
     bool ReadStepFile(std::vector<uint8_t>& bytes, uint32_t& errorCode) const;
+    static bool ReadUpgradeFile(const wchar_t* path, std::vector<uint8_t>& bytes, uint32_t& errorCode);
 
     HWND m_hWnd;
     IUpgradeStepOwner* m_pMgr;

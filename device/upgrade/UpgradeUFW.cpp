@@ -14,11 +14,6 @@ namespace {
 std::atomic<uint16_t> g_ufwStepIndex{0};
 std::atomic<HWND> g_ufwWindow{nullptr};
 
-template <typename F> bool Bind(HMODULE module, F& function, const char* name) {
-    function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-    return function != nullptr;
-}
-
 } // namespace
 
 CUpgradeUFW::CUpgradeUFW(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {
@@ -37,68 +32,44 @@ void CUpgradeUFW::OnProgress(int32_t percent) {
 bool CUpgradeUFW::LoadUpgradeDLL(const wchar_t* lpDllName) {
     LogPrintfW(L"lpDllName(%s)", lpDllName);
     FreeUpgradeDLL();
-    m_hDll = lpDllName ? LoadLibraryW((GetExeDir() + lpDllName).c_str()) : nullptr;
-    if (!m_hDll) {
+    const std::wstring path = lpDllName ? GetExeDir() + lpDllName : std::wstring();
+    switch (m_library.Load(lpDllName ? path.c_str() : nullptr)) {
+    case CVendorLibrary::LoadResult::NoLibrary:
         m_strError = UpgradeErrorText(UPGRADE_ERR_LOAD_LIBRARY);
         LogPrintfA("return false 2");
         return false;
-    }
-    const bool bound = Bind(m_hDll, JL_loadUfwData, "JL_loadUfwData") & Bind(m_hDll, JL_getUfwCrc, "JL_getUfwCrc") &
-                       Bind(m_hDll, JL_getUfwPidVid, "JL_getUfwPidVid") &
-                       Bind(m_hDll, JL_upgradeDevice, "JL_upgradeDevice") &
-                       Bind(m_hDll, JL_queryDevicePidVid, "JL_queryDevicePidVid");
-    if (!bound) {
+    case CVendorLibrary::LoadResult::NoFunction:
         m_strError = UpgradeErrorText(UPGRADE_ERR_MISSING_FUNCTION);
-        FreeUpgradeDLL();
         LogPrintfA("return false 1");
         return false;
+    case CVendorLibrary::LoadResult::Loaded: break;
     }
     return true;
 }
 
-void CUpgradeUFW::FreeUpgradeDLL() {
-    if (m_hDll) FreeLibrary(m_hDll);
-    m_hDll = nullptr;
-    JL_loadUfwData = nullptr;
-    JL_getUfwCrc = nullptr;
-    JL_getUfwPidVid = nullptr;
-    JL_upgradeDevice = nullptr;
-    JL_queryDevicePidVid = nullptr;
-}
+void CUpgradeUFW::FreeUpgradeDLL() { m_library.Free(); }
 
 bool CUpgradeUFW::IsValidUpgradeFile(const wchar_t* lpFileName) {
     LogPrintfW(L"lpFileName(%s)", lpFileName ? lpFileName : L"");
     std::vector<uint8_t> bytes;
-    FILE* file = nullptr;
-    if (!lpFileName || fopen_s(&file, UnicodeToAnsi(lpFileName).c_str(), "rb") != 0 || !file) {
-        m_strError = UpgradeErrorText(UPGRADE_ERR_OPEN_FILE);
-        return false;
-    }
-    bool whole = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = whole ? std::ftell(file) : -1;
-    whole = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (whole) {
-        bytes.resize(size_t(size));
-        whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!whole) {
-        m_strError = UpgradeErrorText(UPGRADE_ERR_READ_FILE);
+    uint32_t readError = 0;
+    if (!ReadUpgradeFile(lpFileName, bytes, readError)) {
+        m_strError = UpgradeErrorText(readError);
         return false;
     }
     LogPrintfA("call JL_loadUfwData Before...");
-    int32_t result = JL_loadUfwData(bytes.data(), uint32_t(bytes.size()));
+    int32_t result = m_library.loadUfwData(bytes.data(), uint32_t(bytes.size()));
     LogPrintfA("call JL_loadUfwData After...");
     if (result == 0) {
         uint32_t headerCrc = 0, payloadCrc = 0;
         LogPrintfA("call JL_getUfwCrc Before...");
-        result = JL_getUfwCrc(&headerCrc, &payloadCrc);
+        result = m_library.getUfwCrc(&headerCrc, &payloadCrc);
         LogPrintfA("call JL_getUfwCrc After...");
     }
     if (result == 0) {
         char pid[28] = {}, vid[28] = {};
         LogPrintfA("call JL_getUfwPidVid Before...");
-        result = JL_getUfwPidVid(pid, 28, vid, 28);
+        result = m_library.getUfwPidVid(pid, 28, vid, 28);
         LogPrintfA("call JL_getUfwPidVid After...");
     }
     if (result != 0) {
@@ -117,7 +88,7 @@ uint8_t CUpgradeUFW::GetUpgradeDisk() {
         const int index = int(roots.rend() - root) - 1;
         LogPrintfA("call JL_queryDevicePidVid Before...i(%d - %c)", index, letter);
         char pid[28] = {}, vid[28] = {};
-        const int32_t result = JL_queryDevicePidVid(letter, pid, 28, vid, 28);
+        const int32_t result = m_library.queryDevicePidVid(letter, pid, 28, vid, 28);
         LogPrintfA("call JL_queryDevicePidVid After...return i32Ret(%d)", int(result));
         if (result == 0) {
             LogPrintfA("i(%d - %c)", index, letter);
@@ -159,11 +130,11 @@ void CUpgradeUFW::LoopProcess() {
     LogPrintfA("Upgrade UFW file to device thread");
     LogPrintfW(L"开始升级ufw...\n");
     LogPrintfA("call JL_upgradeDevice Before...");
-    if (!m_hDll) {
+    if (!m_library.IsLoaded()) {
         ReportFailure(kWhere, __LINE__, UPGRADE_ERR_LOAD_LIBRARY);
         return;
     }
-    const int32_t result = JL_upgradeDevice(char(m_nDisk), 0, 1, &CUpgradeUFW::OnProgress);
+    const int32_t result = m_library.upgradeDevice(char(m_nDisk), 0, 1, &CUpgradeUFW::OnProgress);
     LogPrintfA("call JL_upgradeDevice After...return i32Ret(%d)", int(result));
     FreeUpgradeDLL();
     if (result == 0) {

@@ -2,6 +2,7 @@
 // The UFW step: the file written to the device in upgrade-disk mode through the chip vendor's upgrade
 // library, loaded from the program folder for the step by its preparation.
 #include "upgrade/UpgradeThread.h"
+#include "upgrade/VendorLibrary.h"
 
 class CUpgradeUFW : public CUpgradeThread {
 public:
@@ -27,19 +28,8 @@ protected:
     void LoopProcess() override;
 
 private:
-    using LoadUfwData = int32_t (*)(const uint8_t*, uint32_t);
-    using GetUfwCrc = int32_t (*)(uint32_t*, uint32_t*);
-    using GetUfwPidVid = int32_t (*)(char*, int32_t, char*, int32_t);
-    using UpgradeDevice = int32_t (*)(char, int32_t, int32_t, void (*)(int32_t));
-    using QueryDevicePidVid = int32_t (*)(char, char*, int32_t, char*, int32_t);
-
     static void OnProgress(int32_t percent);
 
-    LoadUfwData JL_loadUfwData = nullptr;
-    GetUfwCrc JL_getUfwCrc = nullptr;
-    GetUfwPidVid JL_getUfwPidVid = nullptr;
-    UpgradeDevice JL_upgradeDevice = nullptr;
-    QueryDevicePidVid JL_queryDevicePidVid = nullptr;
-    HMODULE m_hDll = nullptr;
+    CVendorLibrary m_library;
     uint8_t m_nDisk = kNoDisk;
 };
