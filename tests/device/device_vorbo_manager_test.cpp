@@ -111,7 +111,7 @@ TEST_F(VorboThroughManager, AControllerPresentAtStartUpAnswersEveryKindOfOperati
     EXPECT_EQ(code, 0x37);
 
     gamepad_set_484_v37_t written;
-    std::memset(&written, 0, sizeof written);
+    std::memset(static_cast<void*>(&written), 0, sizeof written);
     const uint16_t curve = 0x1234;
     std::memcpy(reinterpret_cast<uint8_t*>(&written) + 26, &curve, 2);
     ASSERT_TRUE(m_manager->SetBaseProfile_484_v37(written));

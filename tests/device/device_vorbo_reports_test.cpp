@@ -161,10 +161,13 @@ TEST_F(VorboReports, TheControllerAnswersEveryAsynchronousOperationWithItsMessag
             ASSERT_EQ(got.size(), 1u);
             EXPECT_EQ(got[0].message, *c.message);
             EXPECT_EQ(got[0].lParam, c.lParam);
-            if (!c.params.empty())
+            if (!c.params.empty()) {
                 EXPECT_EQ(Bytes(got[0].block.begin() + 3, got[0].block.end() - 1), c.params);
+            }
         }
-        if (c.kept) EXPECT_TRUE(c.kept(*m_sim));
+        if (c.kept) {
+            EXPECT_TRUE(c.kept(*m_sim));
+        }
     }
 
     m_sim->SendMacroRecordFrame(frame);

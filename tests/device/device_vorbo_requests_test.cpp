@@ -25,11 +25,6 @@ uint16_t Crc(const uint8_t* bytes, size_t count) {
     return crc;
 }
 
-Bytes Concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A profile write packet of a zero image apart from the size and the bytes given at image offsets.
 Bytes ProfilePacket(uint16_t size, uint8_t crcHi, uint8_t crcLo, std::vector<std::pair<size_t, Bytes>> fields) {
     Bytes packet(4 + size, 0);
@@ -46,7 +41,7 @@ template <typename T> void Put(T& image, size_t at, const auto& value) {
 // An image of zero bytes (a new image names no sensor keys, which is not zero).
 template <typename T> T Zeroed() {
     T set;
-    std::memset(&set, 0, sizeof set);
+    std::memset(static_cast<void*>(&set), 0, sizeof set);
     return set;
 }
 
@@ -314,7 +309,7 @@ TEST_F(VorboRequests, AFailedProfileReadLeavesTheCallersImageAsItWas) {
         SCOPED_TRACE(c.what);
         Attach();
         gamepad_set_484_v37_t previous{};
-        std::memset(&previous, 0xC3, sizeof previous);
+        std::memset(static_cast<void*>(&previous), 0xC3, sizeof previous);
         const gamepad_set_484_v37_t before = previous;
         c.arrange();
         EXPECT_FALSE(m_device->GetBaseProfile_484_v37(previous));
