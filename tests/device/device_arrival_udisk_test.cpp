@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "Unprivileged.h"
 #include "ArrivalFixture.h"
 #include "DeviceTypes.h"
 #include "simcontroller/UpgradeDisk.h"
@@ -126,19 +127,7 @@ TEST_F(UpgradeDiskArrival, ArrivalAndRemovalAnnounceOnceEach) {
     EXPECT_EQ(m_manager->GetDevType(), -1);
 }
 
-// Runs the body on a thread without the privilege to ignore file permissions, as a desktop user
-// without the udev rule's access.
-void RunUnprivileged(const std::function<void()>& body) {
-    std::thread worker([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-        ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
-        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
-        body();
-    });
-    worker.join();
-}
+using testing_support::RunUnprivileged;
 
 using RefusalExport = int32_t (*)(IDevice*, uint32_t*);
 

@@ -1,6 +1,7 @@
 // The USB transport against the simulated controller through the real libusb: opening and the report
 // size, one command in flight, reply matching and reassembly, time-outs, stop and re-open, unplug,
 // the receive callbacks, and the parsers' exchanges over it.
+#include "Unprivileged.h"
 #include "transport/Cmd.h"
 #include "transport/HidReportDescriptor.h"
 #include "transport/ParserExchange.h"
@@ -103,19 +104,7 @@ private:
     std::vector<Bytes> m_packets;
 };
 
-// Runs the body on a thread of its own that has given up the privilege to ignore file permissions,
-// as a user without the udev rule's access runs.
-void RunUnprivileged(const std::function<void()>& body) {
-    std::thread worker([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-        ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
-        data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
-        body();
-    });
-    worker.join();
-}
+using testing_support::RunUnprivileged;
 
 class UsbTransport : public ::testing::Test {
 protected:
