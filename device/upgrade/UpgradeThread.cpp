@@ -23,13 +23,25 @@ bool CUpgradeThread::Upgrade(std::shared_ptr<IDevice> pDev, UpgradeFileInfo* fil
                    file->ufw_type, file->file_type, file->strFilePath);
     else
         LogPrintfW(L"file(0x%08X)", file);
-    // A running step keeps what it was started with.
-    if (IsRunning()) return true;
+    // A running step keeps what it was started with; a run that has reported its end may still be
+    // unwinding, and is let finish so that this upgrade's run starts.
+    if (IsRunning() && !AwaitEndOfRun()) return true;
     m_device = std::move(pDev);
     m_pDev = m_device.get();
     m_file = file;
     LogPrintfA("call Start(), launch thread...");
     return Start();
+}
+
+bool CUpgradeThread::AwaitEndOfRun() {
+    if (m_dwThreadId == GetCurrentThreadId()) return false;
+    // Messages the ending run sends to this thread are handled inside the wait.
+    for (int wakes = 0; wakes < 1000; ++wakes) {
+        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &m_hThread, kEndOfRunWaitMs, QS_SENDMESSAGE, 0);
+        if (woke == WAIT_OBJECT_0) return true;
+        if (woke != WAIT_OBJECT_0 + 1) return false;
+    }
+    return false;
 }
 
 void CUpgradeThread::SetStatus(const std::wstring& status) {

@@ -35,6 +35,11 @@ public:
     const std::wstring& LastError() const { return m_strError; }
 
 protected:
+    // How long a new run waits for the previous one to end after its last report.
+    static constexpr DWORD kEndOfRunWaitMs = 5000;
+
+    // Waits for the thread of the previous run to end; false when it goes on running (or this is it).
+    bool AwaitEndOfRun();
     // The step's status line, logged.
     void SetStatus(const std::wstring& status);
     // Sends WM_UPGRADE_FAIL with the code's text (kept in m_strError while the window handles it).
