@@ -48,24 +48,6 @@ bool SaveOutput(const std::wstring& cmd, const std::wstring& path, HANDLE file, 
     return result;
 }
 
-std::wstring Quoted(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes before a quote are doubled and the quote escaped; elsewhere they are literal.
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    return out + L"\"";
-}
-
 } // namespace
 
 bool CCmdLineExecuter::ExecuteAndSaveStdOutputToFile(std::wstring strCmdLine, std::wstring strOutputFile,
@@ -101,7 +83,7 @@ bool CCmdLineExecuter::MakeCommandLine(const std::vector<std::wstring>& vecArgs,
     const std::wstring& program = vecArgs[0];
     std::wstring line =
         program.empty() || program.find_first_of(L" \t") != std::wstring::npos ? L"\"" + program + L"\"" : program;
-    for (size_t i = 1; i < vecArgs.size(); ++i) line += L" " + Quoted(vecArgs[i]);
+    for (size_t i = 1; i < vecArgs.size(); ++i) line += L" " + platform::win32::QuoteCommandLineArgument(vecArgs[i]);
     strCmdLine = line;
     return true;
 }

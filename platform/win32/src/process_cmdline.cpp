@@ -15,26 +15,6 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-// Quoting that SplitCommandLine undoes for any argument after the first.
-std::wstring QuoteArgument(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes are doubled only where a quote follows them.
-        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(2 * backslashes, L'\\');
-    out += L'"';
-    return out;
-}
-
 // Argument 0 has no escapes: it can only be quoted whole.
 std::wstring QuoteProgram(const std::wstring& arg) {
     if (!arg.empty() && arg.find_first_of(L" \t") == std::wstring::npos) return arg;
@@ -53,7 +33,7 @@ std::wstring BuildOwnCommandLine() {
         if (end == std::string::npos) end = raw.size();
         std::wstring arg = Utf8ToWide(std::string_view(raw).substr(start, end - start));
         if (!first) line += L' ';
-        line += first ? QuoteProgram(arg) : QuoteArgument(arg);
+        line += first ? QuoteProgram(arg) : QuoteCommandLineArgument(arg);
         first = false;
         start = end + 1;
     }
@@ -147,3 +127,26 @@ LPWSTR GetCommandLineW() {
     static std::wstring line = detail::BuildOwnCommandLine();
     return line.data();
 }
+
+namespace platform::win32 {
+
+std::wstring QuoteCommandLineArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+    std::wstring out = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes are doubled only where a quote follows them.
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, L'\\');
+    out += L'"';
+    return out;
+}
+
+} // namespace platform::win32

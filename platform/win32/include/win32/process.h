@@ -4,6 +4,8 @@
 // every child this process starts, also when its handle was closed without a wait. A pidfd inherited
 // from the parent is adopted as a process handle under its number at start-up, so that a number handed
 // over on the command line can be waited on; a wait on any other unknown number fails at once (6).
+#include <string>
+
 #include "win32/misc.h"
 #include "win32/sync.h"
 #include "win32/types.h"
@@ -73,4 +75,8 @@ namespace platform::win32 {
 // the command line after the program token and SW_SHOWDEFAULT, and returns its result as the exit
 // status. A program's main() is `int main() { return platform::win32::RunWinMain(wWinMain); }`.
 int RunWinMain(int (*entry)(HINSTANCE instance, HINSTANCE previous, LPWSTR cmdLine, int showCommand));
+// One argument after the program token as CreateProcessW's command-line splitting reads it back:
+// unchanged when it holds no blank or quote, otherwise quoted with its quotes and the backslashes
+// before them escaped.
+std::wstring QuoteCommandLineArgument(const std::wstring& arg);
 } // namespace platform::win32
