@@ -31,8 +31,6 @@ constexpr int kModeQueryAttempts = 3;
 constexpr int32_t kModeQueryTimeoutMs = 5000;
 constexpr size_t kModeReplyCapacity = 64;
 
-std::wstring SkinIniPath() { return GetExeDir() + L"Skin.ini"; }
-
 const char* OpenResultCause(UsbOpenResult result) {
     switch (result) {
     case UsbOpenResult::Opened: return "opened";

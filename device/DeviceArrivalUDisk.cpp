@@ -26,8 +26,6 @@ constexpr uint32_t kErrNoCheckImage = 0x80000003;
 constexpr uint32_t kErrCheckImageUnreadable = 0x80000004;
 constexpr uint32_t kErrCheckImageRefused = 0x80000006;
 
-std::wstring SkinIniPath() { return GetExeDir() + L"Skin.ini"; }
-
 std::string HexBytes(const char* bytes, size_t count) {
     std::string text;
     char pair[4];

@@ -4,6 +4,7 @@
 
 #include "DeviceTypes.h"
 #include "Ini.h"
+#include "StaticPubFunc.h"
 
 namespace device_identify {
 namespace {
@@ -126,6 +127,8 @@ bool ParseUsbDeviceName(const wchar_t* name, uint16_t& vendorId, uint16_t& produ
     }
     return false;
 }
+
+std::wstring SkinIniPath() { return GetExeDir() + L"Skin.ini"; }
 
 int32_t ReadEdition(const std::wstring& skinIniPath) {
     CIni ini(skinIniPath.c_str());

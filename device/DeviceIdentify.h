@@ -30,6 +30,9 @@ std::vector<UsbIdPair> StartupSearchPairs();
 // characters and hold "#VID_xxxx&PID_xxxx#" (four hexadecimal digits each); false otherwise.
 bool ParseUsbDeviceName(const wchar_t* name, uint16_t& vendorId, uint16_t& productId);
 
+// The skin settings beside the program, which hold the edition.
+std::wstring SkinIniPath();
+
 // The edition setting: integer Skin of section General of the file (0 when missing or empty).
 int32_t ReadEdition(const std::wstring& skinIniPath);
 
