@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# gallery.sh [build-dir]: builds the skin archives and renders what each archive holds, in each of the
+# five languages, to PNG under <build-dir>/gallery/ (default build/) for people to look at.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target skins skin_gallery
+out=$build/gallery
+mkdir -p "$out"
+export KORVANE_HOST=offscreen
+languages=(1:chs 2:en 3:jp 4:kr 5:cht)
+# archive, layout, then the pages of "tabLayoutMain" that have content
+rows=(
+    "skin.dll 0 0"
+    "skin_Morvessa.dll 0 0"
+    "skin_Modern.dll 1 0 1"
+    "skin_Modern_Dark.dll 1 0 1"
+    "skin_Modern_Morvessa.dll 1 0 1"
+    "skin_Modern_Dark_Morvessa.dll 1 0 1"
+)
+status=0
+for row in "${rows[@]}"; do
+    read -r archive layout pages <<<"$row"
+    stem=${archive%.dll}
+    for entry in "${languages[@]}"; do
+        value=${entry%%:*}
+        code=${entry#*:}
+        for page in $pages; do
+            png=$out/${stem}_${code}_main_page${page}.png
+            if "$build/skins/skin_gallery" "$build/bin" "$archive" "$layout" "$value" "$page" "$png" 2>/dev/null; then
+                echo "$png"
+            else
+                echo "failed: $archive $code page $page" >&2
+                status=1
+            fi
+        done
+    done
+done
+exit $status

@@ -1,0 +1,67 @@
+// Renders a main window of one skin archive in one language to PNG, on the offscreen host:
+//   skin_gallery <program folder> <archive> <layout 0|1> <language 1-5> <page> <out.png>
+// <page> is the index of "tabLayoutMain" shown. Used by scripts/gallery.sh.
+#include <skinkit/offscreen_host.h>
+#include <skinkit/paint_manager.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Ini.h"
+#include "StaticPubFunc.h"
+#include "app/MainWnd.h"
+#include "app/MainWndModern.h"
+#include "controls/ControlRegistry.h"
+#include "win32/text.h"
+
+namespace {
+
+template <class Window> DuiLib::WindowImplBase* Open() {
+    auto* window = new Window();
+    if (!window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720)) return nullptr;
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: %s <program folder> <archive> <layout> <language> <page> <out.png>\n", argv[0]);
+        return 2;
+    }
+    const std::wstring folder = platform::win32::Utf8ToWide(argv[1]) + L"/";
+    const std::wstring archive = platform::win32::Utf8ToWide(argv[2]);
+    const int layout = std::atoi(argv[3]);
+    const int language = std::atoi(argv[4]);
+    const int page = std::atoi(argv[5]);
+
+    // The windows read the language from the program's ini.
+    CIni ini(GetProgramIniPath().c_str());
+    ini.WriteInt(L"General", L"Language", language, 10);
+
+    DuiLib::COffscreenHost host;
+    DuiLib::CPaintManagerUI::SetResourceType(2);
+    DuiLib::CPaintManagerUI::SetResourcePath(folder.c_str());
+    if (!DuiLib::CPaintManagerUI::SetResourceZip(archive.c_str(), true, nullptr)) {
+        std::fprintf(stderr, "cannot open %s\n", argv[2]);
+        return 1;
+    }
+    RegisterCustomControls();
+
+    DuiLib::WindowImplBase* window = layout == 1 ? Open<CMainWndModern>() : Open<CMainWnd>();
+    if (!window) {
+        std::fprintf(stderr, "main.xml of %s cannot be built\n", argv[2]);
+        return 1;
+    }
+    HWND hwnd = window->GetHWND();
+    window->ShowWindow(true, true);
+    host.PumpUntilIdle();
+    if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(L"tabLayoutMain")))
+        tabs->SelectItem(page);
+    host.PumpUntilIdle();
+    const bool written = host.WritePng(hwnd, argv[6]);
+    DestroyWindow(hwnd);
+    host.PumpUntilIdle();
+    return written ? 0 : 1;
+}

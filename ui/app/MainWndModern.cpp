@@ -1,0 +1,124 @@
+#include "app/MainWndModern.h"
+
+#include <skinkit/layouts.h>
+
+#include "IDevice.h"
+#include "Ini.h"
+#include "Log.h"
+#include "StaticPubFunc.h"
+#include "WindowMessages.h"
+#include "app/Global.h"
+#include "app/MainWndShared.h"
+
+namespace {
+
+// The function options and the page of "tabLayoutMainFunctions" each shows.
+const wchar_t* const kFunctionOptions[] = {
+    L"optionMainFunctionTest",  L"optionMainFunctionConfig",   L"optionMainFunctionLight",
+    L"optionMainFunctionMacro", L"optionMainFunctionFirmware", L"optionMainFunctionSetting",
+};
+
+} // namespace
+
+SKIN_BEGIN_NOTIFY_MAP(CMainWndModern, DuiLib::WindowImplBase)
+SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)
+SKIN_ON_NOTIFY(L"click", OnClick)
+SKIN_ON_NOTIFY(L"tabselect", OnTabSelect)
+SKIN_ON_NOTIFY(L"selectchanged", OnSelectChanged)
+SKIN_ON_NOTIFY(L"itemselect", OnItemSelect)
+SKIN_ON_NOTIFY(L"mouseenter", OnMouseEnter)
+SKIN_ON_NOTIFY(L"mouseleave", OnMouseLeave)
+SKIN_END_NOTIFY_MAP()
+
+CMainWndModern::CMainWndModern() : m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()) {
+    CScopeLog trace("CMainWndModern::CMainWndModern");
+}
+
+CMainWndModern::~CMainWndModern() {
+    CScopeLog trace("CMainWndModern::~CMainWndModern");
+    main_wnd::NoteDestroyed();
+    PostQuitMessage(0);
+}
+
+void CMainWndModern::InitWindow() {
+    CScopeLog trace("CMainWndModern::InitWindow");
+    SetIcon(107);
+    main_wnd::SetUpLanguage(*this);
+    m_pTabLayoutMain = dynamic_cast<DuiLib::CTabLayoutUI*>(m_PaintManager.FindControl(L"tabLayoutMain"));
+    m_pTabLayoutMainFunctions =
+        dynamic_cast<DuiLib::CTabLayoutUI*>(m_PaintManager.FindControl(L"tabLayoutMainFunctions"));
+    CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
+}
+
+void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::OnWindowInitialized");
+    const std::wstring skinIni = CStaticPubFunc::GetExeDirectory() + L"Skin.ini";
+    LogPrintfW(L"ini file: %s", skinIni.c_str());
+    CIni ini(skinIni.c_str());
+    DuiLib::CControlUI* themeButton = m_PaintManager.FindControl(L"btnChangeThemeMode");
+    if (themeButton) {
+        if (ini.GetInt(L"General", L"ShowChangeThemeMode", 1, 10) == 0) themeButton->SetVisible(false);
+        const int nTheme = ini.GetInt(L"General", L"ThemeMode", 0, 10);
+        if (nTheme == 0 || nTheme == 1) {
+            const wchar_t* tip = nTheme == 0 ? L"ChangeSkinToDark_ttp" : L"ChangeSkinToLight_ttp";
+            themeButton->SetToolTip(DuiLib::CResourceManager::GetInstance()->GetText(tip).GetData());
+        }
+    }
+    main_wnd::SetTitle(m_hWnd);
+    if (ini.GetInt(L"General", L"Skin", 0, 10) == 1) {
+        if (DuiLib::CControlUI* repair = m_PaintManager.FindControl(L"btnMendrelDownload")) repair->SetVisible(false);
+    }
+    DuiLib::CControlUI* connect = m_PaintManager.FindControl(L"btn_connect_device");
+    if (connect && connect->IsVisible()) connect->SetFocus();
+}
+
+void CMainWndModern::UpdateLanguage() {
+    CScopeLog trace("CMainWndModern::UpdateLanguage");
+    PostMessageW(m_PaintManager.GetPaintWindow(), WM_LanguageChanged, 0, 0);
+    main_wnd::SetTitle(m_hWnd);
+}
+
+void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"closebtn") == 0) {
+        main_wnd::Quit(*this);
+        return;
+    }
+    WindowImplBase::OnClick(msg);
+}
+
+void CMainWndModern::OnTabSelect(DuiLib::TNotifyUI& msg) {
+    main_wnd::LogNotify(L"CMainWndModern::OnTabSelect", msg);
+    PostMessageW(m_PaintManager.GetPaintWindow(), WM_PageSwitch, 0, 0);
+}
+
+void CMainWndModern::OnSelectChanged(DuiLib::TNotifyUI& msg) {
+    if (!msg.pSender || msg.wParam == 0 || !m_pTabLayoutMainFunctions) return;
+    for (int index = 0; index < static_cast<int>(std::size(kFunctionOptions)); ++index) {
+        if (msg.pSender->GetName().CompareNoCase(kFunctionOptions[index]) != 0) continue;
+        m_pTabLayoutMainFunctions->SelectItem(index);
+        if (index == 1 && m_pGlobalParam->pDevice) m_pGlobalParam->pDevice->GetBaseProfile();
+        return;
+    }
+}
+
+void CMainWndModern::OnItemSelect(DuiLib::TNotifyUI& msg) {}
+
+void CMainWndModern::OnMouseEnter(DuiLib::TNotifyUI& msg) {}
+
+void CMainWndModern::OnMouseLeave(DuiLib::TNotifyUI& msg) {}
+
+LRESULT CMainWndModern::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    CScopeLog trace("CMainWndModern::OnDestroy");
+    bHandled = FALSE;
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT CMainWndModern::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    return main_wnd::OnSysCommand(m_hWnd, wParam, lParam, bHandled);
+}
+
+void CMainWndModern::OnFinalMessage(HWND hWnd) {
+    WindowImplBase::OnFinalMessage(hWnd);
+    delete this;
+}

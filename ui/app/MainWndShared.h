@@ -1,0 +1,26 @@
+#pragma once
+// Steps both main windows take the same way: the language set-up, the title, the quit path and the
+// window manager's close.
+#include <skinkit/window_impl.h>
+
+namespace main_wnd {
+
+// Chooses the interface language (stored value or the locale's default), registers the window as the
+// kit's text-query interface and loads the language's texts.
+void SetUpLanguage(DuiLib::WindowImplBase& window);
+// The title is the language text "DariVozodazad_text".
+void SetTitle(HWND hWnd);
+// Posts the close message (1) to the window, then WM_QUIT to the launcher's window: the launcher's
+// loop in TesterWndRun ends after the window has handled its close.
+void Quit(DuiLib::WindowImplBase& window);
+// SC_CLOSE (Alt+F4, the window manager's close) ends the message loop like the close button; other
+// commands go to the default procedure.
+LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+// Counts main-window objects destroyed so far: a window whose creation failed may already have
+// deleted itself from its final message.
+void NoteDestroyed();
+unsigned DestroyedCount();
+// Logs a notification the window does not act on yet.
+void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg);
+
+} // namespace main_wnd
