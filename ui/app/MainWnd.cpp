@@ -7,6 +7,7 @@
 
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "app/ControlLookup.h"
 #include "app/Global.h"
 #include "app/MainWndShared.h"
 
@@ -44,10 +45,12 @@ void CMainWnd::InitWindow() {
     CScopeLog trace("CMainWnd::InitWindow");
     SetIcon(107);
     main_wnd::SetUpLanguage(*this);
-    if (DuiLib::CControlUI* calibration = m_PaintManager.FindControl(L"opt_calibration"))
-        calibration->SetVisible(false);
+    for (size_t i = 0; i < std::size(kFrameControlNames); ++i)
+        m_pFrameControls[i] = FindSkinControl(m_PaintManager, kFrameControlNames[i]);
+    // The calibration page is reached from the settings, not from the left bar.
+    if (DuiLib::CControlUI* calibration = m_PaintManager.FindControl(L"opt_calibration")) calibration->SetVisible(false);
     m_pBottomBar = m_PaintManager.FindControl(L"bottom_bar");
-    m_pTabLayoutMain = dynamic_cast<DuiLib::CTabLayoutUI*>(m_PaintManager.FindControl(L"tabLayoutMain"));
+    m_pTabLayoutMain = FindSkinControlAs<DuiLib::CTabLayoutUI>(m_PaintManager, L"tabLayoutMain");
     CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
 }
 

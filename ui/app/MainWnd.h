@@ -4,6 +4,8 @@
 #include <skinkit/layouts.h>
 #include <skinkit/window_impl.h>
 
+#include <iterator>
+
 #include "app/IMainWnd.h"
 
 struct stGlobalParam;
@@ -31,8 +33,16 @@ public:
 protected:
     void OnFinalMessage(HWND hWnd) override;
 
+    // The frame's controls the window keeps, in this order.
+    static constexpr const wchar_t* kFrameControlNames[] = {
+        L"btn_connect_device", L"btn_start_setting", L"menubtn",       L"corp_name",   L"opt_light",    L"opt_setting",
+        L"opt_macro",          L"opt_highlight",     L"opt_upgrade",   L"btnReset",    L"opt_keystrock", L"opt_calibration",
+        L"opt_debug",          L"left_bar",          L"bottom_bar",    L"tabLayoutMain",
+    };
+
 private:
     stGlobalParam* m_pGlobalParam;
+    DuiLib::CControlUI* m_pFrameControls[std::size(kFrameControlNames)] = {};
     DuiLib::CTabLayoutUI* m_pTabLayoutMain = nullptr;
     DuiLib::CControlUI* m_pBottomBar = nullptr;
 

@@ -7,18 +7,9 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
+#include "app/ControlLookup.h"
 #include "app/Global.h"
 #include "app/MainWndShared.h"
-
-namespace {
-
-// The function options and the page of "tabLayoutMainFunctions" each shows.
-const wchar_t* const kFunctionOptions[] = {
-    L"optionMainFunctionTest",  L"optionMainFunctionConfig",   L"optionMainFunctionLight",
-    L"optionMainFunctionMacro", L"optionMainFunctionFirmware", L"optionMainFunctionSetting",
-};
-
-} // namespace
 
 SKIN_BEGIN_NOTIFY_MAP(CMainWndModern, DuiLib::WindowImplBase)
 SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)
@@ -44,9 +35,11 @@ void CMainWndModern::InitWindow() {
     CScopeLog trace("CMainWndModern::InitWindow");
     SetIcon(107);
     main_wnd::SetUpLanguage(*this);
-    m_pTabLayoutMain = dynamic_cast<DuiLib::CTabLayoutUI*>(m_PaintManager.FindControl(L"tabLayoutMain"));
+    for (size_t i = 0; i < std::size(kFrameControlNames); ++i)
+        m_pFrameControls[i] = FindSkinControl(m_PaintManager, kFrameControlNames[i]);
+    m_pTabLayoutMain = FindSkinControlAs<DuiLib::CTabLayoutUI>(m_PaintManager, L"tabLayoutMain");
     m_pTabLayoutMainFunctions =
-        dynamic_cast<DuiLib::CTabLayoutUI*>(m_PaintManager.FindControl(L"tabLayoutMainFunctions"));
+        FindSkinControlAs<DuiLib::CTabLayoutUI>(m_PaintManager, L"tabLayoutMainFunctions");
     CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
 }
 
@@ -55,7 +48,7 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     const std::wstring skinIni = CStaticPubFunc::GetExeDirectory() + L"Skin.ini";
     LogPrintfW(L"ini file: %s", skinIni.c_str());
     CIni ini(skinIni.c_str());
-    DuiLib::CControlUI* themeButton = m_PaintManager.FindControl(L"btnChangeThemeMode");
+    DuiLib::CControlUI* themeButton = FindSkinControl(m_PaintManager, L"btnChangeThemeMode");
     if (themeButton) {
         if (ini.GetInt(L"General", L"ShowChangeThemeMode", 1, 10) == 0) themeButton->SetVisible(false);
         const int nTheme = ini.GetInt(L"General", L"ThemeMode", 0, 10);
@@ -66,8 +59,10 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     }
     main_wnd::SetTitle(m_hWnd);
     if (ini.GetInt(L"General", L"Skin", 0, 10) == 1) {
-        if (DuiLib::CControlUI* repair = m_PaintManager.FindControl(L"btnMendrelDownload")) repair->SetVisible(false);
+        if (DuiLib::CControlUI* repair = FindSkinControl(m_PaintManager, L"btnMendrelDownload")) repair->SetVisible(false);
     }
+    for (size_t i = 0; i < std::size(kFunctionOptionNames); ++i)
+        m_pFunctionOptions[i] = FindSkinControl(m_PaintManager, kFunctionOptionNames[i]);
     DuiLib::CControlUI* connect = m_PaintManager.FindControl(L"btn_connect_device");
     if (connect && connect->IsVisible()) connect->SetFocus();
 }
@@ -93,8 +88,8 @@ void CMainWndModern::OnTabSelect(DuiLib::TNotifyUI& msg) {
 
 void CMainWndModern::OnSelectChanged(DuiLib::TNotifyUI& msg) {
     if (!msg.pSender || msg.wParam == 0 || !m_pTabLayoutMainFunctions) return;
-    for (int index = 0; index < static_cast<int>(std::size(kFunctionOptions)); ++index) {
-        if (msg.pSender->GetName().CompareNoCase(kFunctionOptions[index]) != 0) continue;
+    for (int index = 0; index < static_cast<int>(std::size(kFunctionOptionNames)); ++index) {
+        if (msg.pSender->GetName().CompareNoCase(kFunctionOptionNames[index]) != 0) continue;
         m_pTabLayoutMainFunctions->SelectItem(index);
         if (index == 1 && m_pGlobalParam->pDevice) m_pGlobalParam->pDevice->GetBaseProfile();
         return;

@@ -4,6 +4,8 @@
 #include <skinkit/layouts.h>
 #include <skinkit/window_impl.h>
 
+#include <iterator>
+
 #include "app/IMainWnd.h"
 
 struct stGlobalParam;
@@ -34,8 +36,21 @@ public:
 protected:
     void OnFinalMessage(HWND hWnd) override;
 
+    // The frame's controls the window keeps, in this order.
+    static constexpr const wchar_t* kFrameControlNames[] = {
+        L"btn_connect_device", L"btn_start_setting", L"menubtn",        L"corp_name",
+        L"bottom_bar",         L"tabLayoutMain",     L"tabLayoutMainFunctions", L"comboDeviceList",
+    };
+    // The function options, in the order of the pages of "tabLayoutMainFunctions" they show.
+    static constexpr const wchar_t* kFunctionOptionNames[] = {
+        L"optionMainFunctionTest",  L"optionMainFunctionConfig",   L"optionMainFunctionLight",
+        L"optionMainFunctionMacro", L"optionMainFunctionFirmware", L"optionMainFunctionSetting",
+    };
+
 private:
     stGlobalParam* m_pGlobalParam;
+    DuiLib::CControlUI* m_pFrameControls[std::size(kFrameControlNames)] = {};
+    DuiLib::CControlUI* m_pFunctionOptions[std::size(kFunctionOptionNames)] = {};
     DuiLib::CTabLayoutUI* m_pTabLayoutMain = nullptr;
     DuiLib::CTabLayoutUI* m_pTabLayoutMainFunctions = nullptr;
 
