@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "ProgramFolder.h"
@@ -15,6 +16,10 @@ struct ArchiveCase {
     int uiType, skin, themeMode;
     const wchar_t* archive; // null: no archive
 };
+
+void PrintTo(const ArchiveCase& c, std::ostream* os) {
+    *os << "UIType " << c.uiType << ", Skin " << c.skin << ", ThemeMode " << c.themeMode;
+}
 
 class SkinArchiveTable : public ::testing::TestWithParam<ArchiveCase> {};
 
