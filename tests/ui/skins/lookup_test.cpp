@@ -1,0 +1,94 @@
+// Each archive's main window is built and set up on the offscreen host: every control its code looks
+// up is found, and every text the layout shows has an entry in each of the five languages.
+#include <gtest/gtest.h>
+
+#include <skinkit/container.h>
+#include <skinkit/offscreen_host.h>
+#include <skinkit/option.h>
+#include <skinkit/paint_manager.h>
+
+#include "app/ControlLookup.h"
+#include "app/LanguageSetup.h"
+#include "app/MainWnd.h"
+#include "app/MainWndModern.h"
+#include "controls/ControlRegistry.h"
+#include "skin_tree.h"
+#include "win32/text.h"
+
+using namespace skin_check;
+
+namespace {
+
+class ArchiveWindow : public ::testing::TestWithParam<Archive> {
+protected:
+    void SetUp() override {
+        const std::wstring folder = platform::win32::Utf8ToWide(PROGRAM_DIR) + L"/";
+        DuiLib::CPaintManagerUI::SetResourceType(2);
+        DuiLib::CPaintManagerUI::SetResourcePath(folder.c_str());
+        ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(platform::win32::Utf8ToWide(GetParam().name).c_str()));
+        RegisterCustomControls();
+        TakeSkinLookupMisses();
+        if (GetParam().modern)
+            m_window = new CMainWndModern();
+        else
+            m_window = new CMainWnd();
+        m_hWnd = m_window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+        ASSERT_NE(m_hWnd, nullptr) << "main.xml of " << GetParam().name << " cannot be built";
+        m_window->ShowWindow(true, true);
+        m_host.PumpUntilIdle();
+    }
+    void TearDown() override {
+        if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd); // the window deletes itself
+        m_host.PumpUntilIdle();
+    }
+
+    // Every control of the tree in language-text mode.
+    static void CollectTextControls(DuiLib::CControlUI* control, std::vector<DuiLib::CControlUI*>& out) {
+        if (!control) return;
+        if (control->IsResourceText()) out.push_back(control);
+        if (auto* container = dynamic_cast<DuiLib::IContainerUI*>(control))
+            for (int i = 0; i < container->GetCount(); ++i)
+                CollectTextControls(container->GetItemAt(i), out);
+    }
+
+    DuiLib::COffscreenHost m_host;
+    DuiLib::WindowImplBase* m_window = nullptr;
+    HWND m_hWnd = nullptr;
+};
+
+TEST_P(ArchiveWindow, SetUpFindsEveryControlItLooksUp) {
+    const std::vector<std::wstring> misses = TakeSkinLookupMisses();
+    EXPECT_TRUE(misses.empty()) << GetParam().name << " lacks " << ::testing::PrintToString(misses);
+}
+
+TEST_P(ArchiveWindow, EveryShownTextHasAnEntryInEachLanguage) {
+    std::vector<DuiLib::CControlUI*> controls;
+    CollectTextControls(m_window->m_PaintManager.GetRoot(), controls);
+    ASSERT_FALSE(controls.empty());
+    for (int language = 1; language <= 5; ++language) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        for (DuiLib::CControlUI* control : controls) {
+            const DuiLib::CDuiString id = control->GetText();
+            EXPECT_NE(DuiLib::CResourceManager::GetInstance()->GetText(id.GetData()), id)
+                << "language " << language << ": " << platform::win32::WideToUtf8(id.GetData());
+        }
+    }
+}
+
+TEST_P(ArchiveWindow, TheTitleIsTheLanguageTitle) {
+    wchar_t title[64] = {};
+    GetWindowTextW(m_hWnd, title, 64);
+    EXPECT_STREQ(title, DuiLib::CResourceManager::GetInstance()->GetText(L"DariVozodazad_text").GetData());
+    EXPECT_STRNE(title, L"DariVozodazad_text");
+}
+
+INSTANTIATE_TEST_SUITE_P(SixArchives, ArchiveWindow, ::testing::ValuesIn(Archives()),
+                         [](const ::testing::TestParamInfo<Archive>& info) {
+                             return info.param.name.substr(0, info.param.name.size() - 4);
+                         });
+
+} // namespace
+
+namespace skin_check {
+void PrintTo(const Archive& archive, std::ostream* os) { *os << archive.name; }
+} // namespace skin_check

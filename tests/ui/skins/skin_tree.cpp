@@ -1,0 +1,69 @@
+#include "skin_tree.h"
+
+#include <algorithm>
+#include <fstream>
+#include <pugixml.hpp>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace skin_check {
+
+const std::vector<Archive>& Archives() {
+    static const std::vector<Archive> archives = {
+        {"skin.dll", false},          {"skin_Morvessa.dll", false},        {"skin_Modern.dll", true},
+        {"skin_Modern_Dark.dll", true}, {"skin_Modern_Morvessa.dll", true}, {"skin_Modern_Dark_Morvessa.dll", true},
+    };
+    return archives;
+}
+
+fs::path StageOf(const Archive& archive) { return fs::path(SKIN_STAGE_DIR) / archive.name; }
+
+std::vector<std::string> LayoutFiles(const fs::path& tree) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+        const std::string relative = fs::relative(entry.path(), tree).generic_string();
+        if (relative.rfind("lang/", 0) == 0) continue;
+        files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+const std::vector<std::string>& LanguageCodes() {
+    static const std::vector<std::string> codes = {"chs", "cht", "en", "jp", "kr"};
+    return codes;
+}
+
+fs::path LanguageFile(const std::string& code) { return fs::path(SKIN_SOURCE_DIR) / "lang" / ("lan_" + code + ".xml"); }
+
+std::map<std::string, std::string> ReadLanguage(const fs::path& file, std::vector<std::string>* duplicates) {
+    std::map<std::string, std::string> texts;
+    pugi::xml_document doc;
+    if (!doc.load_file(file.c_str())) return texts;
+    for (pugi::xml_node text : doc.child("Language").children("Text")) {
+        const std::string id = text.attribute("id").value();
+        if (!texts.emplace(id, text.text().get()).second && duplicates) duplicates->push_back(id);
+    }
+    return texts;
+}
+
+std::set<std::string> IdsNamedByCode() {
+    static const std::regex literal(R"re(L"([A-Za-z0-9_]+_(text|ttp))")re");
+    std::set<std::string> ids;
+    for (const auto& entry : fs::recursive_directory_iterator(CODE_SOURCE_DIR)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
+            ids.insert((*it)[1].str());
+    }
+    return ids;
+}
+
+} // namespace skin_check

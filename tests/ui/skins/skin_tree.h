@@ -1,0 +1,33 @@
+#pragma once
+// The skins as the checks see them: the six archives, their unzipped trees, the language files and
+// the texts the program's code names.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace skin_check {
+
+struct Archive {
+    std::string name;  // "skin_Modern_Dark.dll"
+    bool modern;       // the modern layout's main window
+};
+const std::vector<Archive>& Archives();
+
+// The unzipped tree of an archive, as the build left it.
+std::filesystem::path StageOf(const Archive& archive);
+// Every layout file of a tree (language files excluded), relative paths with '/'.
+std::vector<std::string> LayoutFiles(const std::filesystem::path& tree);
+
+// The five language codes and the file of each in the skin sources.
+const std::vector<std::string>& LanguageCodes();
+std::filesystem::path LanguageFile(const std::string& code);
+// id -> text of a language file; duplicates are reported through `duplicates`.
+std::map<std::string, std::string> ReadLanguage(const std::filesystem::path& file,
+                                                std::vector<std::string>* duplicates = nullptr);
+
+// Language ids written as string literals ending in "_text" or "_ttp" in the program's code.
+std::set<std::string> IdsNamedByCode();
+
+} // namespace skin_check
