@@ -1,0 +1,129 @@
+// The frame of both main windows, built from the standard archives: the function options show their
+// pages, the close button takes the quit path, and the window manager's close ends the loop.
+#include <gtest/gtest.h>
+
+#include <skinkit/button.h>
+#include <skinkit/layouts.h>
+#include <skinkit/offscreen_host.h>
+#include <skinkit/option.h>
+#include <skinkit/paint_manager.h>
+
+#include "app/MainWnd.h"
+#include "app/MainWndModern.h"
+#include "controls/ControlRegistry.h"
+#include "win32/text.h"
+
+namespace {
+
+template <class Window> class Frame : public ::testing::Test {
+protected:
+    void Open(const char* archive) {
+        const std::wstring folder = platform::win32::Utf8ToWide(PROGRAM_DIR) + L"/";
+        DuiLib::CPaintManagerUI::SetResourceType(2);
+        DuiLib::CPaintManagerUI::SetResourcePath(folder.c_str());
+        ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(platform::win32::Utf8ToWide(archive).c_str()));
+        RegisterCustomControls();
+        m_window = new Window();
+        m_hWnd = m_window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+        ASSERT_NE(m_hWnd, nullptr);
+        m_window->ShowWindow(true, true);
+        m_host.PumpUntilIdle();
+    }
+    void TearDown() override {
+        if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+        DrainQuit();
+    }
+    template <class T = DuiLib::CControlUI> T* Find(const wchar_t* name) {
+        return dynamic_cast<T*>(m_window->m_PaintManager.FindControl(name));
+    }
+    int Page(const wchar_t* tabs) { return Find<DuiLib::CTabLayoutUI>(tabs)->GetCurSel(); }
+    // Whether a WM_QUIT is waiting; removes it (and what is queued before it).
+    static bool DrainQuit() {
+        MSG msg;
+        bool quit = false;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) quit = true;
+            else DispatchMessageW(&msg);
+        }
+        return quit;
+    }
+
+    DuiLib::COffscreenHost m_host;
+    Window* m_window = nullptr;
+    HWND m_hWnd = nullptr;
+};
+
+using ClassicFrame = Frame<CMainWnd>;
+using ModernFrame = Frame<CMainWndModern>;
+
+TEST_F(ClassicFrame, EachLeftBarOptionShowsItsPage) {
+    Open("skin.dll");
+    const struct {
+        const wchar_t* option;
+        int page;
+    } cases[] = {{L"opt_light", 2},   {L"opt_setting", 3},     {L"opt_macro", 4}, {L"opt_upgrade", 6},
+                 {L"opt_keystrock", 7}, {L"opt_calibration", 8}, {L"opt_debug", 9}};
+    for (const auto& c : cases) {
+        auto* option = Find<DuiLib::COptionUI>(c.option);
+        ASSERT_NE(option, nullptr) << platform::win32::WideToUtf8(c.option);
+        option->Selected(true);
+        EXPECT_EQ(Page(L"tabLayoutMain"), c.page) << platform::win32::WideToUtf8(c.option);
+    }
+}
+
+TEST_F(ClassicFrame, TheKeyTestHidesTheBottomBarAndOtherOptionsShowIt) {
+    Open("skin.dll");
+    DuiLib::CControlUI* bottom = Find(L"bottom_bar");
+    ASSERT_TRUE(Find(L"opt_keystrock")->Activate());
+    EXPECT_FALSE(bottom->IsVisible());
+    ASSERT_TRUE(Find(L"opt_light")->Activate());
+    EXPECT_TRUE(bottom->IsVisible());
+}
+
+TEST_F(ClassicFrame, TheCalibrationOptionIsHiddenAtStart) {
+    Open("skin.dll");
+    EXPECT_FALSE(Find(L"opt_calibration")->IsVisible());
+}
+
+TEST_F(ClassicFrame, TheCloseButtonClosesTheWindowAndQuits) {
+    Open("skin_Morvessa.dll");
+    ASSERT_TRUE(Find(L"closebtn")->Activate());
+    m_host.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_TRUE(DrainQuit());
+}
+
+TEST_F(ClassicFrame, TheWindowManagersCloseEndsTheLoopAndKeepsTheWindow) {
+    Open("skin.dll");
+    SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(DrainQuit());
+    EXPECT_TRUE(IsWindow(m_hWnd));
+}
+
+TEST_F(ModernFrame, EachFunctionOptionShowsItsPageOnlyWhenSelected) {
+    Open("skin_Modern.dll");
+    const wchar_t* options[] = {L"optionMainFunctionTest",  L"optionMainFunctionConfig",   L"optionMainFunctionLight",
+                                L"optionMainFunctionMacro", L"optionMainFunctionFirmware", L"optionMainFunctionSetting"};
+    for (int page = 5; page >= 0; --page) {
+        Find<DuiLib::COptionUI>(options[page])->Selected(true);
+        EXPECT_EQ(Page(L"tabLayoutMainFunctions"), page);
+    }
+    // Unselecting an option leaves the page where it is.
+    Find<DuiLib::COptionUI>(options[0])->Selected(false);
+    EXPECT_EQ(Page(L"tabLayoutMainFunctions"), 0);
+}
+
+TEST_F(ModernFrame, TheConnectButtonHasTheFocusAtStart) {
+    Open("skin_Modern_Dark.dll");
+    EXPECT_EQ(m_window->m_PaintManager.GetFocus(), Find(L"btn_connect_device"));
+}
+
+TEST_F(ModernFrame, TheCloseButtonClosesTheWindowAndQuits) {
+    Open("skin_Modern_Dark_Morvessa.dll");
+    ASSERT_TRUE(Find(L"closebtn")->Activate());
+    m_host.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_TRUE(DrainQuit());
+}
+
+} // namespace
