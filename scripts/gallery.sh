@@ -11,6 +11,8 @@ cmake --build "$build" --target skins skin_gallery
 out=$build/gallery
 mkdir -p "$out"
 export KORVANE_HOST=offscreen
+# A sanitised build keeps the font caches until exit; they are not leaks of the skins.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 languages=(1:chs 2:en 3:jp 4:kr 5:cht)
 # archive, layout, then the pages of "tabLayoutMain" that have content
 rows=(
