@@ -27,7 +27,8 @@ template <class Window> DuiLib::WindowImplBase* Open() {
 
 int main(int argc, char** argv) {
     if (argc != 7) {
-        std::fprintf(stderr, "usage: %s <program folder> <archive> <layout> <language> <page> <out.png>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <program folder> <archive> <layout> <language> <page> <out.png>\n",
+                     argv[0]);
         return 2;
     }
     const std::wstring folder = platform::win32::Utf8ToWide(argv[1]) + L"/";
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
     HWND hwnd = window->GetHWND();
     window->ShowWindow(true, true);
     host.PumpUntilIdle();
-    if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(L"tabLayoutMain")))
+    if (auto* tabs =
+            dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(L"tabLayoutMain")))
         tabs->SelectItem(page);
     host.PumpUntilIdle();
     const bool written = host.WritePng(hwnd, argv[6]);

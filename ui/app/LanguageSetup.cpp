@@ -59,6 +59,7 @@ bool ApplyLanguage(int nValue) {
     DuiLib::CResourceManager::GetInstance()->SetLanguage(entry->pszCode);
     DuiLib::CResourceManager::GetInstance()->LoadLanguage(entry->pszFile);
     const std::wstring folder = CStaticPubFunc::GetExeDirectory();
-    CopyFileW(PlainPath(folder + entry->pszCrashFile).c_str(), (folder + L"crashrpt_lang.ini").c_str(), FALSE);
+    CopyFileW(PlainPath(folder + entry->pszCrashFile).c_str(), (folder + L"crashrpt_lang.ini").c_str(),
+              FALSE);
     return true;
 }

@@ -102,7 +102,8 @@ LRESULT CALLBACK KeyboardHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN) && lParam) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
         IMainWnd* mainWnd = CGlobal::GetInstance()->GetGlobalParam()->pMainWnd;
-        if (key->vkCode == VK_SNAPSHOT && mainWnd) SendMessageW(mainWnd->GetHWND(), WM_KEYDOWN, VK_SNAPSHOT, 0);
+        if (key->vkCode == VK_SNAPSHOT && mainWnd)
+            SendMessageW(mainWnd->GetHWND(), WM_KEYDOWN, VK_SNAPSHOT, 0);
     }
     return CallNextHookEx(g_hKeyboardHook, nCode, wParam, lParam);
 }

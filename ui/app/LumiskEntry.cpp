@@ -53,7 +53,9 @@ template <class Window> Window* CreateMainWindow(IMainWnd*& mainWnd) {
 
 } // namespace
 
-void ReleaseDisplayHost() { g_host.reset(); }
+void ReleaseDisplayHost() {
+    g_host.reset();
+}
 
 extern "C" stGlobalParam* TesterWndCreate(HINSTANCE hInstance, HWND hWnd) {
     CScopeLog trace("TesterWndCreate");

@@ -19,7 +19,7 @@ struct stTabOption {
     int index;
 };
 const stTabOption kTabOptions[] = {
-    {L"opt_light", 2},   {L"opt_setting", 3},     {L"opt_macro", 4}, {L"opt_upgrade", 6},
+    {L"opt_light", 2},     {L"opt_setting", 3},     {L"opt_macro", 4}, {L"opt_upgrade", 6},
     {L"opt_keystrock", 7}, {L"opt_calibration", 8}, {L"opt_debug", 9},
 };
 
@@ -48,7 +48,8 @@ void CMainWnd::InitWindow() {
     for (size_t i = 0; i < std::size(kFrameControlNames); ++i)
         m_pFrameControls[i] = FindSkinControl(m_PaintManager, kFrameControlNames[i]);
     // The calibration page is reached from the settings, not from the left bar.
-    if (DuiLib::CControlUI* calibration = m_PaintManager.FindControl(L"opt_calibration")) calibration->SetVisible(false);
+    if (DuiLib::CControlUI* calibration = m_PaintManager.FindControl(L"opt_calibration"))
+        calibration->SetVisible(false);
     m_pBottomBar = m_PaintManager.FindControl(L"bottom_bar");
     m_pTabLayoutMain = FindSkinControlAs<DuiLib::CTabLayoutUI>(m_PaintManager, L"tabLayoutMain");
     CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
@@ -82,13 +83,16 @@ void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
         return;
     }
     if (msg.pSender && m_pBottomBar) {
-        if (auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender); option && wcscmp(option->GetGroup(), L"category") == 0)
+        if (auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
+            option && wcscmp(option->GetGroup(), L"category") == 0)
             m_pBottomBar->SetVisible(option->GetName() != L"opt_keystrock");
     }
     WindowImplBase::OnClick(msg);
 }
 
-void CMainWnd::OnTabSelect(DuiLib::TNotifyUI& msg) { main_wnd::LogNotify(L"CMainWnd::OnTabSelect", msg); }
+void CMainWnd::OnTabSelect(DuiLib::TNotifyUI& msg) {
+    main_wnd::LogNotify(L"CMainWnd::OnTabSelect", msg);
+}
 
 LRESULT CMainWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWnd::OnDestroy");

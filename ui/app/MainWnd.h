@@ -35,8 +35,9 @@ protected:
 
     // The frame's controls the window keeps, in this order.
     static constexpr const wchar_t* kFrameControlNames[] = {
-        L"btn_connect_device", L"btn_start_setting", L"menubtn",       L"corp_name",   L"opt_light",    L"opt_setting",
-        L"opt_macro",          L"opt_highlight",     L"opt_upgrade",   L"btnReset",    L"opt_keystrock", L"opt_calibration",
+        L"btn_connect_device", L"btn_start_setting", L"menubtn",       L"corp_name",
+        L"opt_light",          L"opt_setting",       L"opt_macro",     L"opt_highlight",
+        L"opt_upgrade",        L"btnReset",          L"opt_keystrock", L"opt_calibration",
         L"opt_debug",          L"left_bar",          L"bottom_bar",    L"tabLayoutMain",
     };
 

@@ -59,7 +59,8 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     }
     main_wnd::SetTitle(m_hWnd);
     if (ini.GetInt(L"General", L"Skin", 0, 10) == 1) {
-        if (DuiLib::CControlUI* repair = FindSkinControl(m_PaintManager, L"btnMendrelDownload")) repair->SetVisible(false);
+        if (DuiLib::CControlUI* repair = FindSkinControl(m_PaintManager, L"btnMendrelDownload"))
+            repair->SetVisible(false);
     }
     for (size_t i = 0; i < std::size(kFunctionOptionNames); ++i)
         m_pFunctionOptions[i] = FindSkinControl(m_PaintManager, kFunctionOptionNames[i]);

@@ -38,8 +38,8 @@ protected:
 
     // The frame's controls the window keeps, in this order.
     static constexpr const wchar_t* kFrameControlNames[] = {
-        L"btn_connect_device", L"btn_start_setting", L"menubtn",        L"corp_name",
-        L"bottom_bar",         L"tabLayoutMain",     L"tabLayoutMainFunctions", L"comboDeviceList",
+        L"btn_connect_device", L"btn_start_setting",      L"menubtn",         L"corp_name", L"bottom_bar",
+        L"tabLayoutMain",      L"tabLayoutMainFunctions", L"comboDeviceList",
     };
     // The function options, in the order of the pages of "tabLayoutMainFunctions" they show.
     static constexpr const wchar_t* kFunctionOptionNames[] = {

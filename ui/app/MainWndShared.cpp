@@ -9,9 +9,13 @@ namespace {
 unsigned g_destroyed = 0;
 } // namespace
 
-void NoteDestroyed() { ++g_destroyed; }
+void NoteDestroyed() {
+    ++g_destroyed;
+}
 
-unsigned DestroyedCount() { return g_destroyed; }
+unsigned DestroyedCount() {
+    return g_destroyed;
+}
 
 void SetUpLanguage(DuiLib::WindowImplBase& window) {
     const int nLanguage = ChooseLanguage();

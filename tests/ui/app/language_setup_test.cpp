@@ -18,7 +18,7 @@ TEST(LanguageDefault, FollowsTheLocaleAndFallsBackToEnglish) {
         const char* locale;
         int value;
     } cases[] = {{"zh_CN", 1}, {"zh_HK", 5}, {"zh_TW", 5}, {"en_US", 2}, {"ko_KR", 4},
-                 {"ja_JP", 3}, {"de_DE", 2}, {"en_GB", 2}, {"", 2},     {"zh", 2}};
+                 {"ja_JP", 3}, {"de_DE", 2}, {"en_GB", 2}, {"", 2},      {"zh", 2}};
     for (const auto& c : cases)
         EXPECT_EQ(DefaultLanguageForLocale(c.locale), c.value) << c.locale;
 }

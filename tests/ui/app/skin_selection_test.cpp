@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ArchiveCase{1, 1, 1, L"skin_Modern_Dark_Morvessa.dll"},
                       ArchiveCase{1, 1, 2, L"skin_Modern_Morvessa.dll"},
                       // Layouts and editions other than 0 and 1 select nothing.
-                      ArchiveCase{2, 0, 0, nullptr}, ArchiveCase{-1, 0, 0, nullptr}, ArchiveCase{0, 2, 0, nullptr},
-                      ArchiveCase{1, 2, 1, nullptr}, ArchiveCase{1, -1, 0, nullptr}),
+                      ArchiveCase{2, 0, 0, nullptr}, ArchiveCase{-1, 0, 0, nullptr},
+                      ArchiveCase{0, 2, 0, nullptr}, ArchiveCase{1, 2, 1, nullptr},
+                      ArchiveCase{1, -1, 0, nullptr}),
     [](const ::testing::TestParamInfo<ArchiveCase>& info) {
         auto number = [](int n) { return n < 0 ? "minus" + std::to_string(-n) : std::to_string(n); };
         return "UIType" + number(info.param.uiType) + "_Skin" + number(info.param.skin) + "_Theme" +

@@ -38,10 +38,13 @@ IDevice* CreateDeviceMgr(HWND hWnd) {
 }
 
 void DestroyDeviceMgr(IDevice* device) {
-    lumisk_test::Record(device == reinterpret_cast<IDevice*>(&g_device) ? "DestroyDeviceMgr" : "DestroyDeviceMgr ?");
+    lumisk_test::Record(device == reinterpret_cast<IDevice*>(&g_device) ? "DestroyDeviceMgr"
+                                                                        : "DestroyDeviceMgr ?");
 }
 
-void DeletePointer_NewFromDeviceDll(void* pointer) { lumisk_test::Record("DeletePointer_NewFromDeviceDll"); }
+void DeletePointer_NewFromDeviceDll(void* pointer) {
+    lumisk_test::Record("DeletePointer_NewFromDeviceDll");
+}
 
 #if FAKE_ALL_ORDINALS
 PLATFORM_ORDINAL_EXPORTS(PLATFORM_ORDINAL(1, CreateDeviceMgr), PLATFORM_ORDINAL(2, DestroyDeviceMgr),

@@ -33,8 +33,12 @@ struct RecordHead {
 using TesterWndCreateFn = RecordHead* (*)(HINSTANCE, HWND);
 using TesterWndRunFn = void (*)();
 
-const char* const kArchives[] = {"skin.dll",          "skin_Morvessa.dll",        "skin_Modern.dll",
-                                 "skin_Modern_Dark.dll", "skin_Modern_Morvessa.dll", "skin_Modern_Dark_Morvessa.dll"};
+const char* const kArchives[] = {"skin.dll",
+                                 "skin_Morvessa.dll",
+                                 "skin_Modern.dll",
+                                 "skin_Modern_Dark.dll",
+                                 "skin_Modern_Morvessa.dll",
+                                 "skin_Modern_Dark_Morvessa.dll"};
 
 std::string WithHandle(const char* what, HWND hWnd) {
     char text[64];
@@ -64,7 +68,9 @@ protected:
     }
 
     static fs::path Folder() { return common_test::ProgramFolder(); }
-    static void Provide(const char* name, const char* library) { fs::create_symlink(library, Folder() / name); }
+    static void Provide(const char* name, const char* library) {
+        fs::create_symlink(library, Folder() / name);
+    }
     static void WriteIni(const char* name, const char* text) { std::ofstream(Folder() / name) << text; }
 
     HMODULE Load() {
@@ -111,7 +117,9 @@ struct MissingCase {
     std::vector<std::string> events;
 };
 
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LumiskLoadRefused : public LumiskLoad, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -125,10 +133,12 @@ TEST_P(LumiskLoadRefused, FailsWithTheAttachErrorAndFreesWhatWasLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MissingPieces, LumiskLoadRefused,
+    MissingLibrariesOrEntries, LumiskLoadRefused,
     ::testing::Values(
         MissingCase{"TarnoxOrdinal3", FAKE_TARNOX_WITHOUT_3, FAKE_WEVRIN, {"tarnox attach", "tarnox detach"}},
-        MissingCase{"WevrinOrdinal2", FAKE_TARNOX, FAKE_WEVRIN_WITHOUT_2,
+        MissingCase{"WevrinOrdinal2",
+                    FAKE_TARNOX,
+                    FAKE_WEVRIN_WITHOUT_2,
                     {"tarnox attach", "wevrin attach", "tarnox detach", "wevrin detach"}},
         MissingCase{"TarnoxFile", nullptr, FAKE_WEVRIN, {}},
         MissingCase{"WevrinFile", FAKE_TARNOX, nullptr, {"tarnox attach", "tarnox detach"}}),
@@ -161,8 +171,10 @@ TEST_F(LumiskWindow, ClassicLayoutByDefaultFillsTheRecordAndShowsTheWindow) {
     EXPECT_EQ(GetForegroundWindow(), record->hMainWnd);
     // The managers report to the main window.
     const auto events = lumisk_test::Events();
-    EXPECT_NE(std::find(events.begin(), events.end(), WithHandle("CreateDeviceMgr", record->hMainWnd)), events.end());
-    EXPECT_NE(std::find(events.begin(), events.end(), WithHandle("CreateWevrin", record->hMainWnd)), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), WithHandle("CreateDeviceMgr", record->hMainWnd)),
+              events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), WithHandle("CreateWevrin", record->hMainWnd)),
+              events.end());
     EXPECT_NE(record->pDevice, nullptr);
     EXPECT_NE(record->pNet, nullptr);
     // The window asks itself to come to the front.
@@ -172,8 +184,8 @@ TEST_F(LumiskWindow, ClassicLayoutByDefaultFillsTheRecordAndShowsTheWindow) {
     HWND mainWnd = record->hMainWnd;
     Unload();
     EXPECT_FALSE(IsWindow(mainWnd));
-    EXPECT_EQ(EventsFrom("DestroyWevrin"),
-              (std::vector<std::string>{"DestroyWevrin", "DestroyDeviceMgr", "tarnox detach", "wevrin detach"}));
+    EXPECT_EQ(EventsFrom("DestroyWevrin"), (std::vector<std::string>{"DestroyWevrin", "DestroyDeviceMgr",
+                                                                     "tarnox detach", "wevrin detach"}));
 }
 
 TEST_F(LumiskWindow, UITypeOneOpensTheModernWindow) {

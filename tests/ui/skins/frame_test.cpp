@@ -42,8 +42,10 @@ protected:
         MSG msg;
         bool quit = false;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) quit = true;
-            else DispatchMessageW(&msg);
+            if (msg.message == WM_QUIT)
+                quit = true;
+            else
+                DispatchMessageW(&msg);
         }
         return quit;
     }
@@ -61,7 +63,7 @@ TEST_F(ClassicFrame, EachLeftBarOptionShowsItsPage) {
     const struct {
         const wchar_t* option;
         int page;
-    } cases[] = {{L"opt_light", 2},   {L"opt_setting", 3},     {L"opt_macro", 4}, {L"opt_upgrade", 6},
+    } cases[] = {{L"opt_light", 2},     {L"opt_setting", 3},     {L"opt_macro", 4}, {L"opt_upgrade", 6},
                  {L"opt_keystrock", 7}, {L"opt_calibration", 8}, {L"opt_debug", 9}};
     for (const auto& c : cases) {
         auto* option = Find<DuiLib::COptionUI>(c.option);
@@ -102,8 +104,9 @@ TEST_F(ClassicFrame, TheWindowManagersCloseEndsTheLoopAndKeepsTheWindow) {
 
 TEST_F(ModernFrame, EachFunctionOptionShowsItsPageOnlyWhenSelected) {
     Open("skin_Modern.dll");
-    const wchar_t* options[] = {L"optionMainFunctionTest",  L"optionMainFunctionConfig",   L"optionMainFunctionLight",
-                                L"optionMainFunctionMacro", L"optionMainFunctionFirmware", L"optionMainFunctionSetting"};
+    const wchar_t* options[] = {L"optionMainFunctionTest",     L"optionMainFunctionConfig",
+                                L"optionMainFunctionLight",    L"optionMainFunctionMacro",
+                                L"optionMainFunctionFirmware", L"optionMainFunctionSetting"};
     for (int page = 5; page >= 0; --page) {
         Find<DuiLib::COptionUI>(options[page])->Selected(true);
         EXPECT_EQ(Page(L"tabLayoutMainFunctions"), page);

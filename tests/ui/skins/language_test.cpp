@@ -33,7 +33,8 @@ std::set<std::string> IdsUsedByLayouts() {
 }
 
 std::vector<std::string> Conversions(const std::string& text) {
-    static const std::regex conversion(R"(%[-+ #0]*(\*|[0-9]+)?(\.(\*|[0-9]+))?(hh|h|ll|l|L|z|j|t|I64|I32)?[diouxXeEfgGaAcCsSpn%])");
+    static const std::regex conversion(
+        R"(%[-+ #0]*(\*|[0-9]+)?(\.(\*|[0-9]+))?(hh|h|ll|l|L|z|j|t|I64|I32)?[diouxXeEfgGaAcCsSpn%])");
     std::vector<std::string> found;
     for (std::sregex_iterator it(text.begin(), text.end(), conversion), end; it != end; ++it)
         found.push_back(it->str());
@@ -61,7 +62,8 @@ TEST(LanguageFiles, AllHoldTheSameIds) {
         for (const auto& [id, text] : english)
             EXPECT_TRUE(texts.count(id)) << "lan_" << code << ".xml lacks " << id;
         for (const auto& [id, text] : texts)
-            EXPECT_TRUE(english.count(id)) << "lan_" << code << ".xml has " << id << ", which lan_en.xml lacks";
+            EXPECT_TRUE(english.count(id))
+                << "lan_" << code << ".xml has " << id << ", which lan_en.xml lacks";
     }
 }
 

@@ -25,7 +25,8 @@ protected:
         const std::wstring folder = platform::win32::Utf8ToWide(PROGRAM_DIR) + L"/";
         DuiLib::CPaintManagerUI::SetResourceType(2);
         DuiLib::CPaintManagerUI::SetResourcePath(folder.c_str());
-        ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(platform::win32::Utf8ToWide(GetParam().name).c_str()));
+        ASSERT_TRUE(
+            DuiLib::CPaintManagerUI::SetResourceZip(platform::win32::Utf8ToWide(GetParam().name).c_str()));
         RegisterCustomControls();
         TakeSkinLookupMisses();
         if (GetParam().modern)
@@ -90,5 +91,7 @@ INSTANTIATE_TEST_SUITE_P(SixArchives, ArchiveWindow, ::testing::ValuesIn(Archive
 } // namespace
 
 namespace skin_check {
-void PrintTo(const Archive& archive, std::ostream* os) { *os << archive.name; }
+void PrintTo(const Archive& archive, std::ostream* os) {
+    *os << archive.name;
+}
 } // namespace skin_check

@@ -51,9 +51,10 @@ TEST_P(ArchivePictures, EveryNamedPictureExistsAndIsAPicture) {
                 const std::string picture = PictureOf(attribute.value());
                 ++named;
                 EXPECT_TRUE(fs::is_regular_file(tree / picture))
-                    << file << ": " << node.node().attribute("name").value() << " " << attribute.name() << " names "
-                    << picture << ", which the archive lacks";
-                if (picture.size() > 4 && picture.substr(picture.size() - 4) == ".png" && fs::exists(tree / picture)) {
+                    << file << ": " << node.node().attribute("name").value() << " " << attribute.name()
+                    << " names " << picture << ", which the archive lacks";
+                if (picture.size() > 4 && picture.substr(picture.size() - 4) == ".png" &&
+                    fs::exists(tree / picture)) {
                     EXPECT_TRUE(IsPng(tree / picture)) << picture;
                 }
             }
@@ -119,5 +120,7 @@ TEST(PictureDescriptions, ThePictureIsTheFileKeyOrTheWholeText) {
 } // namespace
 
 namespace skin_check {
-void PrintTo(const Archive& archive, std::ostream* os) { *os << archive.name; }
+void PrintTo(const Archive& archive, std::ostream* os) {
+    *os << archive.name;
+}
 } // namespace skin_check

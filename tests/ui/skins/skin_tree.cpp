@@ -12,13 +12,19 @@ namespace skin_check {
 
 const std::vector<Archive>& Archives() {
     static const std::vector<Archive> archives = {
-        {"skin.dll", false},          {"skin_Morvessa.dll", false},        {"skin_Modern.dll", true},
-        {"skin_Modern_Dark.dll", true}, {"skin_Modern_Morvessa.dll", true}, {"skin_Modern_Dark_Morvessa.dll", true},
+        {"skin.dll", false},
+        {"skin_Morvessa.dll", false},
+        {"skin_Modern.dll", true},
+        {"skin_Modern_Dark.dll", true},
+        {"skin_Modern_Morvessa.dll", true},
+        {"skin_Modern_Dark_Morvessa.dll", true},
     };
     return archives;
 }
 
-fs::path StageOf(const Archive& archive) { return fs::path(SKIN_STAGE_DIR) / archive.name; }
+fs::path StageOf(const Archive& archive) {
+    return fs::path(SKIN_STAGE_DIR) / archive.name;
+}
 
 std::vector<std::string> LayoutFiles(const fs::path& tree) {
     std::vector<std::string> files;
@@ -37,7 +43,9 @@ const std::vector<std::string>& LanguageCodes() {
     return codes;
 }
 
-fs::path LanguageFile(const std::string& code) { return fs::path(SKIN_SOURCE_DIR) / "lang" / ("lan_" + code + ".xml"); }
+fs::path LanguageFile(const std::string& code) {
+    return fs::path(SKIN_SOURCE_DIR) / "lang" / ("lan_" + code + ".xml");
+}
 
 std::map<std::string, std::string> ReadLanguage(const fs::path& file, std::vector<std::string>* duplicates) {
     std::map<std::string, std::string> texts;

@@ -10,8 +10,8 @@
 namespace skin_check {
 
 struct Archive {
-    std::string name;  // "skin_Modern_Dark.dll"
-    bool modern;       // the modern layout's main window
+    std::string name; // "skin_Modern_Dark.dll"
+    bool modern;      // the modern layout's main window
 };
 const std::vector<Archive>& Archives();
 
