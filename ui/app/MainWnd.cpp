@@ -94,6 +94,10 @@ void CMainWnd::OnTabSelect(DuiLib::TNotifyUI& msg) {
     main_wnd::LogNotify(L"CMainWnd::OnTabSelect", msg);
 }
 
+DuiLib::CDuiString CMainWnd::QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) {
+    return main_wnd::ToolTipText(control, elementName);
+}
+
 LRESULT CMainWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWnd::OnDestroy");
     bHandled = FALSE;

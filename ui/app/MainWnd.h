@@ -22,6 +22,7 @@ public:
     void UpdateLanguage() override;
 
     void InitWindow() override;
+    DuiLib::CDuiString QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) override;
     void Notify(DuiLib::TNotifyUI& msg) override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);

@@ -103,6 +103,10 @@ void CMainWndModern::OnMouseEnter(DuiLib::TNotifyUI& msg) {}
 
 void CMainWndModern::OnMouseLeave(DuiLib::TNotifyUI& msg) {}
 
+DuiLib::CDuiString CMainWndModern::QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) {
+    return main_wnd::ToolTipText(control, elementName);
+}
+
 LRESULT CMainWndModern::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWndModern::OnDestroy");
     bHandled = FALSE;

@@ -1,5 +1,7 @@
 #include "app/MainWndShared.h"
 
+#include <cwchar>
+
 #include "Log.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
@@ -32,6 +34,11 @@ void Quit(DuiLib::WindowImplBase& window) {
     CScopeLog trace("main_wnd::Quit");
     window.Close(1);
     PostMessageW(CGlobal::GetInstance()->GetGlobalParam()->hLauncherWnd, WM_QUIT, 0, 0);
+}
+
+DuiLib::CDuiString ToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) {
+    if (!control || !elementName || wcscmp(elementName, L"tooltip_msg") != 0) return DuiLib::CDuiString();
+    return control->GetToolTip();
 }
 
 LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {

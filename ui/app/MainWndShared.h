@@ -16,6 +16,8 @@ void Quit(DuiLib::WindowImplBase& window);
 // SC_CLOSE (Alt+F4, the window manager's close) ends the message loop like the close button; other
 // commands go to the default procedure.
 LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+// The tooltip layout's "tooltip_msg" shows the control's own tooltip; other elements stay empty.
+DuiLib::CDuiString ToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName);
 // Counts main-window objects destroyed so far: a window whose creation failed may already have
 // deleted itself from its final message.
 void NoteDestroyed();

@@ -102,6 +102,18 @@ TEST_F(ClassicFrame, TheWindowManagersCloseEndsTheLoopAndKeepsTheWindow) {
     EXPECT_TRUE(IsWindow(m_hWnd));
 }
 
+TEST_F(ModernFrame, TheThemeButtonsTooltipShowsInTheTooltipsMessageElementOnly) {
+    Open("skin_Modern.dll");
+    DuiLib::CControlUI* theme = Find(L"btnChangeThemeMode");
+    ASSERT_NE(theme, nullptr);
+    // Light theme: the button offers the dark one, in the current language.
+    EXPECT_STREQ(theme->GetToolTip().GetData(),
+                 DuiLib::CResourceManager::GetInstance()->GetText(L"ChangeSkinToDark_ttp").GetData());
+    EXPECT_STRNE(theme->GetToolTip().GetData(), L"ChangeSkinToDark_ttp");
+    EXPECT_EQ(m_window->QueryToolTipText(theme, L"tooltip_msg"), theme->GetToolTip());
+    EXPECT_TRUE(m_window->QueryToolTipText(theme, L"tooltip_title").IsEmpty());
+}
+
 TEST_F(ModernFrame, EachFunctionOptionShowsItsPageOnlyWhenSelected) {
     Open("skin_Modern.dll");
     const wchar_t* options[] = {L"optionMainFunctionTest",     L"optionMainFunctionConfig",
