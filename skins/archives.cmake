@@ -10,9 +10,10 @@ set(KORVANE_SKIN_ARCHIVES
     "skin_Modern_Dark_Morvessa.dll|modern|dark|morvessa")
 
 # Layers of one archive, in order (a later layer's file replaces an earlier one's): "source>target"
-# pairs relative to skins/ and to the archive's root.
+# pairs relative to skins/ and to the archive's root. icons/ holds the window icons, which the kit
+# looks for at the archive's root ("icon107.png").
 function(korvane_skin_layers layout edition out)
-    set(layers "layouts/common>." "layouts/${layout}>." "lang>lang" "art>UI")
+    set(layers "layouts/common>." "layouts/${layout}>." "lang>lang" "art>UI" "icons>.")
     if(NOT edition STREQUAL "standard")
         list(APPEND layers "editions/${edition}/art>UI")
     endif()

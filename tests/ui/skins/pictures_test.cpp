@@ -97,11 +97,13 @@ TEST_P(ArchivePictures, WindowFilesDeclareEveryFontTheirControlsUse) {
     }
 }
 
-TEST_P(ArchivePictures, TheArchiveIsInTheProgramFolder) {
+TEST_P(ArchivePictures, TheArchiveWithItsLanguagesAndIconIsInTheProgramFolder) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(PROGRAM_DIR) / GetParam().name));
     EXPECT_TRUE(fs::is_regular_file(StageOf(GetParam()) / "main.xml"));
     for (const std::string& code : LanguageCodes())
         EXPECT_TRUE(fs::is_regular_file(StageOf(GetParam()) / "lang" / ("lan_" + code + ".xml"))) << code;
+    // The main windows set icon 107, which the kit takes from the archive's root.
+    EXPECT_TRUE(IsPng(StageOf(GetParam()) / "icon107.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SixArchives, ArchivePictures, ::testing::ValuesIn(Archives()),
