@@ -73,6 +73,13 @@ public:
         if (sock != INVALID_SOCKET) close(sock);
     }
 
+    // httplib listens with a backlog of 5: a burst of connections would have its SYNs dropped and
+    // retried a second later.
+    void WidenBacklog() {
+        socket_t sock = this->svr_sock_;
+        if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+    }
+
 private:
     bool process_and_close_socket(socket_t sock) override {
         SSL_CTX* ctx = nullptr;
@@ -194,6 +201,9 @@ bool Server::Impl::Start(std::string& error) {
             return false;
         }
     }
+    service->WidenBacklog();
+    files->WidenBacklog();
+    web->WidenBacklog();
     std::string host = HostInUrl(options.host);
     urls.file_host = options.file_host_url.empty() ? "https://" + host + ":" + std::to_string(ports[1])
                                                    : options.file_host_url;
