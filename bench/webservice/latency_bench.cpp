@@ -92,7 +92,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(m_listener, 4) != 0 ||
+        if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            listen(m_listener, 4) != 0 ||
             getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
             std::abort();
         m_port = ntohs(address.sin_port);
@@ -153,15 +154,14 @@ void BM_ListRequestOnAKeptAliveConnection(benchmark::State& state) {
     ScratchDir dir;
     auto server = StartService(dir, {});
     nlohmann::json config = {{"configJson", "[1,2,3]"}, {"configName", "c"},     {"configType", 1},
-                             {"devUuid", "D"},         {"firmwareVersion", ""}, {"kvzrVersion", ""},
+                             {"devUuid", "D"},          {"firmwareVersion", ""}, {"kvzrVersion", ""},
                              {"phoneUuid", "P"}};
     Client client;
     for (int i = 0; i < 10; ++i)
         client.Time(server->service_url() + "addConfig", config.dump());
-    const std::string list =
-        nlohmann::json{{"configType", 1}, {"devUuid", "D"}, {"firmwareVersion", ""}, {"pageNum", 1},
-                       {"phoneUuid", "P"}, {"userId", -1}}
-            .dump();
+    const std::string list = nlohmann::json{{"configType", 1}, {"devUuid", "D"},   {"firmwareVersion", ""},
+                                            {"pageNum", 1},    {"phoneUuid", "P"}, {"userId", -1}}
+                                 .dump();
 
     BareResponder bare(std::string(1200, ' '));
     Client bare_client;
@@ -177,7 +177,10 @@ void BM_ListRequestOnAKeptAliveConnection(benchmark::State& state) {
     }
     ReportAgainstBaseline(state, samples, Median(floor));
 }
-BENCHMARK(BM_ListRequestOnAKeptAliveConnection)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRequestOnAKeptAliveConnection)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 struct Watch {
     Clock::time_point begin;
@@ -208,7 +211,8 @@ double TimeToFirstByte(const std::string& url) {
 void BM_FirstByteOfA200MBFile(benchmark::State& state) {
     ScratchDir dir;
     std::filesystem::path data = dir.path() / "data";
-    std::filesystem::copy(webservice::DefaultOptions().data_dir, data, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(webservice::DefaultOptions().data_dir, data,
+                          std::filesystem::copy_options::recursive);
     {
         std::ofstream big(data / "files/big.bin", std::ios::binary);
         std::string chunk(1 << 20, '\0');

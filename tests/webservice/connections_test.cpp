@@ -16,7 +16,8 @@ constexpr const char* kDev = "0123456789ABCDEF";
 constexpr auto kPatience = 30s;
 
 // The start of a request that never ends.
-constexpr std::string_view kPartialRequest = "POST /dev/queryConfigList HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-";
+constexpr std::string_view kPartialRequest =
+    "POST /dev/queryConfigList HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-";
 
 class WebServiceConnectionsTest : public ServiceTest {
 protected:
@@ -98,7 +99,8 @@ TEST_F(WebServiceConnectionsTest, ConnectionsOfOnePeerBeyondItsBoundAreClosedAtO
     list.body = ConfigListRequest(kPhone, kDev).dump();
     list.headers = {"Content-Type:application/json"};
     bool served = false;
-    for (give_up = std::chrono::steady_clock::now() + kPatience; !served && std::chrono::steady_clock::now() < give_up;)
+    for (give_up = std::chrono::steady_clock::now() + kPatience;
+         !served && std::chrono::steady_clock::now() < give_up;)
         served = Perform(list).status == 200; // the closes reach the service in their own time
     EXPECT_TRUE(served);
 }
@@ -112,7 +114,7 @@ TEST_F(WebServiceConnectionsTest, LoginBurstLeavesOtherRequestsAnsweredWithinThe
                                 {"userPass", "right"}}),
               true);
     nlohmann::json login = {{"appVersion", "1.0.4.2"}, {"email", "gil@example.org"}, {"phoneLocation", ""},
-                            {"phoneModel", "PC"},      {"phoneUuid", kPhone},         {"phoneVersion", ""},
+                            {"phoneModel", "PC"},      {"phoneUuid", kPhone},        {"phoneVersion", ""},
                             {"userPass", "wrong"}};
     std::atomic<int> failed_transfers{0};
     std::atomic<int> other_replies{0};
@@ -124,7 +126,8 @@ TEST_F(WebServiceConnectionsTest, LoginBurstLeavesOtherRequestsAnsweredWithinThe
                 nlohmann::json envelope = nlohmann::json::parse(reply.body, nullptr, false);
                 if (reply.result != CURLE_OK) ++failed_transfers;
                 // Refused as a wrong password, or as busy; never let in.
-                else if (!envelope.is_object() || (envelope["code"] == 0 && envelope["data"]["result"] != false))
+                else if (!envelope.is_object() ||
+                         (envelope["code"] == 0 && envelope["data"]["result"] != false))
                     ++other_replies;
             }
         });

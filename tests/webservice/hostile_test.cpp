@@ -52,22 +52,24 @@ TEST_F(WebServiceHostileTest, HostileRequestsAreRefusedAndChangeNothing) {
     const std::string crash = "/wsYantrel.asmx/CrashRpt";
     std::vector<Hostile> cases = {
         {"a call posted as text", Post(add, config, {"Content-Type: text/plain"}), 200, 1},
-        {"a call posted as a web form", Post(add, config, {"Content-Type: application/x-www-form-urlencoded"}),
-         200, 1},
+        {"a call posted as a web form",
+         Post(add, config, {"Content-Type: application/x-www-form-urlencoded"}), 200, 1},
         {"a call without a content type", Post(add, config, {"Content-Type:"}), 200, 1},
         {"a call from a foreign page", Post(add, config, {json, "Origin: http://evil.example"}), 403, 8},
         {"a call from an opaque origin", Post(add, config, {json, "Origin: null"}), 403, 8},
-        {"a call from this host's other port", Post(add, config, {json, "Origin: http://127.0.0.1:1"}), 403, 8},
+        {"a call from this host's other port", Post(add, config, {json, "Origin: http://127.0.0.1:1"}), 403,
+         8},
         {"a call under a foreign host name", Post(add, config, {json, "Host: rebound.example:8080"}), 403, 8},
         {"a page under a foreign host name", GetWith(WebUrl("/ipinfo"), {"Host: rebound.example"}), 403, -1},
         {"a file under a foreign host name", GetWith(FileUrl(kFirmware), {"Host: rebound.example"}), 403, -1},
         {"a file for a foreign page", GetWith(FileUrl(kFirmware), {"Origin: https://evil.example"}), 403, -1},
         {"a switch without the admin token", Post(admin, fault, {json}), 403, 8},
         {"a switch with a wrong admin token", Post(admin, fault, {json, "Authorization: Bearer 00"}), 403, 8},
-        {"a switch from a foreign page", Post(admin, fault, {json, token, "Origin: http://evil.example"}), 403,
-         -1},
+        {"a switch from a foreign page", Post(admin, fault, {json, token, "Origin: http://evil.example"}),
+         403, -1},
         {"a switch posted as text", Post(admin, fault, {"Content-Type: text/plain", token}), 415, 1},
-        {"a crash report posted as text", Post(WebUrl(crash), "crash", {"Content-Type: text/plain"}), 415, -1},
+        {"a crash report posted as text", Post(WebUrl(crash), "crash", {"Content-Type: text/plain"}), 415,
+         -1},
         {"a negative repeat time", Post(ServiceUrl("addMacro"), MacroWith("repeatTime", -1), {json}), 200, 4},
         {"a repeat time of 2^63 - 1",
          Post(ServiceUrl("addMacro"), MacroWith("repeatTime", INT64_MAX), {json}), 200, 4},
@@ -97,8 +99,8 @@ TEST_F(WebServiceHostileTest, RequestsUnderTheServicesOwnNamesAndOriginsAreServe
     const std::string port = std::to_string(m_server->service_port());
     for (const std::string& header : {"Origin: http://127.0.0.1:" + port, "Origin: http://localhost:" + port,
                                       "Host: localhost:" + port, std::string("Host: LOCALHOST")}) {
-        HttpReply reply = Perform(
-            Post(ServiceUrl("addConfig"), NewConfig(kPhone, kDev, "c").dump(), {"Content-Type:application/json", header}));
+        HttpReply reply = Perform(Post(ServiceUrl("addConfig"), NewConfig(kPhone, kDev, "c").dump(),
+                                       {"Content-Type:application/json", header}));
         EXPECT_EQ(reply.status, 200) << header;
         EXPECT_EQ(nlohmann::json::parse(reply.body, nullptr, false).value("code", -1), 0) << header;
     }
@@ -114,8 +116,9 @@ TEST_F(WebServiceHostileTest, RangeRequestsGetTheWholeFileWithItsOwnDigest) {
     std::string many = "Range: bytes=0-0";
     while (many.size() < 7000)
         many += ",0-" + std::to_string(many.size() % 50);
-    for (const std::string& range : {std::string("Range: bytes=0-9"), std::string("Range: bytes=-5"),
-                                     std::string("Range: bytes=10-"), std::string("Range: bytes=0-9,20-29"), many}) {
+    for (const std::string& range :
+         {std::string("Range: bytes=0-9"), std::string("Range: bytes=-5"), std::string("Range: bytes=10-"),
+          std::string("Range: bytes=0-9,20-29"), many}) {
         HttpReply reply = Perform(GetWith(FileUrl(kFirmware), {range}));
         ASSERT_EQ(reply.result, CURLE_OK) << range.substr(0, 40);
         EXPECT_EQ(reply.status, 200) << range.substr(0, 40);
@@ -173,7 +176,8 @@ TEST_F(WebServiceLogTest, RequestPathsAreLoggedEscaped) {
         EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
         EXPECT_LT(static_cast<unsigned char>(c), 0x7F) << line;
     }
-    EXPECT_NE(line.find("/x%0Aweb%20127.0.0.1%20GET%20/forged%20200%1B[2J%E2%82%AC%25 404"), std::string::npos)
+    EXPECT_NE(line.find("/x%0Aweb%20127.0.0.1%20GET%20/forged%20200%1B[2J%E2%82%AC%25 404"),
+              std::string::npos)
         << line;
 }
 

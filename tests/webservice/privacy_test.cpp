@@ -19,7 +19,11 @@ nlohmann::json Login(const std::string& email, const std::string& password, cons
 }
 
 nlohmann::json Registration(const std::string& email, const std::string& password) {
-    return {{"checkCode", ""}, {"devModel", "Torvy2"}, {"devUuid", kDev}, {"email", email}, {"userPass", password}};
+    return {{"checkCode", ""},
+            {"devModel", "Torvy2"},
+            {"devUuid", kDev},
+            {"email", email},
+            {"userPass", password}};
 }
 
 // The phone's row as the store holds it: its user and model.
@@ -27,8 +31,8 @@ std::pair<int64_t, std::string> PhoneRow(const std::filesystem::path& database) 
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT user_id, phone_model FROM phones WHERE phone_uuid = ?1", -1, &stmt,
-                                 nullptr),
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT user_id, phone_model FROM phones WHERE phone_uuid = ?1", -1,
+                                 &stmt, nullptr),
               SQLITE_OK);
     sqlite3_bind_text(stmt, 1, kPhone, -1, SQLITE_STATIC);
     std::pair<int64_t, std::string> row{-1, ""};
@@ -75,7 +79,8 @@ TEST_F(WebServicePrivacyTest, LoginsThatFailChangeNothingOfThePhone) {
     // A verified login of another account binds the phone to it.
     nlohmann::json bob = Data("userLogin", Login("bob@example.org", "bob's", "Bob's PC"));
     ASSERT_EQ(bob["result"], true);
-    EXPECT_EQ(PhoneRow(DatabasePath()), std::make_pair(bob["userId"].get<int64_t>(), std::string("Bob's PC")));
+    EXPECT_EQ(PhoneRow(DatabasePath()),
+              std::make_pair(bob["userId"].get<int64_t>(), std::string("Bob's PC")));
 }
 
 TEST(WebServiceStoreFileModeTest, StoreFileAndTheFoldersMadeForItArePrivateToTheUser) {
@@ -86,7 +91,8 @@ TEST(WebServiceStoreFileModeTest, StoreFileAndTheFoldersMadeForItArePrivateToThe
     {
         webservice::Server server(options);
         ASSERT_TRUE(server.Start());
-        HttpReply reply = PostJson(server.service_url() + "register", Registration("cy@example.org", "p").dump());
+        HttpReply reply =
+            PostJson(server.service_url() + "register", Registration("cy@example.org", "p").dump());
         EXPECT_EQ(nlohmann::json::parse(reply.body, nullptr, false).value("code", -1), 0);
     }
     EXPECT_EQ(ModeOf(dir / "state"), 0700u);

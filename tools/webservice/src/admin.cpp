@@ -82,7 +82,7 @@ bool IsJson(const httplib::Request& request) {
 void Mount(httplib::Server& server, bool post, const char* path, Switches& switches, const std::string& token,
            Action action) {
     auto handler = [&switches, token, post, action](const httplib::Request& request,
-                                                     httplib::Response& response) {
+                                                    httplib::Response& response) {
         nlohmann::json reply;
         if (!IsLoopbackAddress(request.remote_addr)) {
             response.status = 403;

@@ -85,8 +85,8 @@ nlohmann::json QueryConfigList(Context& context, const Members& request) {
         count.Step();
         int64_t total = count.Int(0);
 
-        Statement rows =
-            tx.Prepare(std::string("SELECT ") + kConfigColumns + where + " ORDER BY seq, id LIMIT ?6 OFFSET ?7");
+        Statement rows = tx.Prepare(std::string("SELECT ") + kConfigColumns + where +
+                                    " ORDER BY seq, id LIMIT ?6 OFFSET ?7");
         rows.Bind(1, scope.phone_uuid).Bind(2, scope.dev_uuid).Bind(3, int64_t{config_type});
         rows.Bind(4, firmware_version).Bind(5, user.value_or(-1));
         rows.Bind(6, int64_t{kPageSize}).Bind(7, int64_t{page - 1} * kPageSize);
@@ -119,7 +119,8 @@ nlohmann::json AddConfig(Context& context, const Members& request) {
         int64_t user = UserOfPhone(tx, scope.phone_uuid);
         Statement insert = tx.Prepare(
             "INSERT INTO configs(id, user_id, phone_uuid, dev_uuid, config_name, config_json, config_type,"
-            " firmware_version, kvzr_version, created, seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+            " firmware_version, kvzr_version, created, seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+            "?11)");
         insert.Bind(1, id)
             .Bind(2, user)
             .Bind(3, scope.phone_uuid)

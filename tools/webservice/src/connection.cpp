@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 namespace webservice {

@@ -53,7 +53,7 @@ std::string FileDigests::Of(const std::string& path, int fd, const struct stat& 
     }
     now.md5 = Md5OfFile(fd, path);
     // A file that changed while it was hashed is not kept: the digest may match neither version.
-    struct stat after{};
+    struct stat after {};
     if (fstat(fd, &after) == 0 && Same(Describe(after), now)) {
         std::lock_guard lock(m_mutex);
         m_entries[path] = now;

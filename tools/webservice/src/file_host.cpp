@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -74,7 +74,8 @@ void MountFileHost(httplib::Server& server, const std::filesystem::path& root, c
         std::optional<Fault> fault = switches.Take(request.path);
         if (fault && AnswerHostFault(switches, *fault, response, "application/octet-stream")) return;
         std::optional<std::filesystem::path> file = ResolveUnder(root, request.path);
-        auto fd = std::make_shared<FileDescriptor>(file ? open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);
+        auto fd = std::make_shared<FileDescriptor>(
+            file ? open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);
         struct stat info {};
         if (fd->fd < 0 || fstat(fd->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             response.status = 404;
@@ -103,14 +104,15 @@ void MountFileHost(httplib::Server& server, const std::filesystem::path& root, c
         // Other files are streamed from the descriptor their digest was taken from.
         if (with_md5) response.set_header("Content-MD5", Base64(digests->Of(file->string(), fd->fd, info)));
         auto size = static_cast<size_t>(info.st_size);
-        response.set_content_provider(size, type, [fd, size](size_t offset, size_t length, httplib::DataSink& sink) {
-            char buffer[64 * 1024];
-            size_t wanted = std::min(length, sizeof buffer);
-            ssize_t got = pread(fd->fd, buffer, wanted, static_cast<off_t>(offset));
-            // A file cut short while it is sent ends the connection rather than the promised length.
-            return got > 0 && offset + static_cast<size_t>(got) <= size &&
-                   sink.write(buffer, static_cast<size_t>(got));
-        });
+        response.set_content_provider(
+            size, type, [fd, size](size_t offset, size_t length, httplib::DataSink& sink) {
+                char buffer[64 * 1024];
+                size_t wanted = std::min(length, sizeof buffer);
+                ssize_t got = pread(fd->fd, buffer, wanted, static_cast<off_t>(offset));
+                // A file cut short while it is sent ends the connection rather than the promised length.
+                return got > 0 && offset + static_cast<size_t>(got) <= size &&
+                       sink.write(buffer, static_cast<size_t>(got));
+            });
     });
 }
 

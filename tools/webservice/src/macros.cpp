@@ -72,8 +72,8 @@ nlohmann::json QueryMacroList(Context& context, const Members& request) {
         count.Step();
         int64_t total = count.Int(0);
 
-        Statement rows =
-            tx.Prepare(std::string("SELECT ") + kMacroColumns + where + " ORDER BY seq, id LIMIT ?4 OFFSET ?5");
+        Statement rows = tx.Prepare(std::string("SELECT ") + kMacroColumns + where +
+                                    " ORDER BY seq, id LIMIT ?4 OFFSET ?5");
         rows.Bind(1, phone_uuid).Bind(2, dev_uuid).Bind(3, user_filter);
         rows.Bind(4, int64_t{kPageSize}).Bind(5, int64_t{page - 1} * kPageSize);
         nlohmann::json list = nlohmann::json::array();

@@ -25,7 +25,8 @@ bool WriteReadyFile(const std::filesystem::path& file, const webservice::Server&
                        server.admin_token() + "\"}\n";
     int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool written = fchmod(fd, 0600) == 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    bool written =
+        fchmod(fd, 0600) == 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     if (close(fd) != 0 || !written) return false;
     std::error_code error;
     std::filesystem::rename(partial, file, error);

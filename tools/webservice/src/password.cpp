@@ -18,7 +18,8 @@ constexpr size_t kHashBytes = 32;
 
 } // namespace
 
-PasswordHasher::PasswordHasher(Argon2Cost cost, size_t workers, size_t queue) : m_cost(cost), m_capacity(queue) {
+PasswordHasher::PasswordHasher(Argon2Cost cost, size_t workers, size_t queue)
+    : m_cost(cost), m_capacity(queue) {
     for (size_t i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { Work(); });
 }

@@ -44,7 +44,8 @@ std::string OriginOfUrl(const std::string& url) {
     std::string scheme = Lower(url.substr(0, scheme_end));
     size_t start = scheme_end + 3;
     size_t end = url.find_first_of("/?#", start);
-    std::string authority = Lower(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    std::string authority =
+        Lower(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
     size_t bracket = authority.rfind(']');
     size_t colon = authority.rfind(':');
     bool has_port = colon != std::string::npos && (bracket == std::string::npos || colon > bracket);

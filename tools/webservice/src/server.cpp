@@ -1,9 +1,9 @@
 #include "webservice/server.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <httplib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,8 +14,8 @@
 
 #include "admin.h"
 #include "connection.h"
-#include "digest.h"
 #include "dev_service.h"
+#include "digest.h"
 #include "envelope.h"
 #include "file_host.h"
 #include "firmware.h"
@@ -56,7 +56,8 @@ constexpr size_t kWorkers = 48;
 // peer, and waits that a stop ends at once. Range headers are ignored: every file is served whole.
 template <class Base> class Listener : public Base {
 public:
-    template <class... Args> explicit Listener(ConnectionLimits limits, Args&&... args)
+    template <class... Args>
+    explicit Listener(ConnectionLimits limits, Args&&... args)
         : Base(std::forward<Args>(args)...), m_gate(limits) {
         this->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     }
@@ -240,8 +241,9 @@ bool Server::Impl::Start(std::string& error) {
     MountDevService(*service, *context, options.max_request_bytes);
     if (options.admin) MountAdmin(*service, switches, admin_token);
     MountFileHost(*files, options.data_dir / "files", manifest, urls, switches);
-    MountWebHost(*web, options.data_dir / "web", *store, switches,
-                 {options.max_crash_report_bytes, options.max_crash_reports, options.max_crash_storage_bytes});
+    MountWebHost(
+        *web, options.data_dir / "web", *store, switches,
+        {options.max_crash_report_bytes, options.max_crash_reports, options.max_crash_storage_bytes});
 
     for (httplib::Server* server : servers)
         threads.emplace_back([server] { server->listen_after_bind(); });

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -219,10 +219,9 @@ int64_t Store::Tx::NewId(bool large) {
     // Random, so an id cannot be guessed from another; never issued before, for any kind of record.
     const uint64_t first = large ? static_cast<uint64_t>(kFirstLargeId) : 1;
     const uint64_t last = large ? static_cast<uint64_t>(kMaxLargeId) : static_cast<uint64_t>(kMaxSmallId);
-    Statement taken = Prepare(
-        "SELECT EXISTS(SELECT 1 FROM issued_ids WHERE id = ?1)"
-        " OR ?1 < (SELECT value FROM meta WHERE key = 'next_id')"
-        " OR (?1 >= ?2 AND ?1 < (SELECT value FROM meta WHERE key = 'next_large_id'))");
+    Statement taken = Prepare("SELECT EXISTS(SELECT 1 FROM issued_ids WHERE id = ?1)"
+                              " OR ?1 < (SELECT value FROM meta WHERE key = 'next_id')"
+                              " OR (?1 >= ?2 AND ?1 < (SELECT value FROM meta WHERE key = 'next_large_id'))");
     for (int attempt = 0; attempt < 64; ++attempt) {
         uint64_t random = 0;
         std::string bytes = RandomBytes(sizeof random);

@@ -30,7 +30,7 @@ public:
     Statement& BindBlob(int index, std::string_view bytes);
     void Reset(); // for another run with new values
     bool Step();  // true while a row is available
-    void Run();  // runs a statement that yields no rows
+    void Run();   // runs a statement that yields no rows
     int64_t Int(int column) const;
     std::string Text(int column) const;
 
@@ -39,8 +39,8 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-constexpr int64_t kMaxSmallId = 2147483647;   // 2^31 - 1
-constexpr int64_t kFirstLargeId = 4294967297; // 2^32 + 1
+constexpr int64_t kMaxSmallId = 2147483647;       // 2^31 - 1
+constexpr int64_t kFirstLargeId = 4294967297;     // 2^32 + 1
 constexpr int64_t kMaxLargeId = 9007199254740991; // 2^53 - 1: exact in every JSON reader
 
 // Milliseconds since the epoch, the unit of every time the service stores and sends.

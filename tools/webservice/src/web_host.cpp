@@ -62,38 +62,38 @@ void MountWebHost(httplib::Server& server, const std::filesystem::path& root, St
         response.set_content(IpLookupPage(request.remote_addr), "text/html; charset=GBK");
     });
 
-    server.Post("/wsYantrel.asmx/CrashRpt", [&, quota](const httplib::Request& request,
-                                                      httplib::Response& response) {
-        if (Switched(switches, request, response)) return;
-        // The crash reporter posts a multipart form; other bodies are not taken for a report.
-        if (!request.is_multipart_form_data()) {
-            response.status = 415;
-            response.set_content("a report is a multipart form", "text/plain");
-            return;
-        }
-        std::vector<Report> reports;
-        size_t total = 0;
-        for (const auto& [field, part] : request.files) {
-            reports.push_back({field, part.filename, part.content_type, part.content});
-            total += part.content.size();
-        }
-        if (reports.empty()) {
-            response.status = 400;
-            response.set_content("empty report", "text/plain");
-            return;
-        }
-        if (total > quota.report_bytes) {
-            response.status = 413;
-            response.set_content("report too large", "text/plain");
-            return;
-        }
-        if (!Keep(store, quota, request.remote_addr, reports, total)) {
-            response.status = 507;
-            response.set_content("no room for more reports", "text/plain");
-            return;
-        }
-        response.set_content("OK", "text/plain");
-    });
+    server.Post("/wsYantrel.asmx/CrashRpt",
+                [&, quota](const httplib::Request& request, httplib::Response& response) {
+                    if (Switched(switches, request, response)) return;
+                    // The crash reporter posts a multipart form; other bodies are not taken for a report.
+                    if (!request.is_multipart_form_data()) {
+                        response.status = 415;
+                        response.set_content("a report is a multipart form", "text/plain");
+                        return;
+                    }
+                    std::vector<Report> reports;
+                    size_t total = 0;
+                    for (const auto& [field, part] : request.files) {
+                        reports.push_back({field, part.filename, part.content_type, part.content});
+                        total += part.content.size();
+                    }
+                    if (reports.empty()) {
+                        response.status = 400;
+                        response.set_content("empty report", "text/plain");
+                        return;
+                    }
+                    if (total > quota.report_bytes) {
+                        response.status = 413;
+                        response.set_content("report too large", "text/plain");
+                        return;
+                    }
+                    if (!Keep(store, quota, request.remote_addr, reports, total)) {
+                        response.status = 507;
+                        response.set_content("no room for more reports", "text/plain");
+                        return;
+                    }
+                    response.set_content("OK", "text/plain");
+                });
 
     server.Get(".*", [&switches, root](const httplib::Request& request, httplib::Response& response) {
         if (Switched(switches, request, response)) return;

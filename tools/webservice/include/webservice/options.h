@@ -30,12 +30,12 @@ struct Options {
     bool admin = false;      // serve the /admin/ switch endpoints on the service port
     std::string admin_token; // what they require as "Authorization: Bearer <token>"; empty: a random one
     size_t max_request_bytes = 1 << 20;
-    size_t max_crash_report_bytes = 8 << 20;   // one report
-    int max_crash_reports = 64;                // reports kept at once
-    size_t max_crash_storage_bytes = 64 << 20; // all reports kept
+    size_t max_crash_report_bytes = 8 << 20;           // one report
+    int max_crash_reports = 64;                        // reports kept at once
+    size_t max_crash_storage_bytes = 64 << 20;         // all reports kept
     std::chrono::milliseconds request_deadline{10000}; // from a request's first byte to its last
     int connections_per_peer = 16;                     // at once, per listener
-    std::function<void(const std::string&)> log; // one line per request, never a body; unset: silent
+    std::function<void(const std::string&)> log;       // one line per request, never a body; unset: silent
 };
 
 // The build's defaults: the hosts and ports of the build settings, the generated data folder and the
