@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(WebServiceConnectionsTest, SlowClientsAreCutAtTheirDeadlineWhileOthersAreServed) {
-    Start(1500ms, 16);
+    Start(1500ms, 20);
     std::vector<std::unique_ptr<RawConnection>> slow = HoldEveryListener();
     // One more sends a byte every tenth of a second, never finishing its request line.
     RawConnection dribbling(m_server->service_port());
@@ -150,7 +150,7 @@ TEST_F(WebServiceConnectionsTest, LoginBurstLeavesOtherRequestsAnsweredWithinThe
 }
 
 TEST_F(WebServiceConnectionsTest, StopEndsEveryConnectionWithoutWaitingForItsClient) {
-    Start(100s, 16);
+    Start(100s, 20);
     std::vector<std::unique_ptr<RawConnection>> slow = HoldEveryListener();
     ExpectEveryListenerServes();
     // A reply held back by a switch is in progress too.
