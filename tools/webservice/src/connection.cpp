@@ -84,6 +84,7 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
+        if (size == 0) return 0; // SSL_write takes no empty write
         if (!m_writeDeadline) m_writeDeadline = Clock::now() + m_gate.limits().response;
         for (;;) {
             short wanted = POLLOUT;
