@@ -110,6 +110,33 @@ TEST_F(WebServiceHostileTest, RequestsUnderTheServicesOwnNamesAndOriginsAreServe
     EXPECT_EQ(nlohmann::json::parse(reply.body, nullptr, false).value("code", -1), 0);
 }
 
+class WebServiceHostNameTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        m_configure = [](webservice::Options& options) { options.host_names = {"Services.Korvane.Test"}; };
+        StartService();
+    }
+};
+
+TEST_F(WebServiceHostNameTest, ConfiguredHostNamesAreServedAndNoOthers) {
+    const std::string port = std::to_string(m_server->service_port());
+    struct Case {
+        std::string header;
+        long status;
+    };
+    std::vector<Case> cases = {
+        {"Host: services.korvane.test:" + port, 200},
+        {"Origin: http://services.korvane.test:" + port, 200},
+        {"Host: other.korvane.test:" + port, 403},
+        {"Origin: http://other.korvane.test:" + port, 403},
+    };
+    for (const Case& c : cases) {
+        HttpReply reply = Perform(Post(ServiceUrl("queryConfigList"), ConfigListRequest(kPhone, kDev).dump(),
+                                       {"Content-Type:application/json", c.header}));
+        EXPECT_EQ(reply.status, c.status) << c.header;
+    }
+}
+
 TEST_F(WebServiceHostileTest, RangeRequestsGetTheWholeFileWithItsOwnDigest) {
     const std::string whole = Get(FileUrl(kFirmware)).body;
     ASSERT_GT(whole.size(), 64u);

@@ -38,6 +38,12 @@ std::string HostOfAuthority(const std::string& authority) {
     return Lower(authority.substr(0, colon));
 }
 
+std::string NormalHostName(const std::string& name) {
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+        return Lower(name.substr(1, name.size() - 2));
+    return Lower(name);
+}
+
 std::string OriginOfUrl(const std::string& url) {
     size_t scheme_end = url.find("://");
     if (scheme_end == std::string::npos) return {};

@@ -28,6 +28,9 @@ private:
 // The host of a Host header or an authority ("[::1]:8080" -> "::1", "Name:80" -> "name").
 std::string HostOfAuthority(const std::string& authority);
 
+// A host name or address as a Host header carries it, lower case, without brackets ("[::1]" -> "::1").
+std::string NormalHostName(const std::string& name);
+
 // "scheme://host:port" of an absolute URL, lower case, with the scheme's port when it names none.
 std::string OriginOfUrl(const std::string& url);
 

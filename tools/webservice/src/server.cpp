@@ -213,7 +213,9 @@ bool Server::Impl::Start(std::string& error) {
     context.emplace(Context{*store, *passwords, *firmware, switches, urls.file_host});
 
     // Requests are answered under the names the service is configured with, from its own pages only.
-    std::set<std::string> names = {"localhost", "127.0.0.1", "::1", HostOfAuthority(options.host)};
+    std::set<std::string> names = {"localhost", "127.0.0.1", "::1", NormalHostName(options.host)};
+    for (const std::string& name : options.host_names)
+        names.insert(NormalHostName(name));
     for (const std::string& url : {urls.file_host, urls.web_host}) {
         std::string origin = OriginOfUrl(url);
         if (!origin.empty()) names.insert(HostOfAuthority(origin.substr(origin.find("://") + 3)));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace webservice {
 
@@ -26,6 +27,9 @@ struct Options {
     std::filesystem::path key_file;
     std::string file_host_url; // base URL written into replies and version files; empty: the listener's
     std::string web_host_url;  // empty: the listener's
+    // Host names requests may carry besides localhost, the loopback addresses, `host` and the hosts of
+    // the two URLs above; others are refused, so a page of another site cannot reach the service.
+    std::vector<std::string> host_names;
     Argon2Cost argon2;
     bool admin = false;      // serve the /admin/ switch endpoints on the service port
     std::string admin_token; // what they require as "Authorization: Bearer <token>"; empty: a random one
