@@ -97,8 +97,9 @@ TEST_F(WebServiceHostileTest, HostileRequestsAreRefusedAndChangeNothing) {
 
 TEST_F(WebServiceHostileTest, RequestsUnderTheServicesOwnNamesAndOriginsAreServed) {
     const std::string port = std::to_string(m_server->service_port());
-    for (const std::string& header : {"Origin: http://127.0.0.1:" + port, "Origin: http://localhost:" + port,
-                                      "Host: localhost:" + port, std::string("Host: LOCALHOST")}) {
+    for (const std::string& header :
+         {"Origin: http://127.0.0.1:" + port, "Origin: http://localhost:" + port, "Host: localhost:" + port,
+          std::string("Host: LOCALHOST"), "Origin: " + m_server->web_host_url()}) {
         HttpReply reply = Perform(Post(ServiceUrl("addConfig"), NewConfig(kPhone, kDev, "c").dump(),
                                        {"Content-Type:application/json", header}));
         EXPECT_EQ(reply.status, 200) << header;

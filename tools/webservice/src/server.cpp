@@ -220,15 +220,15 @@ bool Server::Impl::Start(std::string& error) {
         std::string origin = OriginOfUrl(url);
         if (!origin.empty()) names.insert(HostOfAuthority(origin.substr(origin.find("://") + 3)));
     }
+    // The service's own origins: its three listeners under each name, and the configured URLs.
     const char* schemes[3] = {"http", "https", "http"};
-    for (int i = 0; i < 3; ++i) {
-        std::set<std::string> origins;
+    std::set<std::string> origins = {OriginOfUrl(urls.file_host), OriginOfUrl(urls.web_host)};
+    for (int i = 0; i < 3; ++i)
         for (const std::string& name : names)
             origins.insert(OriginOfUrl(std::string(schemes[i]) + "://" + HostInUrl(name) + ":" +
                                        std::to_string(ports[i])));
-        if (i > 0) origins.insert(OriginOfUrl(i == 1 ? urls.file_host : urls.web_host));
-        guards[i].emplace(names, origins);
-    }
+    for (auto& guard : guards)
+        guard.emplace(names, origins);
     for (int i = 0; i < 3; ++i) {
         const RequestGuard& guard = *guards[i];
         servers[i]->set_pre_routing_handler(
