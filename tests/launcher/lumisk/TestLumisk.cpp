@@ -1,0 +1,93 @@
+// A stand-in for the user-interface library, built once per behaviour (LUMISK_MODE): each tells the
+// test what the launcher made it do on its standard output, one "lumisk: ..." line per step.
+#include <csignal>
+#include <cstdio>
+
+#include <windows.h>
+
+#include "WindowMessages.h"
+#include "app/Global.h"
+
+#define LUMISK_QUITS 1      // creates its window, asks to quit at once
+#define LUMISK_RESIDENT 2   // runs until its window has been restored twice
+#define LUMISK_NO_RUN 3     // lacks ordinal 2
+#define LUMISK_NULL_CREATE 4 // TesterWndCreate returns no record
+#define LUMISK_CRASH 5      // crashes while it is loaded
+
+namespace {
+
+stGlobalParam g_param;
+int g_restores = 0;
+
+void Say(const char* text, int number = -1) {
+    if (number >= 0)
+        std::printf("lumisk: %s %d\n", text, number);
+    else
+        std::printf("lumisk: %s\n", text);
+    std::fflush(stdout);
+}
+
+// The user interface's close path: one posted quit for the launcher's window, one quit request.
+void Quit() {
+    PostMessageW(g_param.hLauncherWnd, WM_QUIT, 0, 0);
+    PostQuitMessage(0);
+}
+
+[[maybe_unused]] LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_RESTORE_WND) {
+        Say("restored", ++g_restores);
+        if (g_restores == 2) Quit();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+struct Lifetime {
+    Lifetime() {
+        Say("loaded");
+#if LUMISK_MODE == LUMISK_CRASH
+        std::raise(SIGSEGV);
+#endif
+    }
+    ~Lifetime() { Say("unloaded"); }
+} g_lifetime;
+
+} // namespace
+
+extern "C" stGlobalParam* TesterWndCreate(HINSTANCE instance, HWND launcherWnd) {
+    Say("create");
+#if LUMISK_MODE == LUMISK_NULL_CREATE
+    return nullptr;
+#else
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = MainProc;
+    wc.lpszClassName = L"TestLumiskMain";
+    RegisterClassExW(&wc);
+    g_param.hLauncherWnd = launcherWnd;
+    g_param.hLauncherInstance = instance;
+    g_param.hMainWnd = CreateWindowExW(0, L"TestLumiskMain", nullptr, WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       instance, nullptr);
+#if LUMISK_MODE == LUMISK_QUITS
+    Quit();
+#endif
+    Say("ready");
+    return &g_param;
+#endif
+}
+
+extern "C" void TesterWndRun() {
+    Say("run");
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    Say("run end");
+}
+
+#if LUMISK_MODE == LUMISK_NO_RUN
+PLATFORM_ORDINAL_EXPORTS(PLATFORM_ORDINAL(1, TesterWndCreate));
+#else
+PLATFORM_ORDINAL_EXPORTS(PLATFORM_ORDINAL(1, TesterWndCreate), PLATFORM_ORDINAL(2, TesterWndRun));
+#endif
