@@ -137,6 +137,7 @@ Child ProgramFolder::Start(const std::vector<std::string>& args, const fs::path&
     std::vector<std::string> argv{exe.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = ChildEnvironment(*this);
+    env.insert(env.end(), m_env.begin(), m_env.end());
     std::vector<char*> argp = Pointers(argv);
     std::vector<char*> envp = Pointers(env);
     const std::string cwd = dir().string();

@@ -63,12 +63,15 @@ public:
     // descriptors the test made inheritable stay open in it.
     Child Start(const std::vector<std::string>& args, const std::filesystem::path& executable = {}) const;
     Outcome Run(const std::vector<std::string>& args) { return Start(args).Finish(); }
+    // "NAME=value" for every later start.
+    void SetEnv(const std::string& entry) { m_env.push_back(entry); }
 
     void WriteFile(const std::filesystem::path& path, const std::string& bytes) const;
     static std::string ReadFile(const std::filesystem::path& path);
 
 private:
     testing_support::TempDir m_root;
+    std::vector<std::string> m_env;
 };
 
 } // namespace launcher_test
