@@ -51,9 +51,10 @@ public:
     // lumisk: the stand-in library laid out as libLumisk.so; empty for none.
     explicit ProgramFolder(const std::string& lumisk);
 
-    std::filesystem::path dir() const { return m_root.path() / "program"; }
+    // Names with blanks, so that every path on a command line needs its quoting.
+    std::filesystem::path dir() const { return m_root.path() / "program folder"; }
     std::filesystem::path program() const { return dir() / "Korvane"; }
-    std::filesystem::path temp() const { return m_root.path() / "tmp"; }
+    std::filesystem::path temp() const { return m_root.path() / "temp folder"; }
     std::filesystem::path runtime() const { return m_root.path() / "run"; }
     std::filesystem::path updateFolder() const { return temp() / "Quelvar" / "update"; }
     std::filesystem::path logFolder() const { return dir() / "Log"; }
