@@ -3,6 +3,7 @@
 #include <clocale>
 #include <string>
 
+#include "CrashReport.h"
 #include "DeleteLogFileCenter.h"
 #include "LauncherBox.h"
 #include "LauncherNames.h"
@@ -80,6 +81,7 @@ void Shutdown() {
         CloseHandle(g_hMutex);
         g_hMutex = nullptr;
     }
+    launcher::ShutDownCrashReporting();
     CDeleteLogFileCenter::GetInstance()->Shutdown();
 }
 
@@ -136,11 +138,18 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
 
     g_nSkinIndex = launcher::ReadEditionIndex();
     g_strCrashRptUrl = launcher::CrashReportEndpoint(g_nSkinIndex);
+    launcher::SetUpCrashReporting(g_strCrashRptUrl);
     g_hInstance = hInstance;
 
     switch (launcher::SelfUpdate()) {
-    case launcher::SelfUpdateResult::Installed: LogPrintfA("SelfUpdate return true"); return launcher::kExitOk;
-    case launcher::SelfUpdateResult::Failed: LogPrintfA("SelfUpdate failed"); return launcher::kExitUpdateFailed;
+    case launcher::SelfUpdateResult::Installed:
+        LogPrintfA("SelfUpdate return true");
+        launcher::ShutDownCrashReporting();
+        return launcher::kExitOk;
+    case launcher::SelfUpdateResult::Failed:
+        LogPrintfA("SelfUpdate failed");
+        launcher::ShutDownCrashReporting();
+        return launcher::kExitUpdateFailed;
     case launcher::SelfUpdateResult::NormalStart: break;
     }
 
@@ -153,6 +162,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
         if (g_hMutex) CloseHandle(g_hMutex);
         g_hMutex = nullptr;
         LogPrintfA("ERROR_ALREADY_EXISTS");
+        launcher::ShutDownCrashReporting();
         return launcher::kExitOk;
     }
 
