@@ -29,7 +29,8 @@ std::vector<std::string> ChildEnvironment(const ProgramFolder& folder) {
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         auto is = [&](const char* name) { return entry.rfind(std::string(name) + "=", 0) == 0; };
-        if (is("TMPDIR") || is("XDG_RUNTIME_DIR") || is("DISPLAY") || is("WAYLAND_DISPLAY")) continue;
+        if (is("TMPDIR") || is("XDG_RUNTIME_DIR") || is("DISPLAY") || is("WAYLAND_DISPLAY") || is("WIN32_CRASH_SEND"))
+            continue;
         if (is("ASAN_OPTIONS")) {
             asan = entry + ":";
             continue;
@@ -164,6 +165,10 @@ Child ProgramFolder::Start(const std::vector<std::string>& args, const fs::path&
         throw std::runtime_error("fork");
     }
     return Child(pid, fds[0]);
+}
+
+void ProgramFolder::Link(const std::string& name) const {
+    fs::create_symlink(fs::path(PROGRAM_DIR) / name, dir() / name);
 }
 
 void ProgramFolder::WriteFile(const fs::path& path, const std::string& bytes) const {

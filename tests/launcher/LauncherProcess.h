@@ -67,6 +67,8 @@ public:
     // "NAME=value" for every later start.
     void SetEnv(const std::string& entry) { m_env.push_back(entry); }
 
+    // Links a file of the build's program folder (libCrashRpt1403.so, CrashSender, BugReport) in.
+    void Link(const std::string& name) const;
     void WriteFile(const std::filesystem::path& path, const std::string& bytes) const;
     static std::string ReadFile(const std::filesystem::path& path);
 

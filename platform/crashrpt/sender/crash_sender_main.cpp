@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: CrashSender <report folder> <process id> [--send | --no-send]\n");
         return 64;
     }
-    const fs::path folder = argv[1];
+    fs::path folder = fs::path(argv[1]).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path(); // given with its trailing '/'
     const std::string pid = argv[2];
     std::vector<std::string> args(argv + 3, argv + argc);
     const std::string settings = (folder / CR_REPORT_SETTINGS).string();
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     std::vector<crashsender::ZipEntry> entries{{(folder / CR_REPORT_RECORD).string(), CR_REPORT_RECORD},
                                                {(folder / "manifest.txt").string(), "manifest.txt"}};
     for (const fs::path& file : files) entries.push_back({file.string(), "files/" + file.filename().string()});
-    const fs::path zip = folder.parent_path().parent_path() / (folder.parent_path().filename().string() + ".zip");
+    const fs::path zip = folder.parent_path() / (folder.filename().string() + ".zip");
     std::string error;
     if (!crashsender::WriteZip(zip.string(), entries, &error)) {
         std::fprintf(stderr, "CrashSender: no report: %s\n", error.c_str());

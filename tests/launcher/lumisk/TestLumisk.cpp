@@ -1,7 +1,9 @@
 // A stand-in for the user-interface library, built once per behaviour (LUMISK_MODE): each tells the
 // test what the launcher made it do on its standard output, one "lumisk: ..." line per step.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <thread>
 
 #include <windows.h>
 
@@ -13,6 +15,8 @@
 #define LUMISK_NO_RUN 3     // lacks ordinal 2
 #define LUMISK_NULL_CREATE 4 // TesterWndCreate returns no record
 #define LUMISK_CRASH 5      // crashes while it is loaded
+#define LUMISK_CRASH_WORKER 6     // a worker thread of the platform layer crashes
+#define LUMISK_CRASH_STD_THREAD 7 // a std::thread crashes
 
 namespace {
 
@@ -52,6 +56,17 @@ struct Lifetime {
     ~Lifetime() { Say("unloaded"); }
 } g_lifetime;
 
+// A store to an unmapped page: a real access violation.
+[[maybe_unused]] void Crash() {
+    Say("crashing on thread", static_cast<int>(GetCurrentThreadId()));
+    *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(16)) = 1;
+}
+
+[[maybe_unused]] DWORD WINAPI CrashingWorker(LPVOID) {
+    Crash();
+    return 0;
+}
+
 } // namespace
 
 extern "C" stGlobalParam* TesterWndCreate(HINSTANCE instance, HWND launcherWnd) {
@@ -70,6 +85,10 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE instance, HWND launcherWnd) 
                                        instance, nullptr);
 #if LUMISK_MODE == LUMISK_QUITS
     Quit();
+#elif LUMISK_MODE == LUMISK_CRASH_WORKER
+    CloseHandle(CreateThread(nullptr, 0, &CrashingWorker, nullptr, 0, nullptr));
+#elif LUMISK_MODE == LUMISK_CRASH_STD_THREAD
+    std::thread(&Crash).detach();
 #endif
     Say("ready");
     return &g_param;
