@@ -37,8 +37,9 @@ std::vector<std::string> ChildEnvironment(const ProgramFolder& folder) {
         }
         env.push_back(entry);
     }
-    // Fatal signals keep their own meaning in the child: the tests look at how it ended.
-    env.push_back(asan + "handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0");
+    // Fatal signals keep their own meaning in the child (the tests look at how it ended), and the
+    // sanitizer gives threads no alternate stacks of its own: the program has to.
+    env.push_back(asan + "handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0:use_sigaltstack=0");
     env.push_back("TMPDIR=" + folder.temp().string());
     env.push_back("XDG_RUNTIME_DIR=" + folder.runtime().string());
     return env;

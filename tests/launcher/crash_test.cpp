@@ -22,11 +22,15 @@ using launcher_test::ProgramFolder;
 struct CrashCase {
     const char* name;
     const char* lumisk;
+    const char* faultAddress; // null: anywhere (a stack overflow's)
 };
 
 void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
 
-const CrashCase kThreads[] = {{"PlatformWorker", TEST_LUMISK_CRASH_WORKER}, {"StdThread", TEST_LUMISK_CRASH_STD_THREAD}};
+const CrashCase kThreads[] = {{"PlatformWorker", TEST_LUMISK_CRASH_WORKER, "0x10"},
+                              {"StdThread", TEST_LUMISK_CRASH_STD_THREAD, "0x10"},
+                              // Only an alternate stack lets the handler run at all.
+                              {"StdThreadStackOverflow", TEST_LUMISK_CRASH_OVERFLOW, nullptr}};
 
 // The crashing thread's id, as the library said before it crashed.
 std::string CrashingThread(const std::string& output) {
@@ -60,7 +64,9 @@ TEST_P(CrashTest, ReporterPacksTheRecordWithOnlyThisProcesssLogs) {
     EXPECT_NE(record.find("\npid " + pid + "\n"), std::string::npos) << record.substr(0, 400);
     EXPECT_NE(record.find("\nsignal 11 SIGSEGV\n"), std::string::npos);
     EXPECT_NE(record.find("\nexception code 0xc0000005\n"), std::string::npos);
-    EXPECT_NE(record.find("\nfault address 0x10\n"), std::string::npos);
+    if (GetParam().faultAddress) {
+        EXPECT_NE(record.find(std::string("\nfault address ") + GetParam().faultAddress + "\n"), std::string::npos);
+    }
     const std::string tid = CrashingThread(outcome.output);
     ASSERT_FALSE(tid.empty()) << outcome.output;
     EXPECT_NE(record.find("\nthread " + tid + "\n"), std::string::npos);

@@ -168,16 +168,29 @@ bool RemoveSignalGuard() {
 
 bool SignalGuardInstalled() { return g_handler.load() != nullptr; }
 
+static thread_local void* t_altStack = nullptr; // the one this thread was given here
+
 void EnsureThreadAltStack() {
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) && current.ss_sp) return;
-    // Kept for the thread's life (and the process's: a thread's stack may be needed until its end).
     void* memory = mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return;
     stack_t alt{};
     alt.ss_sp = memory;
     alt.ss_size = kAltStackSize;
-    if (sigaltstack(&alt, nullptr) != 0) munmap(memory, kAltStackSize);
+    if (sigaltstack(&alt, nullptr) != 0) {
+        munmap(memory, kAltStackSize);
+        return;
+    }
+    t_altStack = memory;
+}
+
+void ReleaseThreadAltStack() {
+    if (!t_altStack) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    if (sigaltstack(&off, nullptr) == 0) munmap(t_altStack, kAltStackSize);
+    t_altStack = nullptr;
 }
 
 void ReraiseDefault(int signal) {

@@ -17,6 +17,7 @@
 #define LUMISK_CRASH 5      // crashes while it is loaded
 #define LUMISK_CRASH_WORKER 6     // a worker thread of the platform layer crashes
 #define LUMISK_CRASH_STD_THREAD 7 // a std::thread crashes
+#define LUMISK_CRASH_OVERFLOW 8   // a std::thread overflows its stack
 
 namespace {
 
@@ -62,6 +63,19 @@ struct Lifetime {
     *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(16)) = 1;
 }
 
+// Deep enough to overflow any thread stack; each frame keeps its buffer alive.
+[[maybe_unused]] int Recurse(int depth) {
+    volatile char frame[4096];
+    frame[depth % sizeof frame] = static_cast<char>(depth);
+    if (depth > (1 << 30)) return 0; // never reached: the stack ends long before
+    return Recurse(depth + 1) + frame[(depth * 7) % sizeof frame];
+}
+
+[[maybe_unused]] void Overflow() {
+    Say("crashing on thread", static_cast<int>(GetCurrentThreadId()));
+    Recurse(0);
+}
+
 [[maybe_unused]] DWORD WINAPI CrashingWorker(LPVOID) {
     Crash();
     return 0;
@@ -89,6 +103,8 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE instance, HWND launcherWnd) 
     CloseHandle(CreateThread(nullptr, 0, &CrashingWorker, nullptr, 0, nullptr));
 #elif LUMISK_MODE == LUMISK_CRASH_STD_THREAD
     std::thread(&Crash).detach();
+#elif LUMISK_MODE == LUMISK_CRASH_OVERFLOW
+    std::thread(&Overflow).detach();
 #endif
     Say("ready");
     return &g_param;

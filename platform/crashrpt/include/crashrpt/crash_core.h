@@ -21,6 +21,8 @@ bool RemoveSignalGuard();
 bool SignalGuardInstalled();
 // Gives the calling thread an alternate signal stack unless it has one; threads do so at their start.
 void EnsureThreadAltStack();
+// Takes down the alternate stack EnsureThreadAltStack gave the calling thread, if it gave one.
+void ReleaseThreadAltStack();
 // Puts the default action back and raises the signal again on this thread: the process ends by it.
 [[noreturn]] void ReraiseDefault(int signal);
 
