@@ -9,6 +9,13 @@
 #include "LauncherProcess.h"
 #include "ZipRead.h"
 #include "service_fixture.h"
+#include "x_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -116,6 +123,62 @@ TEST_F(CrashSenderTest, ZipIsKeptWhenTheServiceIsDown) {
     EXPECT_NE(outcome.output.find("CrashSender: sending failed"), std::string::npos) << outcome.output;
     EXPECT_NE(outcome.output.find("the report is kept at " + Zip().string()), std::string::npos) << outcome.output;
     EXPECT_TRUE(launcher_test::ReadZip(Zip().string()).count("crash.txt"));
+}
+
+// A window as another program would make it, with the process id the window manager reads.
+Window MakeWindow(Display* display, unsigned long pid, int width, int height) {
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0, 0, 0xFF0000);
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XMapWindow(display, window);
+    return window;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+};
+
+Picture PictureOf(const std::string& bytes) {
+    Picture p;
+    int channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                               &p.width, &p.height, &channels))
+        p = {};
+    return p;
+}
+
+TEST_F(CrashSenderTest, OnADisplayThePicturesAreOfTheProcesssWindowsOnly) {
+    skintest::PrivateXServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(640, 480, &error)) << error;
+    Display* display = XOpenDisplay(server.Display().c_str());
+    ASSERT_TRUE(display);
+    MakeWindow(display, 4242, 200, 100);
+    MakeWindow(display, 99999, 300, 150);
+    XSync(display, False);
+    m_folder.SetEnv("DISPLAY=" + server.Display());
+
+    Outcome outcome = Send({"--no-send"});
+    XCloseDisplay(display);
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    const auto entries = launcher_test::ReadZip(Zip().string());
+    ASSERT_TRUE(entries.count("manifest.txt")) << outcome.output;
+    EXPECT_NE(entries.at("manifest.txt").find("screenshots: 2 of 1 window(s) of the process"), std::string::npos)
+        << entries.at("manifest.txt");
+    // Each window of the process as a JPEG, and the main window (the largest) as PNG.
+    ASSERT_TRUE(entries.count("screenshots/screenshot1.jpg"));
+    ASSERT_TRUE(entries.count("screenshots/screenshot2.png"));
+    const std::string& jpeg = entries.at("screenshots/screenshot1.jpg");
+    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+    for (const char* name : {"screenshots/screenshot1.jpg", "screenshots/screenshot2.png"}) {
+        const Picture picture = PictureOf(entries.at(name));
+        EXPECT_EQ(picture.width, 200) << name;
+        EXPECT_EQ(picture.height, 100) << name;
+    }
+    int pictures = 0;
+    for (const auto& [name, bytes] : entries) pictures += name.rfind("screenshots/", 0) == 0;
+    EXPECT_EQ(pictures, 2);
 }
 
 TEST_F(CrashSenderTest, FolderOfAnotherProcessIsRefused) {

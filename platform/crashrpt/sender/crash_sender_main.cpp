@@ -12,6 +12,7 @@
 
 #include "crashrpt/report_folder.h"
 #include "report_sender.h"
+#include "screenshots.h"
 
 namespace fs = std::filesystem;
 
@@ -64,16 +65,23 @@ int main(int argc, char** argv) {
 
     std::string manifest = "report of process " + pid + "\nrecord " CR_REPORT_RECORD "\n";
     const std::vector<fs::path> files = Attachments(folder, pid, manifest);
-    std::ifstream shots(folder / CR_REPORT_SCREENSHOTS);
-    const bool wantShots = shots.peek() != std::ifstream::traits_type::eof();
-    if (wantShots)
-        manifest += crashsender::HasDisplay() ? "screenshots: none taken (not supported on this display)\n"
-                                              : "screenshots: none (no display)\n";
+    std::vector<crashsender::ScreenshotRequest> requests;
+    std::ifstream shotList(folder / CR_REPORT_SCREENSHOTS);
+    for (crashsender::ScreenshotRequest r; shotList >> r.flags >> r.quality;) requests.push_back(r);
+    std::vector<crashsender::Screenshot> shots;
+    if (!requests.empty()) {
+        std::string note = "screenshots: none (no display)\n";
+        if (crashsender::HasDisplay())
+            shots = crashsender::TakeScreenshots(std::stoul(pid), requests, folder.string(), &note);
+        manifest += note;
+        for (const auto& shot : shots) manifest += "picture " + shot.name + "\n";
+    }
     std::ofstream(folder / "manifest.txt", std::ios::trunc) << manifest;
 
     std::vector<crashsender::ZipEntry> entries{{(folder / CR_REPORT_RECORD).string(), CR_REPORT_RECORD},
                                                {(folder / "manifest.txt").string(), "manifest.txt"}};
     for (const fs::path& file : files) entries.push_back({file.string(), "files/" + file.filename().string()});
+    for (const auto& shot : shots) entries.push_back({shot.path, shot.name});
     const fs::path zip = folder.parent_path() / (folder.filename().string() + ".zip");
     std::string error;
     if (!crashsender::WriteZip(zip.string(), entries, &error)) {

@@ -24,12 +24,6 @@ typedef BOOL (*PFNCRASHCALLBACK)(LPVOID state);
 #define CR_AF_MISSING_FILE_OK 0x2
 #define CR_AF_ALLOW_DELETE 0x4
 
-// Screenshot flags: the main window, each window of the process, deletable, JPEG.
-#define CR_AS_MAIN_WINDOW 0x1
-#define CR_AS_PROCESS_WINDOWS 0x2
-#define CR_AS_ALLOW_DELETE 0x8
-#define CR_AS_USE_JPEG_FORMAT 0x10
-
 // The install record, in the library's field order; zero what is not used. `cb` = sizeof.
 typedef struct tagCR_INSTALL_INFOW {
     DWORD cb;
