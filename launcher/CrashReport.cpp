@@ -30,8 +30,8 @@ struct CrashLibrary {
 
 // Everything the own filter needs, prepared at set-up: in the filter only system calls run.
 struct FallbackState {
-    char caption[MAX_PATH];  // already with '.' and ' ' replaced
-    char folder[PATH_MAX];   // the program folder, with its trailing '/'
+    char caption[MAX_PATH]; // already with '.' and ' ' replaced
+    char folder[PATH_MAX];  // the program folder, with its trailing '/'
     char bugReport[PATH_MAX];
     char dumpPath[PATH_MAX];
     long utcOffset = 0; // seconds east of UTC, at set-up
@@ -40,7 +40,9 @@ struct FallbackState {
 
 const char* const g_bugReportArgv[] = {g_fallback.bugReport, g_fallback.dumpPath, nullptr};
 
-BOOL CrashReportCallback(LPVOID) { return TRUE; }
+BOOL CrashReportCallback(LPVOID) {
+    return TRUE;
+}
 
 void UnloadCrashReportLibrary() {
     if (g_crash.module) {
@@ -49,7 +51,9 @@ void UnloadCrashReportLibrary() {
     }
 }
 
-template <typename F> F Bind(const char* name) { return reinterpret_cast<F>(GetProcAddress(g_crash.module, name)); }
+template <typename F> F Bind(const char* name) {
+    return reinterpret_cast<F>(GetProcAddress(g_crash.module, name));
+}
 
 bool InstallCrashReport(const std::wstring& endpoint) {
     CR_INSTALL_INFOW info{};
@@ -89,8 +93,10 @@ bool InstallCrashReport(const std::wstring& endpoint) {
 // Appends text to a fixed buffer (signal context).
 void Append(char* out, size_t size, const char* text) {
     size_t n = 0;
-    while (n < size && out[n]) ++n;
-    while (*text && n + 1 < size) out[n++] = *text++;
+    while (n < size && out[n])
+        ++n;
+    while (*text && n + 1 < size)
+        out[n++] = *text++;
     if (n < size) out[n] = '\0';
 }
 
@@ -161,8 +167,8 @@ LONG MiniDumpExceptionFilter(PEXCEPTION_POINTERS pointers) {
     if (fd >= 0) {
         MINIDUMP_EXCEPTION_INFORMATION info{static_cast<DWORD>(syscall(SYS_gettid)), pointers, FALSE};
         const HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(4 * (fd + 1)));
-        if (g_fallback.writeDump(GetCurrentProcess(), static_cast<DWORD>(getpid()), file, MiniDumpNormal, &info,
-                                 nullptr, nullptr))
+        if (g_fallback.writeDump(GetCurrentProcess(), static_cast<DWORD>(getpid()), file, MiniDumpNormal,
+                                 &info, nullptr, nullptr))
             crashrpt::SpawnFromHandler(g_bugReportArgv);
         close(fd);
     }
@@ -183,7 +189,8 @@ bool InstallOwnFilter() {
 
     HMODULE dbghelp = LoadLibraryW(L"DBGHELP.DLL");
     if (!dbghelp) return false;
-    g_fallback.writeDump = reinterpret_cast<PFN_MiniDumpWriteDump>(GetProcAddress(dbghelp, "MiniDumpWriteDump"));
+    g_fallback.writeDump =
+        reinterpret_cast<PFN_MiniDumpWriteDump>(GetProcAddress(dbghelp, "MiniDumpWriteDump"));
     // The built-in module stays loaded, so the entry point stays valid after this.
     FreeLibrary(dbghelp);
     if (!g_fallback.writeDump) return false;
@@ -218,7 +225,9 @@ void ShutDownCrashReporting() {
     g_crash.installed = false;
 }
 
-bool CrashReporterInstalled() { return g_crash.installed; }
+bool CrashReporterInstalled() {
+    return g_crash.installed;
+}
 
 std::string DumpCaption(const std::string& programPath) {
     const size_t slash = programPath.find_last_of('/');

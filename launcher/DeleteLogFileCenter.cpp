@@ -18,7 +18,9 @@ constexpr ULONGLONG kUnixEpochUnits = 116444736000000000ULL;
 // Sub-folders below this depth are not searched: every level holds an open descriptor.
 constexpr int kMaxDepth = 64;
 
-ULONGLONG UnitsOf(const FILETIME& ft) { return (ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
+ULONGLONG UnitsOf(const FILETIME& ft) {
+    return (ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
 
 FILETIME FileTimeOf(ULONGLONG units) {
     return FILETIME{static_cast<DWORD>(units & 0xFFFFFFFFu), static_cast<DWORD>(units >> 32)};
@@ -29,7 +31,9 @@ ULONGLONG UnitsOf(const struct timespec& ts) {
     return kUnixEpochUnits + ULONGLONG(ts.tv_sec) * 10000000ULL + ULONGLONG(ts.tv_nsec) / 100;
 }
 
-void Output(const std::wstring& text) { OutputDebugStringW((text + L"\r\n").c_str()); }
+void Output(const std::wstring& text) {
+    OutputDebugStringW((text + L"\r\n").c_str());
+}
 
 // "*.*" and "*" match every name, dotless ones too; other patterns are matched without regard to case.
 bool Matches(const std::string& name, const std::string& pattern) {
@@ -102,7 +106,8 @@ bool DeleteDirAsRecursionByModifyTimeEx(std::wstring& strMessage, std::wstring s
         return false;
     }
     std::string path = UnicodeToAnsi(strFindPath);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     // A folder that is itself a link is not searched.
     int dirFd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -151,7 +156,8 @@ void CDeleteLogFileCenter::DeleteOldLogFile() {
     GetSystemTimeAsFileTime(&now);
     GetOldLogFileBounds(now, &oldest, &newest);
     std::wstring message;
-    DeleteDirAsRecursionByModifyTimeEx(message, CStaticPubFunc::GetExeDirectory() + L"Log", L"*.*", oldest, newest);
+    DeleteDirAsRecursionByModifyTimeEx(message, CStaticPubFunc::GetExeDirectory() + L"Log", L"*.*", oldest,
+                                       newest);
 }
 
 void CDeleteLogFileCenter::Shutdown() {

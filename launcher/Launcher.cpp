@@ -54,11 +54,13 @@ void OnInitWnd(HWND hWnd) {
     LogPrintfW(L"%s %d, WM_INIT_WND", L"WndProc", __LINE__);
     const std::wstring path = CStaticPubFunc::GetExeDirectory() + L"libLumisk.so";
     g_hUIModule = LoadLibraryW(path.c_str());
-    if (!g_hUIModule) LogPrintfW(L"LoadLibrary %s fail, error %d", path.c_str(), static_cast<int>(GetLastError()));
+    if (!g_hUIModule)
+        LogPrintfW(L"LoadLibrary %s fail, error %d", path.c_str(), static_cast<int>(GetLastError()));
     if (g_hUIModule) {
         g_pfnTesterWndCreate =
             reinterpret_cast<PFN_TesterWndCreate>(GetProcAddress(g_hUIModule, MAKEINTRESOURCEA(1)));
-        g_pfnTesterWndRun = reinterpret_cast<PFN_TesterWndRun>(GetProcAddress(g_hUIModule, MAKEINTRESOURCEA(2)));
+        g_pfnTesterWndRun =
+            reinterpret_cast<PFN_TesterWndRun>(GetProcAddress(g_hUIModule, MAKEINTRESOURCEA(2)));
     }
     LogPrintfW(L"%s %d", L"WndProc", __LINE__);
     if (!g_pfnTesterWndCreate || !g_pfnTesterWndRun) {
@@ -115,14 +117,19 @@ BOOL InitInstance(HINSTANCE hInstance) {
 
 LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INIT_WND: OnInitWnd(hWnd); return 0;
+    case WM_INIT_WND:
+        OnInitWnd(hWnd);
+        return 0;
     case WM_RESTORE_WND:
         LogPrintfW(L"%s %d, WM_RESTORE_WND", L"WndProc", __LINE__);
         if (g_pGlobalParam) PostMessageW(g_pGlobalParam->hMainWnd, WM_RESTORE_WND, 0, 0);
         return 0;
     case WM_DESTROY:
-    case WM_QUIT: PostQuitMessage(0); return 0;
-    default: return DefWindowProcW(hWnd, message, wParam, lParam);
+    case WM_QUIT:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hWnd, message, wParam, lParam);
     }
 }
 
@@ -150,7 +157,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
         LogPrintfA("SelfUpdate failed");
         launcher::ShutDownCrashReporting();
         return launcher::kExitUpdateFailed;
-    case launcher::SelfUpdateResult::NormalStart: break;
+    case launcher::SelfUpdateResult::NormalStart:
+        break;
     }
 
     g_hMutex = CreateMutexW(nullptr, FALSE, launcher::MutexName(g_nSkinIndex).c_str());

@@ -7,7 +7,7 @@ namespace launcher {
 
 // Exit statuses of the program.
 enum ExitStatus : int {
-    kExitOk = 0,             // normal end, second copy, update installed
+    kExitOk = 0,              // normal end, second copy, update installed
     kExitUiLibraryBroken = 1, // Lumisk missing, refused to load, or without ordinal 1 or 2
     kExitNoMainWindow = 2,    // TesterWndCreate returned no application record
     kExitNoHiddenWindow = 3,  // the hidden window could not be created

@@ -21,9 +21,15 @@ std::wstring EditionName(const wchar_t* prefix, int editionIndex) {
     return name;
 }
 
-std::wstring MutexName(int editionIndex) { return EditionName(L"_Veltrano_Wnd_", editionIndex); }
-std::wstring WindowClassName(int editionIndex) { return EditionName(L"_Veltrano_Class_", editionIndex); }
-std::wstring WindowTitle(int editionIndex) { return EditionName(L"Veltrano", editionIndex); }
+std::wstring MutexName(int editionIndex) {
+    return EditionName(L"_Veltrano_Wnd_", editionIndex);
+}
+std::wstring WindowClassName(int editionIndex) {
+    return EditionName(L"_Veltrano_Class_", editionIndex);
+}
+std::wstring WindowTitle(int editionIndex) {
+    return EditionName(L"Veltrano", editionIndex);
+}
 
 std::wstring CrashReportEndpoint(int editionIndex) {
     const std::wstring builtIn = AnsiToUnicode(KORVANE_CRASH_REPORT_URL);

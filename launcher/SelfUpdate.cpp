@@ -16,14 +16,18 @@
 namespace launcher {
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 bool IsRunningProgram(const struct stat& st) {
     struct stat self;
     return stat("/proc/self/exe", &self) == 0 && SameFile(st, self);
 }
 
-std::string Narrow(const std::wstring& path) { return UnicodeToAnsi(path); }
+std::string Narrow(const std::wstring& path) {
+    return UnicodeToAnsi(path);
+}
 
 std::wstring NameOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L'/');
@@ -75,8 +79,8 @@ void StartInstalledProgram(const std::wstring& program, const std::wstring& upda
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si,
-                       &pi)) {
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                       &si, &pi)) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     } else {
@@ -115,8 +119,8 @@ SelfUpdateResult InstallUpdate(const std::vector<std::wstring>& args) {
         if (name == installedName) programToStart = destination;
         if (DWORD error = InstallUpdateFile(source, destination)) {
             std::wstring text;
-            platform::win32::AppendFormat(text, L"Move File1:%s, File2:%s fail! error code:%d", source.c_str(),
-                                          destination.c_str(), static_cast<int>(error));
+            platform::win32::AppendFormat(text, L"Move File1:%s, File2:%s fail! error code:%d",
+                                          source.c_str(), destination.c_str(), static_cast<int>(error));
             LauncherMessageBox(text, L"debug", MB_OK);
         }
     }
@@ -126,7 +130,9 @@ SelfUpdateResult InstallUpdate(const std::vector<std::wstring>& args) {
 
 } // namespace
 
-std::wstring GetUpdateFolder() { return GetTempDir() + L"Quelvar/update"; }
+std::wstring GetUpdateFolder() {
+    return GetTempDir() + L"Quelvar/update";
+}
 
 std::vector<std::wstring> GetUpdateFileList() {
     std::vector<std::wstring> names;
@@ -204,7 +210,8 @@ SelfUpdateResult SelfUpdate() {
     int count = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::wstring> args;
-    for (int i = 0; argv && i < count; ++i) args.emplace_back(argv[i]);
+    for (int i = 0; argv && i < count; ++i)
+        args.emplace_back(argv[i]);
     if (argv) LocalFree(argv);
     return SelfUpdate(args);
 }

@@ -1,3 +1,5 @@
 #include "Launcher.h"
 
-int main() { return platform::win32::RunWinMain(wWinMain); }
+int main() {
+    return platform::win32::RunWinMain(wWinMain);
+}

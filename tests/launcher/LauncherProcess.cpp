@@ -29,7 +29,8 @@ std::vector<std::string> ChildEnvironment(const ProgramFolder& folder) {
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         auto is = [&](const char* name) { return entry.rfind(std::string(name) + "=", 0) == 0; };
-        if (is("TMPDIR") || is("XDG_RUNTIME_DIR") || is("DISPLAY") || is("WAYLAND_DISPLAY") || is("WIN32_CRASH_SEND"))
+        if (is("TMPDIR") || is("XDG_RUNTIME_DIR") || is("DISPLAY") || is("WAYLAND_DISPLAY") ||
+            is("WIN32_CRASH_SEND"))
             continue;
         if (is("ASAN_OPTIONS")) {
             asan = entry + ":";
@@ -39,7 +40,9 @@ std::vector<std::string> ChildEnvironment(const ProgramFolder& folder) {
     }
     // Fatal signals keep their own meaning in the child (the tests look at how it ended), and the
     // sanitizer gives threads no alternate stacks of its own: the program has to.
-    env.push_back(asan + "handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0:use_sigaltstack=0");
+    env.push_back(
+        asan +
+        "handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:handle_abort=0:use_sigaltstack=0");
     env.push_back("TMPDIR=" + folder.temp().string());
     env.push_back("XDG_RUNTIME_DIR=" + folder.runtime().string());
     return env;
@@ -47,7 +50,8 @@ std::vector<std::string> ChildEnvironment(const ProgramFolder& folder) {
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
-    for (std::string& t : texts) pointers.push_back(t.data());
+    for (std::string& t : texts)
+        pointers.push_back(t.data());
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -91,7 +95,8 @@ bool Child::WaitForLine(const std::string& text) {
         std::istringstream lines(m_output);
         for (std::string line; std::getline(lines, line);)
             if (!lines.eof() && line.find(text) != std::string::npos) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) return false;
     }
 }
@@ -107,7 +112,8 @@ bool Child::HasEnded() {
 Outcome Child::Finish() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
     while (m_fd >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         ReadSome(static_cast<int>(left.count()));
     }

@@ -19,7 +19,8 @@ std::map<std::string, std::string> ReadZip(const std::string& path) {
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
         std::string bytes(info.uncompressed_size, '\0');
         if (unzOpenCurrentFile(zip) != UNZ_OK) break;
-        int n = bytes.empty() ? 0 : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+        int n =
+            bytes.empty() ? 0 : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
         unzCloseCurrentFile(zip);
         if (n < 0) break;
         entries[name] = bytes;

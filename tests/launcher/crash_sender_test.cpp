@@ -37,8 +37,9 @@ protected:
         m_folder.WriteFile(log / "Korvane.2026-01-01_01.4242.4250.data", "worker\r\n");
         m_folder.WriteFile(log / "Korvane.2026-01-01_00.99999.99999.data", "another process\r\n");
         m_folder.WriteFile(log / "Korvane.2026-01-01_00.14242.1.data", "another process\r\n");
-        m_folder.WriteFile(m_report / "report.ini", "app=Veltrano\nurl=" + WebUrl("/wsYantrel.asmx/CrashRpt") +
-                                                        "\npid=4242\nflags=4202495\n");
+        m_folder.WriteFile(m_report / "report.ini",
+                           "app=Veltrano\nurl=" + WebUrl("/wsYantrel.asmx/CrashRpt") +
+                               "\npid=4242\nflags=4202495\n");
         m_folder.WriteFile(m_report / "files.txt", "7\tLog File\t" + (log / "*.4242.*.data").string() + "\n");
         m_folder.WriteFile(m_report / "screenshots.txt", "26\t10\n1\t95\n");
         m_folder.WriteFile(m_report / "crash.txt", "LXDMP 1\npid 4242\n[end]\n");
@@ -56,7 +57,8 @@ protected:
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open_v2(DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT field_name, body FROM crash_reports", -1, &stmt, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT field_name, body FROM crash_reports", -1, &stmt, nullptr),
+                  SQLITE_OK);
         while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
             reports.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                                std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
@@ -79,7 +81,9 @@ struct ChoiceCase {
     bool sent;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CrashSenderChoiceTest : public CrashSenderTest, public testing::WithParamInterface<ChoiceCase> {};
 
@@ -92,13 +96,16 @@ TEST_P(CrashSenderChoiceTest, SendsOnlyWhenTheUserAgrees) {
     const std::vector<Stored> reports = StoredReports();
     ASSERT_EQ(reports.size(), c.sent ? 1u : 0u) << outcome.output;
     EXPECT_EQ(fs::exists(Zip()), !c.sent);
-    const auto entries = c.sent ? launcher_test::ReadZipBytes(reports[0].body) : launcher_test::ReadZip(Zip().string());
+    const auto entries =
+        c.sent ? launcher_test::ReadZipBytes(reports[0].body) : launcher_test::ReadZip(Zip().string());
     if (c.sent) {
         EXPECT_EQ(reports[0].field, "crashrpt");
     }
     std::set<std::string> names;
-    for (const auto& [name, bytes] : entries) names.insert(name);
-    const std::set<std::string> expected{"crash.txt", "manifest.txt", "files/Korvane.2026-01-01_00.4242.4242.data",
+    for (const auto& [name, bytes] : entries)
+        names.insert(name);
+    const std::set<std::string> expected{"crash.txt", "manifest.txt",
+                                         "files/Korvane.2026-01-01_00.4242.4242.data",
                                          "files/Korvane.2026-01-01_01.4242.4250.data"};
     EXPECT_EQ(names, expected);
     ASSERT_TRUE(entries.count("manifest.txt"));
@@ -121,13 +128,15 @@ TEST_F(CrashSenderTest, ZipIsKeptWhenTheServiceIsDown) {
     ASSERT_TRUE(outcome.exited) << outcome.output;
     EXPECT_EQ(outcome.status, 2) << outcome.output;
     EXPECT_NE(outcome.output.find("CrashSender: sending failed"), std::string::npos) << outcome.output;
-    EXPECT_NE(outcome.output.find("the report is kept at " + Zip().string()), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("the report is kept at " + Zip().string()), std::string::npos)
+        << outcome.output;
     EXPECT_TRUE(launcher_test::ReadZip(Zip().string()).count("crash.txt"));
 }
 
 // A window as another program would make it, with the process id the window manager reads.
 Window MakeWindow(Display* display, unsigned long pid, int width, int height) {
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0, 0, 0xFF0000);
+    Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0, 0, 0xFF0000);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
@@ -164,7 +173,8 @@ TEST_F(CrashSenderTest, OnADisplayThePicturesAreOfTheProcesssWindowsOnly) {
     EXPECT_EQ(outcome.status, 1) << outcome.output;
     const auto entries = launcher_test::ReadZip(Zip().string());
     ASSERT_TRUE(entries.count("manifest.txt")) << outcome.output;
-    EXPECT_NE(entries.at("manifest.txt").find("screenshots: 2 of 1 window(s) of the process"), std::string::npos)
+    EXPECT_NE(entries.at("manifest.txt").find("screenshots: 2 of 1 window(s) of the process"),
+              std::string::npos)
         << entries.at("manifest.txt");
     // Each window of the process as a JPEG, and the main window (the largest) as PNG.
     ASSERT_TRUE(entries.count("screenshots/screenshot1.jpg"));
@@ -177,7 +187,8 @@ TEST_F(CrashSenderTest, OnADisplayThePicturesAreOfTheProcesssWindowsOnly) {
         EXPECT_EQ(picture.height, 100) << name;
     }
     int pictures = 0;
-    for (const auto& [name, bytes] : entries) pictures += name.rfind("screenshots/", 0) == 0;
+    for (const auto& [name, bytes] : entries)
+        pictures += name.rfind("screenshots/", 0) == 0;
     EXPECT_EQ(pictures, 2);
 }
 

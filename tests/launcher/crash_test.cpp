@@ -25,7 +25,9 @@ struct CrashCase {
     const char* faultAddress; // null: anywhere (a stack overflow's)
 };
 
-void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CrashCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const CrashCase kThreads[] = {{"PlatformWorker", TEST_LUMISK_CRASH_WORKER, "0x10"},
                               {"StdThread", TEST_LUMISK_CRASH_STD_THREAD, "0x10"},
@@ -45,7 +47,8 @@ class CrashTest : public testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashTest, ReporterPacksTheRecordWithOnlyThisProcesssLogs) {
     ProgramFolder folder(GetParam().lumisk);
-    for (const char* name : {"libCrashRpt1403.so", "CrashSender"}) folder.Link(name);
+    for (const char* name : {"libCrashRpt1403.so", "CrashSender"})
+        folder.Link(name);
     folder.WriteFile(folder.logFolder() / kOtherLog, "another process\r\n");
     launcher_test::Child child = folder.Start({});
     const std::string pid = std::to_string(child.pid());
@@ -65,7 +68,8 @@ TEST_P(CrashTest, ReporterPacksTheRecordWithOnlyThisProcesssLogs) {
     EXPECT_NE(record.find("\nsignal 11 SIGSEGV\n"), std::string::npos);
     EXPECT_NE(record.find("\nexception code 0xc0000005\n"), std::string::npos);
     if (GetParam().faultAddress) {
-        EXPECT_NE(record.find(std::string("\nfault address ") + GetParam().faultAddress + "\n"), std::string::npos);
+        EXPECT_NE(record.find(std::string("\nfault address ") + GetParam().faultAddress + "\n"),
+                  std::string::npos);
     }
     const std::string tid = CrashingThread(outcome.output);
     ASSERT_FALSE(tid.empty()) << outcome.output;
@@ -106,7 +110,9 @@ TEST_P(CrashTest, OwnFilterWritesTheDumpAndStartsBugReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, CrashTest, testing::ValuesIn(kThreads),
-                         [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CrashCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CrashTest, NormalEndLeavesNoReportBehind) {
     ProgramFolder folder(TEST_LUMISK_QUITS);

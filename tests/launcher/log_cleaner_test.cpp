@@ -62,7 +62,8 @@ TEST(LogCleanerTest, DeletesOnlyOldLogsInsideTheFolder) {
     MakeFile(log / "six_days.data", 6 * kDay);
     MakeFile(log / "eleven_years.data", 4018 * kDay);
     MakeFile(log / "read_only.data", 8 * kDay);
-    fs::permissions(log / "read_only.data", fs::perms::owner_read | fs::perms::group_read, fs::perm_options::replace);
+    fs::permissions(log / "read_only.data", fs::perms::owner_read | fs::perms::group_read,
+                    fs::perm_options::replace);
     MakeFile(log / "old_folder" / "a.data", 9 * kDay);
     MakeFile(log / "mixed" / "new.data", 1 * kDay);
     MakeFile(log / "mixed" / "old.data", 10 * kDay);
@@ -76,10 +77,10 @@ TEST(LogCleanerTest, DeletesOnlyOldLogsInsideTheFolder) {
     ASSERT_TRUE(Pass(log, L"*.*"));
 
     const Expectation table[] = {
-        {"Log/eight_days.data", false},   {"Log/six_days.data", true},    {"Log/eleven_years.data", true},
-        {"Log/read_only.data", false},    {"Log/old_folder", false},      {"Log/mixed/new.data", true},
-        {"Log/mixed/old.data", false},    {"Log/.hidden/a.data", true},   {"Log/folder_link", true},
-        {"outside/victim.data", true},    {"Log/file_link.data", true},   {"outside/target.data", true},
+        {"Log/eight_days.data", false}, {"Log/six_days.data", true},  {"Log/eleven_years.data", true},
+        {"Log/read_only.data", false},  {"Log/old_folder", false},    {"Log/mixed/new.data", true},
+        {"Log/mixed/old.data", false},  {"Log/.hidden/a.data", true}, {"Log/folder_link", true},
+        {"outside/victim.data", true},  {"Log/file_link.data", true}, {"outside/target.data", true},
     };
     for (const Expectation& e : table)
         EXPECT_EQ(fs::exists(fs::symlink_status(root / e.path)), e.exists) << e.path;

@@ -53,7 +53,9 @@ fs::path LayOutUpdate(const ProgramFolder& folder) {
     return update / "Korvane";
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(SelfUpdateTest, UpdateCopyWaitsInstallsAndHandsOverToTheInstalledProgram) {
     ProgramFolder folder(TEST_LUMISK_QUITS);
@@ -89,7 +91,8 @@ TEST(SelfUpdateTest, UpdateCopyWaitsInstallsAndHandsOverToTheInstalledProgram) {
     EXPECT_NE(fs::status(folder.program()).permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_NE(fs::status(dir / "Zeta").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_TRUE(Contains(outcome.output, "debug: Move File1:" + (update / "locked.txt").string() +
-                                             ", File2:" + (dir / "locked.txt").string() + " fail! error code:5"))
+                                             ", File2:" + (dir / "locked.txt").string() +
+                                             " fail! error code:5"))
         << outcome.output;
     // No temporary file of the failed copy is left behind.
     for (const auto& entry : fs::directory_iterator(dir))
@@ -110,7 +113,8 @@ TEST(SelfUpdateTest, HandleThatCannotBeWaitedOnFailsAtOnce) {
         Outcome outcome = folder.Start({number, folder.program().string()}, copy).Finish();
         ASSERT_TRUE(outcome.exited) << number << "\n" << outcome.output;
         EXPECT_EQ(outcome.status, 4) << number << "\n" << outcome.output;
-        EXPECT_TRUE(Contains(outcome.output, std::string("debug: Wait for handle:") + number + " fail! error code:6"))
+        EXPECT_TRUE(
+            Contains(outcome.output, std::string("debug: Wait for handle:") + number + " fail! error code:6"))
             << outcome.output;
         EXPECT_FALSE(fs::exists(folder.dir() / "data.txt")) << number;
         EXPECT_FALSE(Contains(outcome.output, "lumisk:")) << outcome.output;
@@ -132,7 +136,9 @@ struct CleanUpCase {
     bool deleted;
 };
 
-void PrintTo(const CleanUpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CleanUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SelfUpdateCleanUpTest : public testing::TestWithParam<CleanUpCase> {};
 
@@ -149,7 +155,9 @@ TEST_P(SelfUpdateCleanUpTest, DeletesOnlyAnUpdateCopyThenStartsNormally) {
     fs::create_symlink(folder.dir() / "outside.txt", update / "link");
 
     const std::string arg = c.argument;
-    const fs::path target = arg == "@self" ? runner : arg[0] == '/' ? folder.dir() / arg.substr(1) : update / arg;
+    const fs::path target = arg == "@self"  ? runner
+                            : arg[0] == '/' ? folder.dir() / arg.substr(1)
+                                            : update / arg;
     const bool existed = fs::exists(fs::symlink_status(target));
     Outcome outcome = folder.Start({target.string()}, runner).Finish();
     EXPECT_EQ(outcome.status, 0) << outcome.output;
@@ -158,16 +166,17 @@ TEST_P(SelfUpdateCleanUpTest, DeletesOnlyAnUpdateCopyThenStartsNormally) {
     EXPECT_EQ(ProgramFolder::ReadFile(folder.dir() / "outside.txt"), "outside");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, SelfUpdateCleanUpTest,
-    testing::Values(CleanUpCase{"FileInTheUpdateFolder", "old copy", true},
-                    CleanUpCase{"MissingFile", "gone", false},
-                    CleanUpCase{"FileOutsideTheUpdateFolder", "/outside.txt", false},
-                    CleanUpCase{"LinkInTheUpdateFolder", "link", false},
-                    CleanUpCase{"FileInASubFolder", "sub/nested", false},
-                    CleanUpCase{"SubFolder", "sub", false},
-                    CleanUpCase{"UpdateFolderWithDotDot", "sub/../old copy", true},
-                    CleanUpCase{"TheRunningProgram", "@self", false}),
-    [](const testing::TestParamInfo<CleanUpCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, SelfUpdateCleanUpTest,
+                         testing::Values(CleanUpCase{"FileInTheUpdateFolder", "old copy", true},
+                                         CleanUpCase{"MissingFile", "gone", false},
+                                         CleanUpCase{"FileOutsideTheUpdateFolder", "/outside.txt", false},
+                                         CleanUpCase{"LinkInTheUpdateFolder", "link", false},
+                                         CleanUpCase{"FileInASubFolder", "sub/nested", false},
+                                         CleanUpCase{"SubFolder", "sub", false},
+                                         CleanUpCase{"UpdateFolderWithDotDot", "sub/../old copy", true},
+                                         CleanUpCase{"TheRunningProgram", "@self", false}),
+                         [](const testing::TestParamInfo<CleanUpCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -20,7 +20,9 @@ struct StartCase {
     std::vector<const char*> absent;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LauncherStartTest : public testing::TestWithParam<StartCase> {};
 
@@ -36,29 +38,32 @@ TEST_P(LauncherStartTest, EndsWithItsStatusAndTellsTheUserWhy) {
         EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << outcome.output;
         if (found != std::string::npos) at = found;
     }
-    for (const char* line : c.absent) EXPECT_EQ(outcome.output.find(line), std::string::npos) << line;
+    for (const char* line : c.absent)
+        EXPECT_EQ(outcome.output.find(line), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UiLibraries, LauncherStartTest,
-    testing::Values(
-        StartCase{"WorksAndQuits",
-                  TEST_LUMISK_QUITS,
-                  0,
-                  {"lumisk: loaded", "lumisk: create", "lumisk: run", "lumisk: run end", "lumisk: unloaded"},
-                  {"Veltrano:"}},
-        StartCase{"Missing", "", 1, {kBrokenInstall}, {"lumisk:"}},
-        StartCase{"WithoutOrdinal2",
-                  TEST_LUMISK_NO_RUN,
-                  1,
-                  {"lumisk: loaded", "lumisk: unloaded", kBrokenInstall},
-                  {"lumisk: create", "lumisk: run"}},
-        StartCase{"CreateReturnsNull",
-                  TEST_LUMISK_NULL_CREATE,
-                  2,
-                  {"lumisk: create", "lumisk: unloaded", "Veltrano: The user interface could not start"},
-                  {"lumisk: run", kBrokenInstall}}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UiLibraries, LauncherStartTest,
+                         testing::Values(StartCase{"WorksAndQuits",
+                                                   TEST_LUMISK_QUITS,
+                                                   0,
+                                                   {"lumisk: loaded", "lumisk: create", "lumisk: run",
+                                                    "lumisk: run end", "lumisk: unloaded"},
+                                                   {"Veltrano:"}},
+                                         StartCase{"Missing", "", 1, {kBrokenInstall}, {"lumisk:"}},
+                                         StartCase{"WithoutOrdinal2",
+                                                   TEST_LUMISK_NO_RUN,
+                                                   1,
+                                                   {"lumisk: loaded", "lumisk: unloaded", kBrokenInstall},
+                                                   {"lumisk: create", "lumisk: run"}},
+                                         StartCase{"CreateReturnsNull",
+                                                   TEST_LUMISK_NULL_CREATE,
+                                                   2,
+                                                   {"lumisk: create", "lumisk: unloaded",
+                                                    "Veltrano: The user interface could not start"},
+                                                   {"lumisk: run", kBrokenInstall}}),
+                         [](const testing::TestParamInfo<StartCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LauncherStartTest, LibraryCrashingAtLoadEndsTheProgramByItsSignal) {
     ProgramFolder folder(TEST_LUMISK_CRASH);
@@ -78,7 +83,7 @@ TEST(LauncherSingleInstanceTest, SecondCopyRestoresTheFirstAndEnds) {
     EXPECT_TRUE(second.exited);
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("lumisk:"), std::string::npos) << "the second copy loaded the library:\n"
-                                                                 << second.output;
+                                                                << second.output;
     ASSERT_TRUE(first.WaitForLine("lumisk: restored 1")) << first.output();
     EXPECT_FALSE(first.HasEnded());
 

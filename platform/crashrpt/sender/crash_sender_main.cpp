@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     const std::string url = crashsender::ReadSetting(settings, "url").value_or("");
     const std::string app = crashsender::ReadSetting(settings, "app").value_or("Application");
     if (crashsender::ReadSetting(settings, "pid").value_or("") != pid) {
-        std::fprintf(stderr, "CrashSender: %s is not the report folder of process %s\n", folder.c_str(), pid.c_str());
+        std::fprintf(stderr, "CrashSender: %s is not the report folder of process %s\n", folder.c_str(),
+                     pid.c_str());
         return 65;
     }
 
@@ -67,21 +68,25 @@ int main(int argc, char** argv) {
     const std::vector<fs::path> files = Attachments(folder, pid, manifest);
     std::vector<crashsender::ScreenshotRequest> requests;
     std::ifstream shotList(folder / CR_REPORT_SCREENSHOTS);
-    for (crashsender::ScreenshotRequest r; shotList >> r.flags >> r.quality;) requests.push_back(r);
+    for (crashsender::ScreenshotRequest r; shotList >> r.flags >> r.quality;)
+        requests.push_back(r);
     std::vector<crashsender::Screenshot> shots;
     if (!requests.empty()) {
         std::string note = "screenshots: none (no display)\n";
         if (crashsender::HasDisplay())
             shots = crashsender::TakeScreenshots(std::stoul(pid), requests, folder.string(), &note);
         manifest += note;
-        for (const auto& shot : shots) manifest += "picture " + shot.name + "\n";
+        for (const auto& shot : shots)
+            manifest += "picture " + shot.name + "\n";
     }
     std::ofstream(folder / "manifest.txt", std::ios::trunc) << manifest;
 
     std::vector<crashsender::ZipEntry> entries{{(folder / CR_REPORT_RECORD).string(), CR_REPORT_RECORD},
                                                {(folder / "manifest.txt").string(), "manifest.txt"}};
-    for (const fs::path& file : files) entries.push_back({file.string(), "files/" + file.filename().string()});
-    for (const auto& shot : shots) entries.push_back({shot.path, shot.name});
+    for (const fs::path& file : files)
+        entries.push_back({file.string(), "files/" + file.filename().string()});
+    for (const auto& shot : shots)
+        entries.push_back({shot.path, shot.name});
     const fs::path zip = folder.parent_path() / (folder.filename().string() + ".zip");
     std::string error;
     if (!crashsender::WriteZip(zip.string(), entries, &error)) {
@@ -93,7 +98,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!crashsender::PostReport(url, zip.string(), &error)) {
-        std::printf("CrashSender: sending failed (%s); the report is kept at %s\n", error.c_str(), zip.c_str());
+        std::printf("CrashSender: sending failed (%s); the report is kept at %s\n", error.c_str(),
+                    zip.c_str());
         return 2;
     }
     std::printf("CrashSender: the report was sent to %s\n", url.c_str());

@@ -31,7 +31,8 @@ bool AskToSend(const std::vector<std::string>& args, const std::string& title, c
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Don't send"},
         };
         const std::string text = "The program ended unexpectedly. Send this error report?\n\n" + listing;
-        SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
+        SDL_MessageBoxData box{
+            SDL_MESSAGEBOX_ERROR, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
         int chosen = 0;
         if (SDL_ShowMessageBox(&box, &chosen) == 0) return chosen == 1;
     }
@@ -55,10 +56,11 @@ bool WriteZip(const std::string& zipPath, const std::vector<ZipEntry>& entries, 
         }
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         zip_fileinfo info{};
-        ok = zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                   Z_DEFAULT_COMPRESSION, bytes.size() >= 0xFFFFFFFFu) == ZIP_OK &&
-             zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
-             zipCloseFileInZip(zip) == ZIP_OK;
+        ok =
+            zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION, bytes.size() >= 0xFFFFFFFFu) == ZIP_OK &&
+            zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+            zipCloseFileInZip(zip) == ZIP_OK;
         if (!ok) {
             if (error) *error = "cannot pack " + entry.name;
             break;
@@ -108,7 +110,8 @@ bool PostReport(const std::string& url, const std::string& filePath, std::string
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
     CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -27,15 +27,16 @@ unsigned long PidOf(Display* display, Window window, Atom pidAtom) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 32 && count == 1)
         pid = *reinterpret_cast<unsigned long*>(data);
     if (data) XFree(data);
     return pid;
 }
 
-void Collect(Display* display, Window window, Atom pidAtom, unsigned long pid, std::vector<Found>& found, int depth) {
+void Collect(Display* display, Window window, Atom pidAtom, unsigned long pid, std::vector<Found>& found,
+             int depth) {
     XWindowAttributes attributes;
     if (PidOf(display, window, pidAtom) == pid && XGetWindowAttributes(display, window, &attributes) &&
         attributes.map_state == IsViewable && attributes.width > 0 && attributes.height > 0) {
@@ -47,7 +48,8 @@ void Collect(Display* display, Window window, Atom pidAtom, unsigned long pid, s
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-    for (unsigned int i = 0; i < count; ++i) Collect(display, children[i], pidAtom, pid, found, depth + 1);
+    for (unsigned int i = 0; i < count; ++i)
+        Collect(display, children[i], pidAtom, pid, found, depth + 1);
     if (children) XFree(children);
 }
 
@@ -61,8 +63,8 @@ int Shift(unsigned long mask) {
 }
 
 bool Save(Display* display, const Found& f, const std::string& path, const ScreenshotRequest& request) {
-    XImage* image = XGetImage(display, f.window, 0, 0, static_cast<unsigned>(f.width), static_cast<unsigned>(f.height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, f.window, 0, 0, static_cast<unsigned>(f.width),
+                              static_cast<unsigned>(f.height), AllPlanes, ZPixmap);
     if (!image) return false;
     std::vector<unsigned char> rgb(static_cast<size_t>(f.width) * f.height * 3);
     const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
@@ -98,11 +100,13 @@ std::vector<Screenshot> TakeScreenshots(unsigned long pid, const std::vector<Scr
     int n = 0;
     for (const ScreenshotRequest& request : requests) {
         std::vector<Found> chosen;
-        if (request.flags & CR_AS_PROCESS_WINDOWS) chosen = found;
+        if (request.flags & CR_AS_PROCESS_WINDOWS)
+            chosen = found;
         else if ((request.flags & CR_AS_MAIN_WINDOW) && !found.empty())
-            chosen.push_back(*std::max_element(found.begin(), found.end(), [](const Found& a, const Found& b) {
-                return a.width * a.height < b.width * b.height;
-            }));
+            chosen.push_back(
+                *std::max_element(found.begin(), found.end(), [](const Found& a, const Found& b) {
+                    return a.width * a.height < b.width * b.height;
+                }));
         for (const Found& f : chosen) {
             const std::string name = "screenshot" + std::to_string(++n) +
                                      ((request.flags & CR_AS_USE_JPEG_FORMAT) ? ".jpg" : ".png");

@@ -29,7 +29,8 @@ struct sigaction g_previous[sizeof kSignals / sizeof kSignals[0]];
 void Dispatch(int signal, siginfo_t* info, void* context) {
     if (g_entered.exchange(true)) {
         // Another thread is reporting already; it ends the process.
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     CrashHandler handler = g_handler.load();
     if (handler) handler(signal, info, context);
@@ -38,12 +39,18 @@ void Dispatch(int signal, siginfo_t* info, void* context) {
 
 const char* SignalName(int signal) {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
@@ -80,15 +87,16 @@ void WriteRegisters(SafeWriter& w, const void* context) {
     static const struct {
         const char* name;
         int index;
-    } regs[] = {{"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP}, {"rax", REG_RAX}, {"rbx", REG_RBX},
-                {"rcx", REG_RCX}, {"rdx", REG_RDX}, {"rsi", REG_RSI}, {"rdi", REG_RDI}, {"r8", REG_R8},
-                {"r9", REG_R9},   {"r10", REG_R10}, {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13},
+    } regs[] = {{"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP},   {"rax", REG_RAX}, {"rbx", REG_RBX},
+                {"rcx", REG_RCX}, {"rdx", REG_RDX}, {"rsi", REG_RSI},   {"rdi", REG_RDI}, {"r8", REG_R8},
+                {"r9", REG_R9},   {"r10", REG_R10}, {"r11", REG_R11},   {"r12", REG_R12}, {"r13", REG_R13},
                 {"r14", REG_R14}, {"r15", REG_R15}, {"eflags", REG_EFL}};
     for (const auto& r : regs)
         w.Text(r.name).Text(" ").Hex(static_cast<uint64_t>(uc->uc_mcontext.gregs[r.index])).Text("\n");
 #elif defined(__aarch64__)
     w.Text("pc ").Hex(uc->uc_mcontext.pc).Text("\nsp ").Hex(uc->uc_mcontext.sp).Text("\n");
-    for (int i = 0; i < 31; ++i) w.Text("x").Dec(static_cast<uint64_t>(i)).Text(" ").Hex(uc->uc_mcontext.regs[i]).Text("\n");
+    for (int i = 0; i < 31; ++i)
+        w.Text("x").Dec(static_cast<uint64_t>(i)).Text(" ").Hex(uc->uc_mcontext.regs[i]).Text("\n");
 #else
     (void)uc;
 #endif
@@ -150,23 +158,28 @@ bool InstallSignalGuard(CrashHandler handler) {
     if (!handler || !g_handler.compare_exchange_strong(expected, handler)) return false;
     g_entered = false;
     EnsureThreadAltStack();
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = &Dispatch;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int s : kSignals) sigaddset(&action.sa_mask, s); // one report, whatever else goes wrong meanwhile
-    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+    for (int s : kSignals)
+        sigaddset(&action.sa_mask, s); // one report, whatever else goes wrong meanwhile
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+        sigaction(kSignals[i], &action, &g_previous[i]);
     return true;
 }
 
 bool RemoveSignalGuard() {
     if (!g_handler.load()) return false;
-    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+    for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
+        sigaction(kSignals[i], &g_previous[i], nullptr);
     g_handler = nullptr;
     return true;
 }
 
-bool SignalGuardInstalled() { return g_handler.load() != nullptr; }
+bool SignalGuardInstalled() {
+    return g_handler.load() != nullptr;
+}
 
 static thread_local void* t_altStack = nullptr; // the one this thread was given here
 
@@ -194,7 +207,7 @@ void ReleaseThreadAltStack() {
 }
 
 void ReraiseDefault(int signal) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
@@ -288,11 +301,16 @@ void SafeWriter::Raw(const char* data, size_t size) {
 uint32_t ExceptionCodeOf(int signal) {
     switch (signal) {
     case SIGSEGV:
-    case SIGBUS: return 0xC0000005u;
-    case SIGFPE: return 0xC0000094u;
-    case SIGILL: return 0xC000001Du;
-    case SIGABRT: return 0x40000015u;
-    default: return 0;
+    case SIGBUS:
+        return 0xC0000005u;
+    case SIGFPE:
+        return 0xC0000094u;
+    case SIGILL:
+        return 0xC000001Du;
+    case SIGABRT:
+        return 0x40000015u;
+    default:
+        return 0;
     }
 }
 
@@ -309,14 +327,19 @@ uintptr_t InstructionOf(const void* context) {
 #endif
 }
 
-bool WriteCrashRecord(int fd, int signal, const siginfo_t* info, const void* context, uint32_t exceptionCode) {
+bool WriteCrashRecord(int fd, int signal, const siginfo_t* info, const void* context,
+                      uint32_t exceptionCode) {
     SafeWriter w(fd);
     char program[4096];
     ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
     program[n > 0 ? n : 0] = '\0';
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    w.Text("LXDMP 1\nprogram ").Text(program).Text("\npid ").Dec(static_cast<uint64_t>(getpid())).Text("\ntime ");
+    w.Text("LXDMP 1\nprogram ")
+        .Text(program)
+        .Text("\npid ")
+        .Dec(static_cast<uint64_t>(getpid()))
+        .Text("\ntime ");
     WriteUtc(w, now.tv_sec);
     w.Text(" UTC\nsignal ").Dec(static_cast<uint64_t>(signal)).Text(" ").Text(SignalName(signal));
     w.Text("\nsignal code ").Dec(static_cast<uint64_t>(info ? static_cast<uint32_t>(info->si_code) : 0));
@@ -341,9 +364,10 @@ pid_t SpawnFromHandler(const char* const* argv) {
     pid_t pid = static_cast<pid_t>(syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr));
     if (pid == 0) {
         // The child starts with default signal handling and nothing held off.
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = SIG_DFL;
-        for (int s : kSignals) sigaction(s, &action, nullptr);
+        for (int s : kSignals)
+            sigaction(s, &action, nullptr);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

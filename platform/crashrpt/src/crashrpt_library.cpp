@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -39,7 +39,9 @@ int Fail(const std::wstring& text) {
     return 1;
 }
 
-std::string Utf8(LPCWSTR text) { return text ? platform::win32::WideToUtf8(text) : std::string(); }
+std::string Utf8(LPCWSTR text) {
+    return text ? platform::win32::WideToUtf8(text) : std::string();
+}
 
 // One line per value; line breaks in a value would start a new key.
 std::string Clean(std::string value) {
@@ -79,7 +81,8 @@ int AddFile(const std::string& pattern, const std::string& description, DWORD fl
     std::lock_guard g(g_lock);
     if (!g_installed) return Fail(L"crAddFile2: the crash handler is not installed.");
     if (pattern.empty()) return Fail(L"crAddFile2: the file name is empty.");
-    if (!AppendLine(CR_REPORT_FILES, std::to_string(flags) + "\t" + Clean(description) + "\t" + Clean(pattern)))
+    if (!AppendLine(CR_REPORT_FILES,
+                    std::to_string(flags) + "\t" + Clean(description) + "\t" + Clean(pattern)))
         return Fail(L"crAddFile2: the report folder cannot be written.");
     return 0;
 }
@@ -88,7 +91,8 @@ int AddFile(const std::string& pattern, const std::string& description, DWORD fl
 
 CRASHRPT_API int crInstallW(const CR_INSTALL_INFOW* info) {
     std::lock_guard g(g_lock);
-    if (!info || info->cb != sizeof(CR_INSTALL_INFOW)) return Fail(L"crInstall: the install record is invalid.");
+    if (!info || info->cb != sizeof(CR_INSTALL_INFOW))
+        return Fail(L"crInstall: the install record is invalid.");
     if (g_installed || crashrpt::SignalGuardInstalled())
         return Fail(L"crInstall: a crash handler is already installed in this process.");
     const std::string url = Utf8(info->pszUrl);
@@ -109,10 +113,12 @@ CRASHRPT_API int crInstallW(const CR_INSTALL_INFOW* info) {
     const std::string pid = std::to_string(getpid());
     const std::string folder = parent + app + "_" + pid + "/";
     if (!MakeFolders(folder.substr(0, folder.size() - 1)))
-        return Fail(L"crInstall: the report folder cannot be created: " + platform::win32::Utf8ToWide(folder));
+        return Fail(L"crInstall: the report folder cannot be created: " +
+                    platform::win32::Utf8ToWide(folder));
 
-    std::string sender = info->pszCrashSenderPath ? Utf8(info->pszCrashSenderPath)
-                                                  : platform::win32::WideToUtf8(platform::win32::GetProgramFolder());
+    std::string sender = info->pszCrashSenderPath
+                             ? Utf8(info->pszCrashSenderPath)
+                             : platform::win32::WideToUtf8(platform::win32::GetProgramFolder());
     if (!sender.empty() && sender.back() != '/') sender += '/';
     sender += "CrashSender";
     const std::string record = folder + CR_REPORT_RECORD;
@@ -122,9 +128,10 @@ CRASHRPT_API int crInstallW(const CR_INSTALL_INFOW* info) {
     g_folder = folder;
     {
         std::ofstream settings(folder + CR_REPORT_SETTINGS, std::ios::trunc);
-        settings << "app=" << Clean(Utf8(info->pszAppName)) << "\nversion=" << Clean(Utf8(info->pszAppVersion))
-                 << "\nsubject=" << Clean(Utf8(info->pszEmailSubject)) << "\nurl=" << Clean(url) << "\npid=" << pid
-                 << "\nflags=" << info->dwFlags << "\n";
+        settings << "app=" << Clean(Utf8(info->pszAppName))
+                 << "\nversion=" << Clean(Utf8(info->pszAppVersion))
+                 << "\nsubject=" << Clean(Utf8(info->pszEmailSubject)) << "\nurl=" << Clean(url)
+                 << "\npid=" << pid << "\nflags=" << info->dwFlags << "\n";
         std::ofstream(folder + CR_REPORT_FILES, std::ios::trunc);
         std::ofstream(folder + CR_REPORT_SCREENSHOTS, std::ios::trunc);
         if (!settings) return Fail(L"crInstall: the report folder cannot be written.");
@@ -164,13 +171,16 @@ CRASHRPT_API int crAddFile2A(LPCSTR pszFile, LPCSTR, LPCSTR pszDesc, DWORD dwFla
 CRASHRPT_API int crAddScreenshot2(DWORD dwFlags, int nJpegQuality) {
     std::lock_guard g(g_lock);
     if (!g_installed) return Fail(L"crAddScreenshot: the crash handler is not installed.");
-    if (nJpegQuality < 0 || nJpegQuality > 100) return Fail(L"crAddScreenshot: the JPEG quality is not 0 to 100.");
+    if (nJpegQuality < 0 || nJpegQuality > 100)
+        return Fail(L"crAddScreenshot: the JPEG quality is not 0 to 100.");
     if (!AppendLine(CR_REPORT_SCREENSHOTS, std::to_string(dwFlags) + "\t" + std::to_string(nJpegQuality)))
         return Fail(L"crAddScreenshot: the report folder cannot be written.");
     return 0;
 }
 
-CRASHRPT_API int crAddScreenshot(DWORD dwFlags) { return crAddScreenshot2(dwFlags, 95); }
+CRASHRPT_API int crAddScreenshot(DWORD dwFlags) {
+    return crAddScreenshot2(dwFlags, 95);
+}
 
 CRASHRPT_API int crGetLastErrorMsgW(LPWSTR pszBuffer, UINT uBufferSize) {
     if (!pszBuffer || !uBufferSize) return -1;

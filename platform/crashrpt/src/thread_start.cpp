@@ -42,8 +42,8 @@ RealCreate Real() {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int pthread_create(pthread_t* thread, const pthread_attr_t* attr,
-                                                                     void* (*routine)(void*), void* arg) {
+extern "C" __attribute__((visibility("default"))) int
+pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*routine)(void*), void* arg) {
     RealCreate real = Real();
     if (!real) return EAGAIN;
     auto* start = new (std::nothrow) Start{routine, arg};

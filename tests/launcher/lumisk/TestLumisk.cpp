@@ -10,11 +10,11 @@
 #include "WindowMessages.h"
 #include "app/Global.h"
 
-#define LUMISK_QUITS 1      // creates its window, asks to quit at once
-#define LUMISK_RESIDENT 2   // runs until its window has been restored twice
-#define LUMISK_NO_RUN 3     // lacks ordinal 2
-#define LUMISK_NULL_CREATE 4 // TesterWndCreate returns no record
-#define LUMISK_CRASH 5      // crashes while it is loaded
+#define LUMISK_QUITS 1            // creates its window, asks to quit at once
+#define LUMISK_RESIDENT 2         // runs until its window has been restored twice
+#define LUMISK_NO_RUN 3           // lacks ordinal 2
+#define LUMISK_NULL_CREATE 4      // TesterWndCreate returns no record
+#define LUMISK_CRASH 5            // crashes while it is loaded
 #define LUMISK_CRASH_WORKER 6     // a worker thread of the platform layer crashes
 #define LUMISK_CRASH_STD_THREAD 7 // a std::thread crashes
 #define LUMISK_CRASH_OVERFLOW 8   // a std::thread overflows its stack
@@ -54,7 +54,9 @@ struct Lifetime {
         std::raise(SIGSEGV);
 #endif
     }
-    ~Lifetime() { Say("unloaded"); }
+    ~Lifetime() {
+        Say("unloaded");
+    }
 } g_lifetime;
 
 // A store to an unmapped page: a real access violation.
@@ -95,8 +97,8 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE instance, HWND launcherWnd) 
     RegisterClassExW(&wc);
     g_param.hLauncherWnd = launcherWnd;
     g_param.hLauncherInstance = instance;
-    g_param.hMainWnd = CreateWindowExW(0, L"TestLumiskMain", nullptr, WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       instance, nullptr);
+    g_param.hMainWnd = CreateWindowExW(0, L"TestLumiskMain", nullptr, WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE,
+                                       nullptr, instance, nullptr);
 #if LUMISK_MODE == LUMISK_QUITS
     Quit();
 #elif LUMISK_MODE == LUMISK_CRASH_WORKER

@@ -51,4 +51,5 @@ typedef BOOL (*PFN_MiniDumpWriteDump)(HANDLE process, DWORD processId, HANDLE fi
                                       PMINIDUMP_EXCEPTION_INFORMATION exceptionParam, PVOID userStreamParam,
                                       PVOID callbackParam);
 BOOL MiniDumpWriteDump(HANDLE process, DWORD processId, HANDLE file, MINIDUMP_TYPE type,
-                       PMINIDUMP_EXCEPTION_INFORMATION exceptionParam, PVOID userStreamParam, PVOID callbackParam);
+                       PMINIDUMP_EXCEPTION_INFORMATION exceptionParam, PVOID userStreamParam,
+                       PVOID callbackParam);
