@@ -110,27 +110,16 @@ void AppendNumber(char* out, size_t size, long value, int digits) {
     Append(out, size, text);
 }
 
-// Local time of `seconds` with the offset taken at set-up, without the C library's time functions.
+// Local time of `seconds` with the offset taken at set-up.
 std::tm LocalTimeOf(time_t seconds) {
-    int64_t s = static_cast<int64_t>(seconds) + g_fallback.utcOffset;
-    int64_t days = s / 86400, rest = s % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
+    const crashrpt::CivilTime t = crashrpt::CivilFromSeconds(static_cast<int64_t>(seconds) + g_fallback.utcOffset);
     std::tm tm{};
-    tm.tm_mday = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    tm.tm_mon = static_cast<int>(mp < 10 ? mp + 2 : mp - 10);
-    tm.tm_year = static_cast<int>(yoe + era * 400 + (tm.tm_mon <= 1)) - 1900;
-    tm.tm_hour = static_cast<int>(rest / 3600);
-    tm.tm_min = static_cast<int>(rest / 60 % 60);
-    tm.tm_sec = static_cast<int>(rest % 60);
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
     return tm;
 }
 

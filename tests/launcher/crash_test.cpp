@@ -13,6 +13,7 @@
 #include "LauncherProcess.h"
 #include "ZipRead.h"
 #include "crashrpt/CrashRpt.h"
+#include "crashrpt/crash_core.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -210,6 +211,27 @@ TEST(CrashDumpNameTest, BlanksAndDotsOfTheCaptionAreReplaced) {
     };
     for (const NameCase& c : table)
         EXPECT_EQ(launcher::DumpFileName(launcher::DumpCaption(c.program), c.when), c.name) << c.program;
+}
+
+} // namespace
+
+namespace {
+
+// The dump's time stamp is computed in the handler without the C library: it must agree with it.
+TEST(CrashDumpNameTest, HandlerCalendarAgreesWithTheCLibrary) {
+    const int64_t table[] = {0, -1, 951782400, 951868799, 1767225599, 1767225600, 4102444800, 253402300799};
+    for (int64_t seconds : table) {
+        const time_t t = static_cast<time_t>(seconds);
+        std::tm expected{};
+        gmtime_r(&t, &expected);
+        const crashrpt::CivilTime got = crashrpt::CivilFromSeconds(seconds);
+        EXPECT_EQ(got.year, expected.tm_year + 1900) << seconds;
+        EXPECT_EQ(got.month, expected.tm_mon + 1) << seconds;
+        EXPECT_EQ(got.day, expected.tm_mday) << seconds;
+        EXPECT_EQ(got.hour, expected.tm_hour) << seconds;
+        EXPECT_EQ(got.minute, expected.tm_min) << seconds;
+        EXPECT_EQ(got.second, expected.tm_sec) << seconds;
+    }
 }
 
 } // namespace

@@ -54,28 +54,21 @@ const char* SignalName(int signal) {
     }
 }
 
-uintptr_t StackPointerOf(const void* context) {
-    if (!context) return 0;
-    const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-#elif defined(__aarch64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.sp);
-#else
-    (void)uc;
-    return 0;
-#endif
-}
+enum class Register { Instruction, Stack, Frame };
 
-uintptr_t FramePointerOf(const void* context) {
+uintptr_t RegisterOf(const void* context, Register which) {
     if (!context) return 0;
     const auto* uc = static_cast<const ucontext_t*>(context);
 #if defined(__x86_64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RBP]);
+    const int index = which == Register::Instruction ? REG_RIP : which == Register::Stack ? REG_RSP : REG_RBP;
+    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[index]);
 #elif defined(__aarch64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.regs[29]);
+    return static_cast<uintptr_t>(which == Register::Instruction ? uc->uc_mcontext.pc
+                                  : which == Register::Stack     ? uc->uc_mcontext.sp
+                                                                 : uc->uc_mcontext.regs[29]);
 #else
     (void)uc;
+    (void)which;
     return 0;
 #endif
 }
@@ -112,7 +105,7 @@ bool ReadWord(uintptr_t address, uintptr_t* value) {
 // The return addresses of the frame-pointer chain, bounded.
 void WriteFrames(SafeWriter& w, const void* context) {
     w.Text("frame 0 ").Hex(InstructionOf(context)).Text("\n");
-    uintptr_t fp = FramePointerOf(context);
+    uintptr_t fp = RegisterOf(context, Register::Frame);
     for (int i = 1; i < 32 && fp; ++i) {
         uintptr_t next = 0, ret = 0;
         if (!ReadWord(fp, &next) || !ReadWord(fp + sizeof(uintptr_t), &ret) || !ret) break;
@@ -122,33 +115,24 @@ void WriteFrames(SafeWriter& w, const void* context) {
     }
 }
 
-// "YYYY-MM-DD HH:MM:SS" of UTC seconds, without the C library's time functions.
+void Two(SafeWriter& w, int value) {
+    if (value < 10) w.Text("0");
+    w.Dec(static_cast<uint64_t>(value));
+}
+
+// "YYYY-MM-DD HH:MM:SS" of UTC seconds.
 void WriteUtc(SafeWriter& w, int64_t seconds) {
-    int64_t days = seconds / 86400, rest = seconds % 86400;
-    // Civil date from days since 1970-01-01 (Howard Hinnant's algorithm).
-    days += 719468;
-    const int64_t era = days / 146097;
-    const int64_t doe = days - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t year = yoe + era * 400 + (month <= 2);
-    auto two = [&](int64_t v) {
-        if (v < 10) w.Text("0");
-        w.Dec(static_cast<uint64_t>(v));
-    };
-    w.Dec(static_cast<uint64_t>(year)).Text("-");
-    two(month);
+    const CivilTime t = CivilFromSeconds(seconds);
+    w.Dec(static_cast<uint64_t>(t.year)).Text("-");
+    Two(w, t.month);
     w.Text("-");
-    two(day);
+    Two(w, t.day);
     w.Text(" ");
-    two(rest / 3600);
+    Two(w, t.hour);
     w.Text(":");
-    two(rest / 60 % 60);
+    Two(w, t.minute);
     w.Text(":");
-    two(rest % 60);
+    Two(w, t.second);
 }
 
 } // namespace
@@ -314,18 +298,7 @@ uint32_t ExceptionCodeOf(int signal) {
     }
 }
 
-uintptr_t InstructionOf(const void* context) {
-    if (!context) return 0;
-    const auto* uc = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.pc);
-#else
-    (void)uc;
-    return 0;
-#endif
-}
+uintptr_t InstructionOf(const void* context) { return RegisterOf(context, Register::Instruction); }
 
 bool WriteCrashRecord(int fd, int signal, const siginfo_t* info, const void* context,
                       uint32_t exceptionCode) {
@@ -352,7 +325,7 @@ bool WriteCrashRecord(int fd, int signal, const siginfo_t* info, const void* con
     w.Text("[backtrace]\n");
     WriteFrames(w, context);
     w.Text("[modules]\n").File("/proc/self/maps");
-    const uintptr_t sp = StackPointerOf(context);
+    const uintptr_t sp = RegisterOf(context, Register::Stack);
     w.Text("[stack ").Hex(sp).Text("]\n");
     if (sp) w.Memory(sp, kStackCopy);
     w.Text("[end]\n");
@@ -387,6 +360,29 @@ bool WaitFromHandler(pid_t pid, int seconds) {
         nanosleep(&step, nullptr);
     }
     return false;
+}
+
+CivilTime CivilFromSeconds(int64_t seconds) {
+    int64_t days = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    // Civil date from days since 1970-01-01 (Howard Hinnant's algorithm).
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t doe = days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    CivilTime t{};
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    return t;
 }
 
 void CopyText(char* out, size_t size, const char* text) {

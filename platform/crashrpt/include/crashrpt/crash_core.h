@@ -59,6 +59,14 @@ pid_t SpawnFromHandler(const char* const* argv);
 // Waits for the child, at most `seconds`; true when it ended.
 bool WaitFromHandler(pid_t pid, int seconds);
 
+// The calendar date and time of seconds since 1970 (UTC, or local with the offset added), without
+// the C library's time functions.
+struct CivilTime {
+    int year, month, day; // month 1..12
+    int hour, minute, second;
+};
+CivilTime CivilFromSeconds(int64_t seconds);
+
 // Copies at most size - 1 bytes and terminates; for buffers prepared before a crash.
 void CopyText(char* out, size_t size, const char* text);
 
