@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "sdl/sdl_init.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,8 +28,15 @@ int Present(HWND, const std::wstring& text, const std::wstring& caption, UINT ty
     const std::string narrowCaption = UnicodeToAnsi(caption);
     std::fprintf(stderr, "%s: %s\n", narrowCaption.c_str(), narrowText.c_str());
     std::fflush(stderr);
-    if (HasDesktopSession())
-        SDL_ShowSimpleMessageBox(SdlFlagsOf(type), narrowCaption.c_str(), narrowText.c_str(), nullptr);
+    if (!HasDesktopSession()) return IDOK;
+    // The box goes through the display's own driver once SDL's video is up.
+    std::string error;
+    if (!platform::sdl::InitSubsystems(SDL_INIT_VIDEO, &error) ||
+        SDL_ShowSimpleMessageBox(SdlFlagsOf(type), narrowCaption.c_str(), narrowText.c_str(), nullptr) != 0) {
+        if (error.empty()) error = SDL_GetError();
+        std::fprintf(stderr, "(no message box on the display: %s)\n", error.c_str());
+        std::fflush(stderr);
+    }
     return IDOK;
 }
 

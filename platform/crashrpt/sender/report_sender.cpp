@@ -1,6 +1,8 @@
 #include "report_sender.h"
 
 #include <SDL.h>
+
+#include "sdl/sdl_init.h"
 #include <curl/curl.h>
 #include <zip.h>
 
@@ -25,7 +27,7 @@ bool AskToSend(const std::vector<std::string>& args, const std::string& title, c
         if (arg == "--send") return true;
         if (arg == "--no-send") return false;
     }
-    if (HasDisplay()) {
+    if (HasDisplay() && platform::sdl::InitSubsystems(SDL_INIT_VIDEO)) {
         const SDL_MessageBoxButtonData buttons[] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Send"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Don't send"},
