@@ -23,7 +23,10 @@ using launcher_test::ProgramFolder;
 struct CrashCase {
     const char* name;
     const char* lumisk;
-    const char* faultAddress; // null: anywhere (a stack overflow's)
+    const char* faultAddress; // null: anywhere (a stack overflow's), or none
+    int signal = SIGSEGV;
+    const char* signalLine = "signal 11 SIGSEGV";
+    const char* code = "0xc0000005";
 };
 
 void PrintTo(const CrashCase& c, std::ostream* os) {
@@ -33,7 +36,9 @@ void PrintTo(const CrashCase& c, std::ostream* os) {
 const CrashCase kThreads[] = {{"PlatformWorker", TEST_LUMISK_CRASH_WORKER, "0x10"},
                               {"StdThread", TEST_LUMISK_CRASH_STD_THREAD, "0x10"},
                               // Only an alternate stack lets the handler run at all.
-                              {"StdThreadStackOverflow", TEST_LUMISK_CRASH_OVERFLOW, nullptr}};
+                              {"StdThreadStackOverflow", TEST_LUMISK_CRASH_OVERFLOW, nullptr},
+                              {"UncaughtException", TEST_LUMISK_CRASH_THROW, nullptr, SIGABRT, "signal 6 SIGABRT",
+                               "0x40000015"}};
 
 // The crashing thread's id, as the library said before it crashed.
 std::string CrashingThread(const std::string& output) {
@@ -56,7 +61,7 @@ TEST_P(CrashTest, ReporterPacksTheRecordWithOnlyThisProcesssLogs) {
     Outcome outcome = child.Finish();
 
     EXPECT_FALSE(outcome.exited) << outcome.output;
-    EXPECT_EQ(outcome.status, SIGSEGV) << outcome.output;
+    EXPECT_EQ(outcome.status, GetParam().signal) << outcome.output;
     const fs::path zip = folder.temp() / "CrashRpt" / ("Veltrano_" + pid + ".zip");
     EXPECT_NE(outcome.output.find("CrashSender: the report was not sent; it is kept at " + zip.string()),
               std::string::npos)
@@ -66,8 +71,8 @@ TEST_P(CrashTest, ReporterPacksTheRecordWithOnlyThisProcesssLogs) {
     const std::string& record = entries.at("crash.txt");
     EXPECT_EQ(record.rfind("LXDMP 1\n", 0), 0u);
     EXPECT_NE(record.find("\npid " + pid + "\n"), std::string::npos) << record.substr(0, 400);
-    EXPECT_NE(record.find("\nsignal 11 SIGSEGV\n"), std::string::npos);
-    EXPECT_NE(record.find("\nexception code 0xc0000005\n"), std::string::npos);
+    EXPECT_NE(record.find(std::string("\n") + GetParam().signalLine + "\n"), std::string::npos);
+    EXPECT_NE(record.find(std::string("\nexception code ") + GetParam().code + "\n"), std::string::npos);
     if (GetParam().faultAddress) {
         EXPECT_NE(record.find(std::string("\nfault address ") + GetParam().faultAddress + "\n"),
                   std::string::npos);
@@ -93,7 +98,7 @@ TEST_P(CrashTest, OwnFilterWritesTheDumpAndStartsBugReport) {
     Outcome outcome = folder.Run({});
 
     EXPECT_FALSE(outcome.exited) << outcome.output;
-    EXPECT_EQ(outcome.status, SIGSEGV) << outcome.output;
+    EXPECT_EQ(outcome.status, GetParam().signal) << outcome.output;
     std::vector<fs::path> dumps;
     for (const auto& entry : fs::directory_iterator(folder.dir()))
         if (entry.path().extension() == ".dmp") dumps.push_back(entry.path());
@@ -102,7 +107,7 @@ TEST_P(CrashTest, OwnFilterWritesTheDumpAndStartsBugReport) {
         << dumps[0];
     const std::string dump = ProgramFolder::ReadFile(dumps[0]);
     EXPECT_EQ(dump.rfind("LXDMP 1\n", 0), 0u);
-    EXPECT_NE(dump.find("\nexception code 0xc0000005\n"), std::string::npos);
+    EXPECT_NE(dump.find(std::string("\nexception code ") + GetParam().code + "\n"), std::string::npos);
     EXPECT_NE(dump.find("\nthread " + CrashingThread(outcome.output) + "\n"), std::string::npos);
     EXPECT_NE(dump.find("[modules]\n"), std::string::npos);
     EXPECT_NE(outcome.output.find("BugReport: crash dump " + dumps[0].string()), std::string::npos)

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 
 #include <windows.h>
@@ -18,6 +19,7 @@
 #define LUMISK_CRASH_WORKER 6     // a worker thread of the platform layer crashes
 #define LUMISK_CRASH_STD_THREAD 7 // a std::thread crashes
 #define LUMISK_CRASH_OVERFLOW 8   // a std::thread overflows its stack
+#define LUMISK_CRASH_THROW 9      // a std::thread lets an exception escape (the run time aborts)
 
 namespace {
 
@@ -78,6 +80,11 @@ struct Lifetime {
     Recurse(0);
 }
 
+[[maybe_unused]] void Throw() {
+    Say("crashing on thread", static_cast<int>(GetCurrentThreadId()));
+    throw std::runtime_error("nobody catches this");
+}
+
 [[maybe_unused]] DWORD WINAPI CrashingWorker(LPVOID) {
     Crash();
     return 0;
@@ -107,6 +114,8 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE instance, HWND launcherWnd) 
     std::thread(&Crash).detach();
 #elif LUMISK_MODE == LUMISK_CRASH_OVERFLOW
     std::thread(&Overflow).detach();
+#elif LUMISK_MODE == LUMISK_CRASH_THROW
+    std::thread(&Throw).detach();
 #endif
     Say("ready");
     return &g_param;
