@@ -33,12 +33,12 @@ void PrintTo(const CrashCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const CrashCase kThreads[] = {{"PlatformWorker", TEST_LUMISK_CRASH_WORKER, "0x10"},
-                              {"StdThread", TEST_LUMISK_CRASH_STD_THREAD, "0x10"},
-                              // Only an alternate stack lets the handler run at all.
-                              {"StdThreadStackOverflow", TEST_LUMISK_CRASH_OVERFLOW, nullptr},
-                              {"UncaughtException", TEST_LUMISK_CRASH_THROW, nullptr, SIGABRT, "signal 6 SIGABRT",
-                               "0x40000015"}};
+const CrashCase kThreads[] = {
+    {"PlatformWorker", TEST_LUMISK_CRASH_WORKER, "0x10"},
+    {"StdThread", TEST_LUMISK_CRASH_STD_THREAD, "0x10"},
+    // Only an alternate stack lets the handler run at all.
+    {"StdThreadStackOverflow", TEST_LUMISK_CRASH_OVERFLOW, nullptr},
+    {"UncaughtException", TEST_LUMISK_CRASH_THROW, nullptr, SIGABRT, "signal 6 SIGABRT", "0x40000015"}};
 
 // The crashing thread's id, as the library said before it crashed.
 std::string CrashingThread(const std::string& output) {

@@ -4,7 +4,10 @@
 
 #include <csignal>
 
+#include <windows.h>
+
 #include "LauncherProcess.h"
+#include "WindowMessages.h"
 
 namespace {
 using launcher_test::Outcome;
@@ -99,6 +102,29 @@ TEST(LauncherSingleInstanceTest, SecondCopyRestoresTheFirstAndEnds) {
     // The mutex went with the first copy: the next copy is a first copy again.
     launcher_test::Child next = folder.Start({});
     EXPECT_TRUE(next.WaitForLine("lumisk: run")) << next.output();
+}
+
+// Another process of the user may only ask the running copy to come to the front: a posted
+// WM_INIT_WND (which would load the library a second time) is dropped.
+TEST(LauncherSingleInstanceTest, HiddenWindowTakesOnlyTheRestoreMessageFromOtherProcesses) {
+    ProgramFolder folder(TEST_LUMISK_RESIDENT);
+    launcher_test::Child first = folder.Start({});
+    ASSERT_TRUE(first.WaitForLine("lumisk: run")) << first.output();
+    // This process looks in the copy's runtime folder, as a process of the same session would.
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", folder.runtime().c_str(), 1), 0);
+    HWND hidden = FindWindowExW(HWND_MESSAGE, nullptr, L"_Veltrano_Class__Skin0", L"Veltrano_Skin0");
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(PostMessageW(hidden, WM_INIT_WND, 0, 0));
+    EXPECT_TRUE(PostMessageW(hidden, WM_RESTORE_WND, 0, 0));
+    ASSERT_TRUE(first.WaitForLine("lumisk: restored 1")) << first.output();
+    EXPECT_TRUE(PostMessageW(hidden, WM_RESTORE_WND, 0, 0));
+    Outcome end = first.Finish();
+    EXPECT_EQ(end.status, 0) << end.output;
+    size_t creates = 0;
+    for (size_t at = end.output.find("lumisk: create"); at != std::string::npos;
+         at = end.output.find("lumisk: create", at + 1))
+        ++creates;
+    EXPECT_EQ(creates, 1u) << end.output;
 }
 
 TEST(LauncherSingleInstanceTest, CopiesOfAnotherEditionRunBesideEachOther) {
