@@ -1,8 +1,11 @@
 #include <atomic>
-#include <mutex>
-#include <cstdio>
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <unistd.h>
 
 #include "Log.h"
 
@@ -64,21 +67,61 @@ std::string LogFilePath(time_t now) {
                                     GetCurrentThreadId());
 }
 
+// The local-time text of one second and the calling thread's file for it. Both change at most once a
+// second, so each thread keeps them instead of converting the time and formatting for every line.
+struct SecondCache {
+    bool valid = false;
+    time_t second = 0;
+    std::string stamp; // "YYYY-MM-DD HH:MM:SS"
+    std::string path;
+};
+thread_local SecondCache t_second;
+
+// A forked child is another process (and its thread another thread): its file name differs.
+void ForgetSecondInChild() { t_second.valid = false; }
+[[maybe_unused]] const int g_forkHandler = pthread_atfork(nullptr, nullptr, ForgetSecondInChild);
+
+const SecondCache& CurrentSecond(time_t second) {
+    if (!t_second.valid || t_second.second != second) {
+        t_second.stamp = FormatLocal(second, "%F %T");
+        t_second.path = LogFilePath(second);
+        t_second.second = second;
+        t_second.valid = true;
+    }
+    return t_second;
+}
+
+// ":mmm" of the milliseconds, without the formatter.
+void AppendMilliseconds(std::string& out, long nanoseconds) {
+    const int ms = static_cast<int>(nanoseconds / 1000000);
+    const char text[4] = {':', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
+    out.append(text, sizeof text);
+}
+
 void AppendLine(std::atomic<bool>& folderPending, const std::string& text) {
     try {
-        time_t now = time(nullptr);
-        std::string line = GetTimeStampStringA();
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
         CreateLogFolderOnce(folderPending);
-        std::string path = LogFilePath(now);
+        const SecondCache& second = CurrentSecond(now.tv_sec);
+        std::string line;
+        line.reserve(second.stamp.size() + 4 + 3 + text.size() + 2);
+        line += second.stamp;
+        AppendMilliseconds(line, now.tv_nsec);
         line += " - ";
         line += text;
         line += "\r\n";
-        // Shared append; close-on-exec so that children started meanwhile never hold the file.
-        FILE* file = fopen(path.c_str(), "abe");
-        if (!file) return;
-        fwrite(line.data(), 1, line.size(), file);
-        fflush(file);
-        fclose(file);
+        // Shared append; close-on-exec so that children started meanwhile never hold the file. One
+        // write call puts the whole line at the end even when other writers append at the same time.
+        const int fd = open(second.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return;
+        for (size_t done = 0; done < line.size();) {
+            const ssize_t n = write(fd, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        close(fd);
     } catch (...) {
         // A lost line never reaches the caller.
     }
@@ -89,8 +132,9 @@ void AppendLine(std::atomic<bool>& folderPending, const std::string& text) {
 std::string GetTimeStampStringA() {
     struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    return FormatLocal(now.tv_sec, "%F %T") +
-           platform::win32::FormatA(":%03d", static_cast<int>(now.tv_nsec / 1000000));
+    std::string stamp = FormatLocal(now.tv_sec, "%F %T");
+    AppendMilliseconds(stamp, now.tv_nsec);
+    return stamp;
 }
 
 std::wstring GetTimeStampStringW() { return platform::win32::Utf8ToWide(GetTimeStampStringA()); }
