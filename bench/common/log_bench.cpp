@@ -12,14 +12,17 @@
 namespace {
 
 const char kText[] = "call libusb_interrupt_transfer After, iReturn(0), retSize(64), m_nEndpointIn(129)";
-const wchar_t kWideText[] = L"call libusb_interrupt_transfer After, iReturn(0), retSize(64), m_nEndpointIn(129)";
+const wchar_t kWideText[] =
+    L"call libusb_interrupt_transfer After, iReturn(0), retSize(64), m_nEndpointIn(129)";
 
 void LogLineNarrow(benchmark::State& state) {
-    for (auto _ : state) LogPrintfA(kText);
+    for (auto _ : state)
+        LogPrintfA(kText);
 }
 
 void LogLineWide(benchmark::State& state) {
-    for (auto _ : state) LogPrintfW(kWideText);
+    for (auto _ : state)
+        LogPrintfW(kWideText);
 }
 
 // What a line costs at least: its file opened for appending, the line written, the file closed.

@@ -23,8 +23,10 @@ const std::filesystem::path& BigFile() {
         std::mt19937_64 random(256);
         std::vector<uint64_t> chunk(1 << 16);
         for (size_t written = 0; written < kFileBytes; written += chunk.size() * sizeof(uint64_t)) {
-            for (auto& word : chunk) word = random();
-            out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size() * sizeof(uint64_t)));
+            for (auto& word : chunk)
+                word = random();
+            out.write(reinterpret_cast<const char*>(chunk.data()),
+                      std::streamsize(chunk.size() * sizeof(uint64_t)));
         }
         if (!out) throw std::runtime_error("cannot write the benchmark file");
         return p;
@@ -34,7 +36,8 @@ const std::filesystem::path& BigFile() {
 
 void Md5File(benchmark::State& state) {
     const std::wstring path = BigFile().wstring();
-    for (auto _ : state) benchmark::DoNotOptimize(GetFileMD5(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetFileMD5(path));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBytes));
 }
 
@@ -45,7 +48,9 @@ void Md5FileByProgram(benchmark::State& state, std::vector<std::string> command)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBytes));
 }
 
-void Configure(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5); }
+void Configure(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+}
 
 const bool g_registered = [] {
     Configure(benchmark::RegisterBenchmark("md5/file_256MiB", Md5File));
