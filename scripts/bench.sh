@@ -9,9 +9,10 @@ dir="$top/build-bench"
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then dir=$1; shift; fi
 [ $# -gt 0 ] && [ "$1" = "--" ] && shift
 
-"$top/scripts/install-deps.sh"
+# Only the table goes to standard output; the build and each binary's own report go to standard error.
+"$top/scripts/install-deps.sh" >&2
 "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=OFF -DKORVANE_BENCH=ON \
-    -DKORVANE_TESTS=OFF
+    -DKORVANE_TESTS=OFF >&2
 
 results=$(mktemp)
 trap 'rm -f "$results" "$results".one' EXIT
@@ -31,7 +32,8 @@ for bin in "$dir"/bench/*; do
     fi
 done
 
-# name,iterations,real_time,cpu_time,time_unit,... -> figure/baseline table; times in one unit.
+# name,iterations,real_time,cpu_time,time_unit,... -> figure/baseline table; times in one unit. A
+# benchmark run with repetitions is represented by its median; its other aggregates are left out.
 awk -F, '
 function strip(n) {
     gsub(/^"|"$/, "", n)
@@ -47,9 +49,11 @@ function show(t) {
 }
 {
     name = strip($1)
-    if (name ~ /_(mean|median|stddev|cv)$/ || $3 == "") next
-    time[name] = ns($3, $5)
-    order[++count] = name
+    if ($3 == "" || name ~ /_(mean|stddev|cv)$/) next
+    median = sub(/_median$/, "", name)
+    if (!(name in time)) order[++count] = name
+    if (median) { time[name] = ns($3, $5); hasMedian[name] = 1 }
+    else if (!(name in hasMedian)) time[name] = ns($3, $5)
 }
 END {
     printf "%-52s %14s  %-36s %14s %8s\n", "figure", "time", "baseline", "baseline time", "ratio"

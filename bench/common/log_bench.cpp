@@ -36,11 +36,16 @@ void BareAppend(benchmark::State& state) {
     }
 }
 
+// File system times drift on a shared machine: several short runs each, and their medians compared.
+void Configure(benchmark::internal::Benchmark* b) {
+    b->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.2);
+}
+
 const bool g_registered = [] {
-    benchmark::RegisterBenchmark("log/narrow_line", LogLineNarrow);
-    benchmark::RegisterBenchmark("log/narrow_line/baseline", BareAppend);
-    benchmark::RegisterBenchmark("log/wide_line", LogLineWide);
-    benchmark::RegisterBenchmark("log/wide_line/baseline", BareAppend);
+    Configure(benchmark::RegisterBenchmark("log/narrow_line", LogLineNarrow));
+    Configure(benchmark::RegisterBenchmark("log/narrow_line/baseline", BareAppend));
+    Configure(benchmark::RegisterBenchmark("log/wide_line", LogLineWide));
+    Configure(benchmark::RegisterBenchmark("log/wide_line/baseline", BareAppend));
     return true;
 }();
 

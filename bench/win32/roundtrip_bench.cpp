@@ -139,9 +139,13 @@ const bool g_registered = [] {
         const std::string name = "win32/post_round_trip/idle_waiters:" + std::to_string(idle);
         benchmark::RegisterBenchmark(name.c_str(), PostRoundTrip, idle)
             ->UseRealTime()
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((name + "/baseline").c_str(), ConditionVariablePair, idle)
             ->UseRealTime()
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMicrosecond);
     }
     return true;
