@@ -206,6 +206,20 @@ TEST(LogFile, EachLineCarriesTheTimeOfItsOwnSecondAndItsFileTheHourOfIt) {
     }
 }
 
+struct LogsWhenDestroyed {
+    ~LogsWhenDestroyed() { LogPrintfA("thread-local teardown"); }
+};
+
+TEST(LogFile, LinesWrittenWhileAThreadsLocalObjectsAreDestroyedAreKept) {
+    // Made before the thread's first line, so destroyed after whatever the log keeps per thread.
+    DWORD tid = RunOnFreshThread([] {
+        static thread_local LogsWhenDestroyed late;
+        (void)&late;
+        LogPrintfA("first");
+    });
+    EXPECT_EQ(ThreadLogLines(tid), (Lines{"first", "thread-local teardown"}));
+}
+
 TEST(LogPaths, DescribeTheExecutable) {
     std::string folder = common_test::ProgramFolder().string() + "/";
     EXPECT_EQ(GetModuleFullPathA(), folder + "Korvane");
