@@ -3,6 +3,7 @@
 #include <afxwin.h>
 
 #include "Log.h"
+#include "models/SentMessageWait.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ void CDeviceDetectorWnd::Shutdown() {
     // A handler already under way may be sending to this thread (the manager's messages go to the
     // window of the thread that made it): run those sends while waiting, or each thread would wait
     // for the other.
-    if (HANDLE thread = m_hThread) {
-        while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        }
-    }
+    WaitHandlingSentMessages(m_hThread);
     Stop(INFINITE);
 }
 

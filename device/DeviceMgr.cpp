@@ -22,12 +22,16 @@ CDeviceMgr::CDeviceMgr(HWND hWnd) : m_hWnd(hWnd) {
     m_hStopArrival = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_pDetectorWnd = std::make_shared<CDeviceDetectorWnd>();
     m_pDetectorWnd->SetEventHandler(this);
+    // firmware upgrade: no step reports once the manager stops
+    m_upgradeMCU.SetStopFlag(&m_bUpgradeStopping);
+    m_upgradeNearLink.SetStopFlag(&m_bUpgradeStopping);
+    m_upgradeFOT.SetStopFlag(&m_bUpgradeStopping);
+    m_upgradeUFW.SetStopFlag(&m_bUpgradeStopping);
 }
 
 CDeviceMgr::~CDeviceMgr() {
     CScopeLog trace("CDeviceMgr::~CDeviceMgr");
-    StopArrival();  // arrival: the detector thread is joined before anything it uses goes
-    StopUpgrade();  // firmware upgrade: its threads end before the device goes
+    StopAll();
     m_matchedDevice = MatchedDevice{};
     {
         std::lock_guard<std::mutex> guard(m_deviceLock);
@@ -51,8 +55,17 @@ bool CDeviceMgr::InitDevice() {
 
 void CDeviceMgr::UninitDevice() {
     CScopeLog trace("CDeviceMgr::UninitDevice");
-    // The detector is joined, not let go: it may be building a device on this manager.
+    StopAll();
+}
+
+void CDeviceMgr::StopAll() {
+    // Every wait of every thread is told first, so that none of them holds up the joins below: the
+    // detector may be building a device on this manager and a step may be reporting to the window.
+    m_bUpgradeStopping = true;
+    if (m_hUpgradeStop) SetEvent(m_hUpgradeStop);
+    SetEvent(m_hStopArrival);
     StopArrival();
+    StopUpgrade();
     m_usbMonitor.StopMonitoring();
 }
 

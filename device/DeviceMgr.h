@@ -40,8 +40,8 @@ public:
     // Creates the log folder beside the program, runs the start-up search and starts the detector
     // thread; true when the thread runs.
     bool InitDevice();
-    // Joins the detector thread, ends the USB threads and closes the controller before the manager is
-    // deleted.
+    // Before the manager is deleted: stops the detector, the upgrade and the USB threads and closes the
+    // controller, without holding the calling (window) thread up for the reports under way.
     void UninitDevice();
 
     int32_t GetDevType() override;
@@ -134,6 +134,8 @@ public:
     UsbOpenResult GetLastOpenRefusal(uint32_t* vidPid = nullptr) const;
 
 private:
+    // Everything UninitDevice does; safe to call again.
+    void StopAll();
     // Ends the arrival work for good: pauses return at once, the detector thread is joined.
     void StopArrival();
     // A pause of the detector's fixed length; false (at once) when the manager is stopping.
@@ -186,10 +188,13 @@ public:
     // For the removal handling: while a step waits for a device of a new identity, the window is not
     // told the device went.
     bool UpgradeWaitsForDevice() const { return m_nWaitUDiskStep.load() != -1; }
-    // Before the manager goes: no step or task starts any more and every upgrade wait ends.
+    // Before the manager goes: no step or task starts any more, every upgrade wait ends and the step
+    // threads and tasks are joined while what they send to this thread's window is run.
     void StopUpgrade();
 
 private:
+    // Waits for the tasks queued so far to end.
+    void DrainUpgradeTasks();
     void FotPreparationTask(int32_t nStepIndex);
     void UfwPreparationTask(int32_t nStepIndex);
     // Waits for the arrival handling to signal the device of the new identity; false on time-out.
@@ -214,7 +219,10 @@ private:
     int32_t m_nLaunchVexoType = 0;
     std::atomic<int32_t> m_nWaitUDiskStep{-1};
     std::atomic<bool> m_bUfwPending{false};
+    // The manager-wide stop: set first when the manager goes, before any step is cancelled.
     std::atomic<bool> m_bUpgradeStopping{false};
+    // Steps started and tasks queued, so that the stop sees whether a round let one through.
+    std::atomic<uint32_t> m_nUpgradeStarts{0};
     HANDLE m_hWaitUDisk = nullptr;
     HANDLE m_hUpgradeStop = nullptr;
     // Creates the two events before the threads that wait on them and closes them after those ended.

@@ -77,9 +77,12 @@ void CUsbMonitor::RemoveAllRecvCallback() {
     m_pRecvThread->RemoveAllSlots();
 }
 
-void CUsbMonitor::SendCmd(const CCmdPtr& cmd) {
+bool CUsbMonitor::SendCmd(const CCmdPtr& cmd) {
     CScopeLog trace("CUsbMonitor::SendCmd");
-    if (cmd && !m_pSendThread->PushCmd(cmd)) cmd->Complete(CMD_CANCELLED);
+    if (!cmd) return false;
+    if (m_pSendThread->PushCmd(cmd)) return true;
+    cmd->Complete(CMD_CANCELLED);
+    return false;
 }
 
 CCmdPtr CUsbMonitor::CurrentCmd() const {

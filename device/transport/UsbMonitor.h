@@ -69,8 +69,9 @@ public:
     bool RegisterRecvCallback(const std::wstring& name, RecvCallback callback);
     void RemoveAllRecvCallback();
 
-    // Hands a command to the send thread; without a running send thread it is cancelled at once.
-    void SendCmd(const CCmdPtr& cmd);
+    // Hands a command to the send thread; without a running send thread it is cancelled at once, and
+    // false is returned.
+    bool SendCmd(const CCmdPtr& cmd);
 
 private:
     friend class CUsbSendThread;

@@ -50,7 +50,10 @@ bool CDeviceMgr::ReadyForFot_UDisk_Delegate(int32_t nStepIndex) {
         return true;
     }
     LogPrintfA("call m_upgradeDelegate ThreadDelegate.commit(func 4...");
-    if (!m_bUpgradeStopping) m_upgradeDelegate.commit([this, nStepIndex] { FotPreparationTask(nStepIndex); });
+    if (!m_bUpgradeStopping) {
+        ++m_nUpgradeStarts;
+        m_upgradeDelegate.commit([this, nStepIndex] { FotPreparationTask(nStepIndex); });
+    }
     LogPrintfA("Exit 2");
     return true;
 }
@@ -100,7 +103,10 @@ bool CDeviceMgr::ReadyForUfw_UDisk_Delegate(int32_t nStepIndex) {
     CScopeLog trace("CDeviceMgr::ReadyForUfw_UDisk_Delegate");
     LogPrintfA("nStepIndex(%d)", nStepIndex);
     LogPrintfA("call m_upgradeDelegate ThreadDelegate.commit(func 5...");
-    if (!m_bUpgradeStopping) m_upgradeDelegate.commit([this, nStepIndex] { UfwPreparationTask(nStepIndex); });
+    if (!m_bUpgradeStopping) {
+        ++m_nUpgradeStarts;
+        m_upgradeDelegate.commit([this, nStepIndex] { UfwPreparationTask(nStepIndex); });
+    }
     return true;
 }
 
