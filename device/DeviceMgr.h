@@ -2,6 +2,7 @@
 // The device library's single entry object: owns the USB layer and the current device object, and
 // forwards every IDevice operation to that object, answering itself when no controller is present.
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -213,6 +214,9 @@ private:
 
     mutable std::mutex m_upgradeLock;  // the step map, between step threads, tasks and the caller
     UpgradeStepList m_mapUpgradeSteps;
+    // The copies the steps point at, kept for the manager's life (a step thread of an earlier upgrade
+    // may still read its entry); a deque, so that adding never moves one.
+    std::deque<UpgradeFileInfo> m_upgradeEntries;
     std::atomic<int32_t> m_nCurStep{0};
     int32_t m_nStepCount = 0;
     int32_t m_nLaunchDevType = 0;

@@ -79,7 +79,12 @@ void CDeviceMgr::PrepareUpgradeSteps(const UpgradeStepList& steps) {
     CScopeLog trace("CDeviceMgr::PrepareUpgradeSteps");
     {
         std::lock_guard<std::mutex> guard(m_upgradeLock);
+        // The caller's array may go as soon as the upgrade has started: the steps point at copies.
         m_mapUpgradeSteps = steps;
+        for (auto& [type, entries] : m_mapUpgradeSteps) {
+            for (UpgradeFileInfo*& entry : entries)
+                if (entry) entry = &m_upgradeEntries.emplace_back(*entry);
+        }
         m_nStepCount = int32_t(m_mapUpgradeSteps.size());
     }
     LogPrintfA("m_mapUpgradeSteps.size(%d)", m_nStepCount);

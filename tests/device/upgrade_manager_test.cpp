@@ -296,6 +296,26 @@ TEST_F(ManagerUpgrade, TheUfwImageIsTheOneOfTheLibraryTheArrivedDiskNeeds) {
     }
 }
 
+// The caller's array of entries may go as soon as the upgrade started: the later steps still find
+// their files.
+TEST_F(ManagerUpgrade, TheCallersEntriesMayGoOnceTheUpgradeStarted) {
+    const Bytes fot = Pattern(1000, 81);
+    ModeSwitch::Options options = VandrelDisk();
+    options.returnAfterFotBytes = fot.size();
+    Attach(0x413D, 0x2114, options);
+    auto files = std::make_unique<UpgradeFileInfo[]>(2);
+    files[0] = Entry(UPGRADE_FILE_FOT, WriteFile("later.fot", fot));
+    files[1] = Entry(UPGRADE_FILE_BIN, WriteFile("first.bin", Pattern(3 * 60, 82)));
+    ASSERT_TRUE(m_manager->FirmwareUpgrade(files.get(), 2));
+    std::fill_n(reinterpret_cast<char*>(files.get()), 2 * sizeof(UpgradeFileInfo), char(0x5A));
+    files.reset();
+    ASSERT_TRUE(m_window.PumpUntilEnd(60000));
+    testwin::Drain();
+    EXPECT_EQ(Sent(m_window.Messages()).back(), (UpgradeMessage{WM_UPGRADE_SUCCESS, 0, 0, {}}));
+    EXPECT_EQ(StepNotices(m_window.Messages()), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(Crc32(m_switch->FotWritten()), Crc32(fot));
+}
+
 // Closing the program while a step reports its progress: the window's thread destroys the manager while
 // the step waits in a send to that window. The destruction must return, and nothing reaches the window
 // after it.
