@@ -16,7 +16,6 @@ template <typename R, typename Call> R Forward(const std::shared_ptr<IDevice>& d
 
 CDeviceMgr::CDeviceMgr(HWND hWnd) : m_hWnd(hWnd) {
     CScopeLog trace("CDeviceMgr::CDeviceMgr");
-    m_matchedDevice = MatchedDevice{};
     m_pCmdHelper = std::make_shared<CUsbCmdHelper>(&m_usbMonitor);
     // arrival: the detector thread starts in InitDevice and reports to this manager
     m_hStopArrival = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -32,7 +31,6 @@ CDeviceMgr::CDeviceMgr(HWND hWnd) : m_hWnd(hWnd) {
 CDeviceMgr::~CDeviceMgr() {
     CScopeLog trace("CDeviceMgr::~CDeviceMgr");
     StopAll();
-    m_matchedDevice = MatchedDevice{};
     {
         std::lock_guard<std::mutex> guard(m_deviceLock);
         m_pDevice.reset();
@@ -85,10 +83,23 @@ int32_t CDeviceMgr::GetVexoDevType() {
 }
 
 // The manager names no device and holds no device information of its own; mark and version are the
-// texts of the last detection, also after the controller left.
+// texts of the last detection, also after the controller left. Each returned text stays as it is until
+// the same thread asks for it again.
 const wchar_t* CDeviceMgr::GetDeviceName() { return kEmptyText; }
-const wchar_t* CDeviceMgr::GetDeviceMark() { return m_szMark; }
-const wchar_t* CDeviceMgr::GetDeviceVersion() { return m_devVer; }
+const wchar_t* CDeviceMgr::GetDeviceMark() {
+    // A copy of the caller's thread: the next detection cannot rewrite what the caller reads.
+    thread_local std::wstring copy;
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    copy = m_mark;
+    return copy.c_str();
+}
+
+const wchar_t* CDeviceMgr::GetDeviceVersion() {
+    thread_local std::wstring copy;
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    copy = m_version;
+    return copy.c_str();
+}
 const wchar_t* CDeviceMgr::GetDeviceInfo() { return kEmptyText; }
 
 bool CDeviceMgr::SetDeviceInfo(uint32_t) { return false; }

@@ -118,7 +118,8 @@ public:
     void OnDeviceChangeHandler(UINT event, void* header) override;
     // Whether a notification's device name concerns a supported device (see DeviceArrival.cpp).
     bool IsMatchDevice(const wchar_t* deviceName);
-    MatchedDevice* GetMatchDevice() { return &m_matchedDevice; }
+    // The device of the last identification, copied under the device lock.
+    MatchedDevice GetMatchDevice() const;
     // The start-up search: the first supported device present, built and opened.
     bool FindDevice();
     // Builds (and for a controller opens) the device object of the record, and announces it.
@@ -157,16 +158,23 @@ private:
     // free the object while a call runs on it.
     std::shared_ptr<IDevice> CurrentDevice() const;
 
-    MatchedDevice m_matchedDevice;
-    wchar_t m_szDevicePath[MAX_PATH] = {};
+    // What the detector thread learns of a device, read by the window's thread and the upgrade: all
+    // written and read under the device lock, and handed out as copies.
+    void SetMatchDevice(const MatchedDevice& device);
+    void SetIdentity(const std::wstring& mark, const std::wstring& version);
+    std::wstring DevicePath() const;
+    void SetDevicePath(const std::wstring& path);
+
     int32_t m_nVexoType = 0;
     HWND m_hWnd;
-    wchar_t m_szMark[30] = {};
-    wchar_t m_devVer[30] = {};
     CUsbMonitor m_usbMonitor;
     std::shared_ptr<CUsbCmdHelper> m_pCmdHelper;
     mutable std::mutex m_deviceLock;
     std::shared_ptr<IDevice> m_pDevice;
+    MatchedDevice m_matchedDevice;
+    std::wstring m_devicePath;
+    std::wstring m_mark;     // the texts of the last detection, at most kIdentityLength characters
+    std::wstring m_version;
 
     // ---- firmware upgrade: the steps of the running upgrade and the threads that run them
     // (device/upgrade/DeviceMgrUpgrade.cpp). Declared last, so that they end before the device goes.

@@ -80,7 +80,7 @@ void CDeviceMgr::FotPreparationTask(int32_t nStepIndex) {
         return;
     }
     ScanSysDeviceMgr();
-    if (!WaitForUpgradeDisk() || m_matchedDevice.m_nType == -1) {
+    if (!WaitForUpgradeDisk() || GetMatchDevice().m_nType == -1) {
         LogPrintfW(L"切换U盘模式失败,无法识别设备!\n");
         SendUpgradeFail(kWhere, __LINE__);
         LogPrintfA("Exit 2");
@@ -136,7 +136,7 @@ void CDeviceMgr::UfwPreparationTask(int32_t nStepIndex) {
         }
         ScanSysDeviceMgr();
         // The arrival handling identified the device of the new identity before it signalled.
-        type = WaitForUpgradeDisk() ? m_matchedDevice.m_nType : -1;
+        type = WaitForUpgradeDisk() ? GetMatchDevice().m_nType : -1;
         if (type == -1) {
             LogPrintfW(L"切换U盘模式失败,无法识别设备!\n");
             SendUpgradeFail(kWhere, __LINE__);

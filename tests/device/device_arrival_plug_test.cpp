@@ -101,6 +101,28 @@ TEST_F(ControllerArrival, ControllerBackAfterRemovalIsAnnouncedAgain) {
     EXPECT_EQ(m_manager->GetVexoDevType(), VEXO_TORVY2);
 }
 
+// The texts handed to the window are its own: the next controller's detection, on the detector thread,
+// does not rewrite what the window still reads.
+TEST_F(ControllerArrival, TheIdentityTextsHandedOutStayWhenTheNextControllerArrives) {
+    CreateManager();
+    const wchar_t* mark = nullptr;
+    const wchar_t* version = nullptr;
+    {
+        SimController first(m_testbed, Model(0x413D, 0x2104)); // "VQ-KQ7L", version 010203
+        ASSERT_TRUE(WaitForAnnouncements(1));
+        mark = m_manager->GetDeviceMark();
+        version = m_manager->GetDeviceVersion();
+        first.Unplug();
+        ASSERT_TRUE(WaitForAnnouncements(2));
+    }
+    SimController second(m_testbed, Model(0x413D, 0x2114)); // "VQ-WQZ8", version 21
+    ASSERT_TRUE(WaitForAnnouncements(3));
+    EXPECT_EQ(std::wstring(mark), L"VQ-KQ7L");
+    EXPECT_EQ(std::wstring(version), L"010203");
+    EXPECT_EQ(std::wstring(m_manager->GetDeviceMark()), L"VQ-WQZ8");
+    EXPECT_EQ(std::wstring(m_manager->GetDeviceVersion()), L"21");
+}
+
 TEST_F(ControllerArrival, ASecondControllerIsIgnoredWhileTheFirstIsConnected) {
     CreateManager();
     SimController first(m_testbed, Model(0x413D, 0x2114));
