@@ -77,6 +77,7 @@ void CDeviceDetectorWnd::LoopProcess() {
         if (!m_hDevNotify) LogPrintfA("RegisterDeviceNotificationW failed, error(%d)", GetLastError());
     }
     SetEvent(m_hReady);
+    if (m_startupTask && !m_bExit) m_startupTask();
 
     MSG msg;
     while (!m_bExit) {

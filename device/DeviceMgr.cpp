@@ -6,6 +6,8 @@
 namespace {
 
 const wchar_t kEmptyText[] = L"";
+// Logged by the detector thread when the start-up search is over, found or not.
+const char kStartupSearchEnded[] = "start-up search ended";
 
 // The device's answer, or the manager's own when no device is present.
 template <typename R, typename Call> R Forward(const std::shared_ptr<IDevice>& device, R noDevice, Call call) {
@@ -44,7 +46,12 @@ bool CDeviceMgr::InitDevice() {
     CScopeLog trace("CDeviceMgr::InitDevice");
     std::wstring folder = GetExeDir() + L"Log/";
     if (!IsPathExist(folder)) CreateDirTree(folder);
-    FindDevice();
+    // The search may wait seconds for a controller that does not answer: it runs on the detector
+    // thread, which announces what it finds as it announces an arrival.
+    m_pDetectorWnd->SetStartupTask([this] {
+        FindDevice();
+        LogPrintfA("%s", kStartupSearchEnded);
+    });
     LogPrintfA("call m_pDetectorWnd->Start(), launch thread...");
     const bool started = m_pDetectorWnd->Start();
     if (started) m_pDetectorWnd->WaitReady();
@@ -62,6 +69,7 @@ void CDeviceMgr::StopAll() {
     m_bUpgradeStopping = true;
     if (m_hUpgradeStop) SetEvent(m_hUpgradeStop);
     SetEvent(m_hStopArrival);
+    m_usbMonitor.AbortCommands();
     StopArrival();
     StopUpgrade();
     m_usbMonitor.StopMonitoring();

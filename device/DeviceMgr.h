@@ -38,8 +38,9 @@ public:
     CDeviceMgr(const CDeviceMgr&) = delete;
     CDeviceMgr& operator=(const CDeviceMgr&) = delete;
 
-    // Creates the log folder beside the program, runs the start-up search and starts the detector
-    // thread; true when the thread runs.
+    // Creates the log folder beside the program and starts the detector thread, which runs the start-up
+    // search before it handles any notification; true when the thread runs. Returns without waiting
+    // for the search.
     bool InitDevice();
     // Before the manager is deleted: stops the detector, the upgrade and the USB threads and closes the
     // controller, without holding the calling (window) thread up for the reports under way.
