@@ -27,6 +27,8 @@ void CDeviceDetectorWnd::WaitReady() {
 
 void CDeviceDetectorWnd::Shutdown() {
     m_bExit = true;
+    // Joined already (Stop would only pause).
+    if (!m_hThread) return;
     // A thread just started may not have its window yet: wait until it has one or has ended, so that
     // the close below reaches it.
     WaitReady();

@@ -64,6 +64,7 @@ void CDeviceMgr::UninitDevice() {
 }
 
 void CDeviceMgr::StopAll() {
+    if (m_bStopped.exchange(true)) return;
     // Every wait of every thread is told first, so that none of them holds up the joins below: the
     // detector may be building a device on this manager and a step may be reporting to the window.
     m_bUpgradeStopping = true;

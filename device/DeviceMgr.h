@@ -137,8 +137,9 @@ public:
     UsbOpenResult GetLastOpenRefusal(uint32_t* vidPid = nullptr) const;
 
 private:
-    // Everything UninitDevice does; safe to call again.
+    // Everything UninitDevice does; a second call returns at once.
     void StopAll();
+    std::atomic<bool> m_bStopped{false};
     // Ends the arrival work for good: pauses return at once, the detector thread is joined.
     void StopArrival();
     // A pause of the detector's fixed length; false (at once) when the manager is stopping.

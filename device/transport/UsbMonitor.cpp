@@ -68,8 +68,9 @@ void CUsbMonitor::StopMonitoring() {
     if (m_bLibusbReady) WakeInterruptTransfers();
     // No sender waits longer; a command already completed keeps its outcome.
     if (CCmdPtr cmd = CurrentCmd(); !cmd->IsCompleted()) cmd->Complete(CMD_CANCELLED);
-    m_pSendThread->Stop(INFINITE);
-    m_pRecvThread->Stop(INFINITE);
+    // A Stop pauses even for a thread that is not there: only running threads are stopped.
+    if (!m_pSendThread->WaitEnded(0)) m_pSendThread->Stop(INFINITE);
+    if (!m_pRecvThread->WaitEnded(0)) m_pRecvThread->Stop(INFINITE);
     ClearDeviceState();
 }
 

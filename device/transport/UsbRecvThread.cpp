@@ -39,7 +39,9 @@ CUsbRecvThread::CUsbRecvThread(CUsbMonitor& monitor) : m_monitor(monitor) {
                monitor.m_nBulkSize);
 }
 
-CUsbRecvThread::~CUsbRecvThread() { Stop(INFINITE); }
+CUsbRecvThread::~CUsbRecvThread() {
+    if (m_hThread) Stop(INFINITE);
+}
 
 bool CUsbRecvThread::WaitEnded(DWORD milliseconds) {
     return !m_hThread || WaitForSingleObject(m_hThread, milliseconds) == WAIT_OBJECT_0;

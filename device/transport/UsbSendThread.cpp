@@ -36,7 +36,9 @@ CUsbSendThread::CUsbSendThread(CUsbMonitor& monitor) : m_monitor(monitor) {
                monitor.m_nBulkSize);
 }
 
-CUsbSendThread::~CUsbSendThread() { Stop(INFINITE); }
+CUsbSendThread::~CUsbSendThread() {
+    if (m_hThread) Stop(INFINITE);
+}
 
 bool CUsbSendThread::Launch() {
     m_cmdQ.Open();

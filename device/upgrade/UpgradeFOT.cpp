@@ -24,7 +24,7 @@ template <typename F> bool Bind(HMODULE module, F& function, const char* name) {
 CUpgradeFOT::CUpgradeFOT(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {}
 
 CUpgradeFOT::~CUpgradeFOT() {
-    Stop(INFINITE);
+    Join();
     FreeUpgradeDLL();
 }
 

@@ -10,14 +10,14 @@
 
 CUpgradeThread::CUpgradeThread(HWND hWnd, IUpgradeStepOwner* owner) : m_hWnd(hWnd), m_pMgr(owner) {}
 
-CUpgradeThread::~CUpgradeThread() { Stop(INFINITE); }
+CUpgradeThread::~CUpgradeThread() { Join(); }
 
 void CUpgradeThread::Cancel() {
     m_bCancelled = true;
     m_bExit = true;
     // A report already under way may be waiting for this very thread: Stop alone would wait for ever.
     if (m_dwThreadId != GetCurrentThreadId()) WaitHandlingSentMessages(m_hThread);
-    Stop(INFINITE);
+    Join();
 }
 
 bool CUpgradeThread::Upgrade(std::shared_ptr<IDevice> pDev, UpgradeFileInfo* file) {

@@ -30,6 +30,11 @@ public:
     // The owner's stop flag, set before it cancels any step: once it is set no step reports anything.
     void SetStopFlag(const std::atomic<bool>* stopping) { m_pStopping = stopping; }
 
+    // Joins a thread of an earlier run; without one it returns at once (Stop always pauses).
+    void Join() {
+        if (m_hThread) Stop(INFINITE);
+    }
+
     int32_t StepIndex() const { return m_nStepIndex; }
     void SetStepIndex(int32_t index) { m_nStepIndex = index; }
     const std::wstring& LastError() const { return m_strError; }

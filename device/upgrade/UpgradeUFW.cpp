@@ -18,7 +18,7 @@ std::atomic<CUpgradeUFW*> g_ufwStep{nullptr};
 CUpgradeUFW::CUpgradeUFW(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {}
 
 CUpgradeUFW::~CUpgradeUFW() {
-    Stop(INFINITE);
+    Join();
     FreeUpgradeDLL();
 }
 
