@@ -102,26 +102,10 @@ std::unique_ptr<SimController> Plug(Testbed& testbed, Controller kind) {
     return sim;
 }
 
-// Creation: the call only; the manager is destroyed untimed once its search is as far as it gets.
-void BM_CreateManager(benchmark::State& state) {
-    const auto kind = Controller(state.range(0));
-    device_test::TarnoxLibrary library;
-    Testbed testbed;
-    std::unique_ptr<SimController> sim = Plug(testbed, kind);
-    for (auto _ : state) {
-        Window window;
-        const auto start = Clock::now();
-        IDevice* manager = library.Create(window.window.hwnd());
-        state.SetIterationTime(Seconds(Clock::now() - start));
-        if (kind == Controller::Answering) testwin::PumpUntil([&] { return window.plugs > 0; }, kPatienceMs);
-        library.Destroy(manager);
-        testwin::Drain();
-    }
-}
-
-// Destruction: with the answering controller announced, with the silent one in its mode query, with
-// none once the search had time to end.
-void BM_DestroyManager(benchmark::State& state) {
+// One manager made and destroyed per iteration, one of the two calls timed. Before the destruction the
+// answering controller is announced, the silent one is in its mode query, and with none the search
+// had time to end.
+void CreateAndDestroy(benchmark::State& state, bool timeCreation) {
     const auto kind = Controller(state.range(0));
     device_test::TarnoxLibrary library;
     Testbed testbed;
@@ -129,16 +113,21 @@ void BM_DestroyManager(benchmark::State& state) {
     for (auto _ : state) {
         Window window;
         if (sim) sim->ClearRecords();
+        auto start = Clock::now();
         IDevice* manager = library.Create(window.window.hwnd());
+        if (timeCreation) state.SetIterationTime(Seconds(Clock::now() - start));
         if (kind == Controller::Answering) testwin::PumpUntil([&] { return window.plugs > 0; }, kPatienceMs);
         if (kind == Controller::Silent) sim->WaitForCommands(1, std::chrono::milliseconds(kPatienceMs));
         if (kind == Controller::None) testwin::PumpUntil([] { return false; }, 200);
-        const auto start = Clock::now();
+        start = Clock::now();
         library.Destroy(manager);
-        state.SetIterationTime(Seconds(Clock::now() - start));
+        if (!timeCreation) state.SetIterationTime(Seconds(Clock::now() - start));
         testwin::Drain();
     }
 }
+
+void BM_CreateManager(benchmark::State& state) { CreateAndDestroy(state, true); }
+void BM_DestroyManager(benchmark::State& state) { CreateAndDestroy(state, false); }
 
 // The close of the program while a step of an upgrade reports its progress: the destruction, from the
 // request to its return. A destruction that does not return within a minute ends the process.
