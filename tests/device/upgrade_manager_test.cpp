@@ -361,6 +361,9 @@ TEST_F(ManagerUpgrade, DestroyingTheManagerWhileAStepReportsProgressReturns) {
         testwin::Drain();
         EXPECT_EQ(m_window.Messages().size(), atDestruction) << "a message reached the window after the manager went";
         EXPECT_EQ(MessageWindow::Count(m_window.Messages(), WM_UPGRADE_SUCCESS), 0u) << "the step was not under way";
+        if (c.type == UPGRADE_FILE_FOT) {
+            EXPECT_LT(m_switch->FotWritten().size(), fot.size()) << "the write went on";
+        }
     }
 }
 
