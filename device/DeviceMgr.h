@@ -175,7 +175,7 @@ private:
     std::shared_ptr<IDevice> m_pDevice;
     MatchedDevice m_matchedDevice;
     std::wstring m_devicePath;
-    std::wstring m_mark;     // the texts of the last detection, at most kIdentityLength characters
+    std::wstring m_mark; // the texts of the last detection, at most kIdentityLength characters
     std::wstring m_version;
 
     // ---- firmware upgrade: the steps of the running upgrade and the threads that run them

@@ -31,8 +31,8 @@
 namespace {
 
 using simcontroller::Bytes;
-using simcontroller::ModeSwitch;
 using simcontroller::ModelByUsbId;
+using simcontroller::ModeSwitch;
 using simcontroller::Reaction;
 using simcontroller::SimController;
 using simcontroller::Testbed;
@@ -61,7 +61,8 @@ public:
     }
     std::filesystem::path File(const std::string& name, const Bytes& bytes) const {
         const std::filesystem::path path = m_root / "bin" / "tmp" / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
 
@@ -91,7 +92,9 @@ struct Window {
     }};
 };
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 enum class Controller { None, Answering, Silent };
 
@@ -126,8 +129,12 @@ void CreateAndDestroy(benchmark::State& state, bool timeCreation) {
     }
 }
 
-void BM_CreateManager(benchmark::State& state) { CreateAndDestroy(state, true); }
-void BM_DestroyManager(benchmark::State& state) { CreateAndDestroy(state, false); }
+void BM_CreateManager(benchmark::State& state) {
+    CreateAndDestroy(state, true);
+}
+void BM_DestroyManager(benchmark::State& state) {
+    CreateAndDestroy(state, false);
+}
 
 // The close of the program while a step of an upgrade reports its progress: the destruction, from the
 // request to its return. A destruction that does not return within a minute ends the process.
@@ -190,12 +197,30 @@ void BM_DestroyDuringUpgradeStep(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CreateManager)->ArgName("none0_answering1_silent2")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DestroyManager)->ArgName("none0_answering1_silent2")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DestroyDuringUpgradeStep)->ArgName("bin0_fot1_ufw2")->Arg(UPGRADE_FILE_BIN)->Arg(UPGRADE_FILE_FOT)
-    ->Arg(UPGRADE_FILE_UFW)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateManager)
+    ->ArgName("none0_answering1_silent2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyManager)
+    ->ArgName("none0_answering1_silent2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyDuringUpgradeStep)
+    ->ArgName("bin0_fot1_ufw2")
+    ->Arg(UPGRADE_FILE_BIN)
+    ->Arg(UPGRADE_FILE_FOT)
+    ->Arg(UPGRADE_FILE_UFW)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // The simulated devices need umockdev's preload, given to the process before it starts.

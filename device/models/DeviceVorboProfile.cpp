@@ -177,5 +177,6 @@ bool CDeviceVorbo::SetDefProfile_v35_SendOnly(uint8_t index, const gamepad_def_t
         SetLastError(ERROR_NOT_READY);
         return false;
     }
-    return m_pCmdHelper->SendCmdOnlyNoWait(packet.data(), uint16_t(std::min<size_t>(packet.size(), UINT16_MAX)));
+    return m_pCmdHelper->SendCmdOnlyNoWait(packet.data(),
+                                           uint16_t(std::min<size_t>(packet.size(), UINT16_MAX)));
 }

@@ -25,7 +25,8 @@ bool CUsbCmdHelper::SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size) {
     CScopeLog trace("CUsbCmdHelper::SendCmdOnlyNoWait");
     if (!Acceptable("CUsbCmdHelper::SendCmdOnlyNoWait", bytes, size)) return false;
     if (m_pMonitor->SendCmd(CCmdPtr(new CUsbCmd(bytes, size)))) return true;
-    LogPrintfA("%s, cancelled: the controller's send thread does not run", "CUsbCmdHelper::SendCmdOnlyNoWait");
+    LogPrintfA("%s, cancelled: the controller's send thread does not run",
+               "CUsbCmdHelper::SendCmdOnlyNoWait");
     SetLastError(ERROR_NOT_READY);
     return false;
 }

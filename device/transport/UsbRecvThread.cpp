@@ -73,8 +73,8 @@ void CUsbRecvThread::ReadFromUsb() {
     LogPrintfA("call libusb_interrupt_transfer Before, m_nBulkSize(%d), m_nEndpointIn(%d)", bulkSize, endpoint);
     // A stop cancels the read at once rather than waiting for its time-out.
     const int result = CancellableInterruptTransfer(m_monitor.m_hDevice, uint8_t(endpoint), buffer,
-                                                    std::min(bulkSize, kBufferSize), &transferred, kTransferTimeoutMs,
-                                                    [this] { return Stopping(); });
+                                                    std::min(bulkSize, kBufferSize), &transferred,
+                                                    kTransferTimeoutMs, [this] { return Stopping(); });
     LogPrintfA("call libusb_interrupt_transfer After, iReturn(%d), retSize(%d), m_nEndpointIn(%d)", result,
                transferred, endpoint);
     if (bulkSize > 0 && transferred >= bulkSize) {
@@ -87,7 +87,8 @@ void CUsbRecvThread::ReadFromUsb() {
         CCmdPtr cmd = m_monitor.CurrentCmd();
         if (cmd && !cmd->IsCompleted()) cmd->Complete(CMD_FAILED);
     }
-    if (result < 0 && result != LIBUSB_ERROR_TIMEOUT && result != LIBUSB_ERROR_INTERRUPTED) WaitForSingleObject(m_monitor.m_hStopEvent, kFailedReadPauseMs);
+    if (result < 0 && result != LIBUSB_ERROR_TIMEOUT && result != LIBUSB_ERROR_INTERRUPTED)
+        WaitForSingleObject(m_monitor.m_hStopEvent, kFailedReadPauseMs);
 }
 
 void CUsbRecvThread::OnRecvData(const uint8_t* data, int32_t size) {

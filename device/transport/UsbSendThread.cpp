@@ -107,8 +107,9 @@ int CUsbSendThread::Transfer(uint8_t* report) {
     const int endpoint = m_monitor.m_nEndpointOut;
     int transferred = 0;
     LogPrintfA("call libusb_interrupt_transfer Before, m_nBulkSize(%d), m_nEndpointOut(%d)", bulkSize, endpoint);
-    const int result = CancellableInterruptTransfer(m_monitor.m_hDevice, uint8_t(endpoint), report, bulkSize,
-                                                    &transferred, kTransferTimeoutMs, [this] { return Stopping(); });
+    const int result =
+        CancellableInterruptTransfer(m_monitor.m_hDevice, uint8_t(endpoint), report, bulkSize, &transferred,
+                                     kTransferTimeoutMs, [this] { return Stopping(); });
     LogPrintfA("call libusb_interrupt_transfer After, iReturn(%d), retSize(%d), m_nEndpointOut(%d)", result,
                transferred, endpoint);
     return transferred > 0 ? transferred : 0;

@@ -16,13 +16,20 @@ void LIBUSB_CALL OnTransferDone(libusb_transfer* transfer) {
 
 int ResultOf(const libusb_transfer& transfer) {
     switch (transfer.status) {
-    case LIBUSB_TRANSFER_COMPLETED: return 0;
-    case LIBUSB_TRANSFER_TIMED_OUT: return LIBUSB_ERROR_TIMEOUT;
-    case LIBUSB_TRANSFER_STALL: return LIBUSB_ERROR_PIPE;
-    case LIBUSB_TRANSFER_NO_DEVICE: return LIBUSB_ERROR_NO_DEVICE;
-    case LIBUSB_TRANSFER_OVERFLOW: return LIBUSB_ERROR_OVERFLOW;
-    case LIBUSB_TRANSFER_CANCELLED: return LIBUSB_ERROR_INTERRUPTED;
-    case LIBUSB_TRANSFER_ERROR: break;
+    case LIBUSB_TRANSFER_COMPLETED:
+        return 0;
+    case LIBUSB_TRANSFER_TIMED_OUT:
+        return LIBUSB_ERROR_TIMEOUT;
+    case LIBUSB_TRANSFER_STALL:
+        return LIBUSB_ERROR_PIPE;
+    case LIBUSB_TRANSFER_NO_DEVICE:
+        return LIBUSB_ERROR_NO_DEVICE;
+    case LIBUSB_TRANSFER_OVERFLOW:
+        return LIBUSB_ERROR_OVERFLOW;
+    case LIBUSB_TRANSFER_CANCELLED:
+        return LIBUSB_ERROR_INTERRUPTED;
+    case LIBUSB_TRANSFER_ERROR:
+        break;
     }
     return LIBUSB_ERROR_IO;
 }
@@ -30,13 +37,15 @@ int ResultOf(const libusb_transfer& transfer) {
 } // namespace
 
 int CancellableInterruptTransfer(libusb_device_handle* handle, uint8_t endpoint, uint8_t* data, int length,
-                                 int* transferred, unsigned timeoutMs, const std::function<bool()>& stopping) {
+                                 int* transferred, unsigned timeoutMs,
+                                 const std::function<bool()>& stopping) {
     if (transferred) *transferred = 0;
     libusb_transfer* transfer = libusb_alloc_transfer(0);
     if (!transfer) return LIBUSB_ERROR_NO_MEM;
     // Set by libusb's event handling, which may run on another thread's call.
     std::atomic<int> completed{0};
-    libusb_fill_interrupt_transfer(transfer, handle, endpoint, data, length, &OnTransferDone, &completed, timeoutMs);
+    libusb_fill_interrupt_transfer(transfer, handle, endpoint, data, length, &OnTransferDone, &completed,
+                                   timeoutMs);
     int result = libusb_submit_transfer(transfer);
     if (result < 0) {
         libusb_free_transfer(transfer);
@@ -63,4 +72,6 @@ int CancellableInterruptTransfer(libusb_device_handle* handle, uint8_t endpoint,
     return result;
 }
 
-void WakeInterruptTransfers() { libusb_interrupt_event_handler(nullptr); }
+void WakeInterruptTransfers() {
+    libusb_interrupt_event_handler(nullptr);
+}

@@ -10,7 +10,9 @@
 
 CUpgradeThread::CUpgradeThread(HWND hWnd, IUpgradeStepOwner* owner) : m_hWnd(hWnd), m_pMgr(owner) {}
 
-CUpgradeThread::~CUpgradeThread() { Join(); }
+CUpgradeThread::~CUpgradeThread() {
+    Join();
+}
 
 void CUpgradeThread::Cancel() {
     m_bCancelled = true;
@@ -71,7 +73,8 @@ void CUpgradeThread::ReportFailureText(const char* where, int line) {
 }
 
 void CUpgradeThread::SendProgress(int percent) {
-    if (MayReport()) SendMessageW(m_hWnd, WM_UPGRADE_PROGRESS, WPARAM(percent), LPARAM(0x10000 + m_nStepIndex));
+    if (MayReport())
+        SendMessageW(m_hWnd, WM_UPGRADE_PROGRESS, WPARAM(percent), LPARAM(0x10000 + m_nStepIndex));
 }
 
 bool CUpgradeThread::Pause(DWORD milliseconds) {

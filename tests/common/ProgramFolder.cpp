@@ -58,7 +58,8 @@ size_t CountInLogs(const std::string& text) {
     for (const auto& entry : std::filesystem::directory_iterator(g_program / "Log", ec)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++n;
     }
     return n;
 }

@@ -63,7 +63,8 @@ protected:
             testwin::PumpUntil(ended, ms);
             return detector;
         }
-        for (int waited = 0; !ended() && waited < ms; waited += 10) Sleep(10);
+        for (int waited = 0; !ended() && waited < ms; waited += 10)
+            Sleep(10);
         return detector;
     }
     static size_t CountInLogs(const std::string& text) { return common_test::CountInLogs(text); }
@@ -114,7 +115,8 @@ protected:
     static std::map<DWORD, std::string> Logs() {
         std::map<DWORD, std::string> logs;
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(common_test::ProgramFolder() / "Log", ec)) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(common_test::ProgramFolder() / "Log", ec)) {
             // "<name>.<hour>.<pid>.<tid>.data"
             const std::string name = entry.path().stem().string();
             const size_t dot = name.rfind('.');
@@ -127,7 +129,8 @@ protected:
     }
     static size_t CountIn(const std::string& log, const std::string& text) {
         size_t n = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++n;
         return n;
     }
     static std::map<DWORD, size_t> SearchEnds() {

@@ -256,11 +256,16 @@ TEST_F(VorboRequests, EveryOperationSendsItsExactBytes) {
 // the controller: the caller hears of it.
 TEST_F(VorboRequests, SendOnlyWritesTheTransportCancelledReportFailure) {
     const std::pair<const char*, std::function<bool(IDevice&)>> writes[] = {
-        {"SetBaseProfile_240_v34_SendOnly", [](IDevice& d) { return d.SetBaseProfile_240_v34_SendOnly(Image240v34()); }},
-        {"SetBaseProfile_240_v35_SendOnly", [](IDevice& d) { return d.SetBaseProfile_240_v35_SendOnly(Image240v35()); }},
-        {"SetBaseProfile_280_v36_SendOnly", [](IDevice& d) { return d.SetBaseProfile_280_v36_SendOnly(Image280()); }},
-        {"SetBaseProfile_484_v37_SendOnly", [](IDevice& d) { return d.SetBaseProfile_484_v37_SendOnly(Image484()); }},
-        {"SetDefProfile_v35_SendOnly", [](IDevice& d) { return d.SetDefProfile_v35_SendOnly(1, MacroV35()); }},
+        {"SetBaseProfile_240_v34_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_240_v34_SendOnly(Image240v34()); }},
+        {"SetBaseProfile_240_v35_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_240_v35_SendOnly(Image240v35()); }},
+        {"SetBaseProfile_280_v36_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_280_v36_SendOnly(Image280()); }},
+        {"SetBaseProfile_484_v37_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_484_v37_SendOnly(Image484()); }},
+        {"SetDefProfile_v35_SendOnly",
+         [](IDevice& d) { return d.SetDefProfile_v35_SendOnly(1, MacroV35()); }},
     };
     Attach();
     for (const auto& [operation, write] : writes) {

@@ -353,14 +353,16 @@ TEST_F(ManagerUpgrade, DestroyingTheManagerWhileAStepReportsProgressReturns) {
         Attach(0x413D, 0x2114, c.options);
         UpgradeFileInfo files[] = {Entry(c.type, WriteFile("step.bin", c.file()), 1)};
         ASSERT_TRUE(m_manager->FirmwareUpgrade(files, 1));
-        ASSERT_TRUE(m_window.PumpUntil([](const auto& all) { return MessageWindow::Count(all, WM_UPGRADE_PROGRESS) > 0; },
-                                       60000));
+        ASSERT_TRUE(m_window.PumpUntil(
+            [](const auto& all) { return MessageWindow::Count(all, WM_UPGRADE_PROGRESS) > 0; }, 60000));
         m_library.Destroy(m_manager);
         m_manager = nullptr;
         const size_t atDestruction = m_window.Messages().size();
         testwin::Drain();
-        EXPECT_EQ(m_window.Messages().size(), atDestruction) << "a message reached the window after the manager went";
-        EXPECT_EQ(MessageWindow::Count(m_window.Messages(), WM_UPGRADE_SUCCESS), 0u) << "the step was not under way";
+        EXPECT_EQ(m_window.Messages().size(), atDestruction)
+            << "a message reached the window after the manager went";
+        EXPECT_EQ(MessageWindow::Count(m_window.Messages(), WM_UPGRADE_SUCCESS), 0u)
+            << "the step was not under way";
         if (c.type == UPGRADE_FILE_FOT) {
             EXPECT_LT(m_switch->FotWritten().size(), fot.size()) << "the write went on";
         }

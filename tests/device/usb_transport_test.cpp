@@ -584,7 +584,8 @@ TEST_F(UsbTransport, StopReleasesAWaiterAndTheDeviceOpensAgain) {
 // waiting for the read's five seconds to pass.
 TEST_F(UsbTransport, StopCancelsTheReadInFlight) {
     const std::string before = "call libusb_interrupt_transfer Before, m_nBulkSize";
-    const std::string interrupted = "call libusb_interrupt_transfer After, iReturn(-10), retSize(0), m_nEndpointIn";
+    const std::string interrupted =
+        "call libusb_interrupt_transfer After, iReturn(-10), retSize(0), m_nEndpointIn";
     const std::string after = "call libusb_interrupt_transfer After, iReturn(";
     Attach();
     const size_t cancelled = common_test::CountInLogs(interrupted);
@@ -592,7 +593,8 @@ TEST_F(UsbTransport, StopCancelsTheReadInFlight) {
     // Nothing is sent, so every transfer logged is a read. The controller sends nothing unasked: the
     // receive thread's first read waits.
     const auto inRead = [&] { return common_test::CountInLogs(before) > common_test::CountInLogs(after); };
-    for (int polls = 0; !inRead() && polls < 1500; ++polls) Sleep(10);
+    for (int polls = 0; !inRead() && polls < 1500; ++polls)
+        Sleep(10);
     ASSERT_TRUE(inRead());
     m_monitor->StopMonitoring();
     EXPECT_EQ(common_test::CountInLogs(interrupted), cancelled + 1);
