@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "INet.h" // stNetSharedConfig
+
 namespace DuiLib {
 class CControlUI;
 }
@@ -36,19 +38,4 @@ struct stConfigData {
     std::string firmwareVersion;
     std::string kvzrVersion = "0";
     int nKvzrVersion = 0; // 0x34 to 0x37; 0 when unknown
-};
-
-// One shared configuration or macro as the network library's import delivers it. It crosses the
-// library boundary, so its texts are fixed arrays; configJson is borrowed and may be null.
-struct stNetSharedConfig {
-    int configType = 0;
-    char phoneUuid[64] = {};
-    char devUuid[64] = {};
-    char configName[128] = {};
-    char firmwareVersion[16] = {};
-    char deviceModel[16] = {};
-    char kvzrVersion[16] = {};
-    const char* configJson = nullptr;
-    uint16_t crc = 0;
-    int len = 0; // the configuration's image length: 240, 280 or 484
 };
