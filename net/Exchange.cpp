@@ -37,7 +37,8 @@ std::optional<nlohmann::json> PostJson(const char* call, const nlohmann::json& b
     return ParseEnvelope(std::move(reply));
 }
 
-std::optional<nlohmann::json> PostForm(const char* call, const std::vector<std::pair<std::string, std::string>>& form) {
+std::optional<nlohmann::json> PostForm(const char* call,
+                                       const std::vector<std::pair<std::string, std::string>>& form) {
     std::string reply;
     if (!CHttpUtil::HttpFormPost(ServiceUrl() + call, form, reply)) return std::nullopt;
     return ParseEnvelope(std::move(reply));

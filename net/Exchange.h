@@ -21,7 +21,8 @@ std::optional<nlohmann::json> ParseEnvelope(std::string reply);
 // Posts to the call ("register"); the envelope's "data" as ParseEnvelope gives it, nothing when the
 // body cannot be written, the post fails or the reply is refused.
 std::optional<nlohmann::json> PostJson(const char* call, const nlohmann::json& body);
-std::optional<nlohmann::json> PostForm(const char* call, const std::vector<std::pair<std::string, std::string>>& form);
+std::optional<nlohmann::json> PostForm(const char* call,
+                                       const std::vector<std::pair<std::string, std::string>>& form);
 
 // Runs the reading of a reply; the JSON library's errors (a missing member, a member of another
 // type) are logged under the operation's name and give false.

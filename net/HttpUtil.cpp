@@ -29,6 +29,17 @@ CURLcode PrepareRequest(EasyCurl& curl, const std::string& url) {
     return code;
 }
 
+// Appends what arrived to the caller's reply and logs the outcome of a post.
+bool TakeReply(CURLcode code, const EasyCurlMemBuffer& reply, std::string& response) {
+    response.append(reply.GetData(), reply.size);
+    if (code != CURLE_OK) {
+        LogPrintfA("curl_easy_perform failed: %s", curl_easy_strerror(code));
+        return false;
+    }
+    LogPrintfA("WebService Communication RECV Json: %s", MaskSecrets(Utf8ToAnsi(response)));
+    return true;
+}
+
 size_t header_callback(char* data, size_t size, size_t count, void* user) {
     CScopeLog trace("header_callback");
     wevrin::ParseHeaderLine(std::string_view(data, size * count), *static_cast<wevrin::HeaderValues*>(user));
@@ -86,7 +97,8 @@ private:
 
 bool CHttpUtil::HttpPost(const std::string& strUrl, std::string& response, const std::string& body) {
     CScopeLog trace("CHttpUtil::HttpPost");
-    LogPrintfA("strUrl(%s), nTimeout(%d)", MaskSecrets(strUrl), static_cast<int>(wevrin::GetRequestTimeouts().total));
+    LogPrintfA("strUrl(%s), nTimeout(%d)", MaskSecrets(strUrl),
+               static_cast<int>(wevrin::GetRequestTimeouts().total));
     LogPrintfA("WebService Communication Send Json: %s", MaskSecrets(Utf8ToAnsi(body)));
     EasyCurl curl;
     if (!curl.Init()) {
@@ -111,20 +123,14 @@ bool CHttpUtil::HttpPost(const std::string& strUrl, std::string& response, const
     if (code == CURLE_OK) code = curl.Perform();
     curl.Cleanup();
     curl_slist_free_all(headers);
-    response.append(reply.GetData(), reply.size);
-    if (code != CURLE_OK) {
-        LogPrintfA("curl_easy_perform failed: %s", curl_easy_strerror(code));
-        return false;
-    }
-    LogPrintfA("WebService Communication RECV Json: %s", MaskSecrets(Utf8ToAnsi(response)));
-    return true;
+    return TakeReply(code, reply, response);
 }
 
 bool CHttpUtil::GetDownloadFileInfo(const std::string& strUrl, wevrin::HeaderValues& values,
                                     unsigned long long* ullFileSize) {
     CScopeLog trace("CHttpUtil::GetDownloadFileInfo");
-    LogPrintfA("strUrl(%s), szFileName(%s), szMD5(%s), ullFileSize(%llu)", MaskSecrets(strUrl), values.fileName,
-               values.md5, ullFileSize ? *ullFileSize : 0ULL);
+    LogPrintfA("strUrl(%s), szFileName(%s), szMD5(%s), ullFileSize(%llu)", MaskSecrets(strUrl),
+               values.fileName, values.md5, ullFileSize ? *ullFileSize : 0ULL);
     values = wevrin::HeaderValues();
     EasyCurl curl;
     CURLcode code = PrepareRequest(curl, strUrl);
@@ -135,8 +141,8 @@ bool CHttpUtil::GetDownloadFileInfo(const std::string& strUrl, wevrin::HeaderVal
     if (code == CURLE_OK) code = curl.Perform();
     if (code == CURLE_OK) {
         curl_off_t length = -1;
-        if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0 &&
-            ullFileSize)
+        if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0 && ullFileSize)
             *ullFileSize = static_cast<unsigned long long>(length);
     }
     curl.Cleanup();
@@ -175,7 +181,8 @@ bool CHttpUtil::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std:
     curl.Cleanup();
     bool closed = std::fclose(file) == 0;
     if (code != CURLE_OK || !closed) {
-        LogPrintfA("curl_easy_perform failed: %s%s", curl_easy_strerror(code), sink.Aborted() ? " (aborted)" : "");
+        LogPrintfA("curl_easy_perform failed: %s%s", curl_easy_strerror(code),
+                   sink.Aborted() ? " (aborted)" : "");
         return false;
     }
     bool bReturn = sink.Received() == ullFileSize;
@@ -187,8 +194,8 @@ bool CHttpUtil::HttpFormPost(const std::string& strUrl,
                              const std::vector<std::pair<std::string, std::string>>& vFormDatas,
                              std::string& response) {
     CScopeLog trace("CHttpUtil::HttpFormPost");
-    LogPrintfA("strUrl(%s), vFormDatas.size(%d), nTimeout(%d)", MaskSecrets(strUrl), static_cast<int>(vFormDatas.size()),
-               static_cast<int>(wevrin::GetRequestTimeouts().total));
+    LogPrintfA("strUrl(%s), vFormDatas.size(%d), nTimeout(%d)", MaskSecrets(strUrl),
+               static_cast<int>(vFormDatas.size()), static_cast<int>(wevrin::GetRequestTimeouts().total));
     LogPrintfA("WebService Communication Send Data Below: ");
     EasyCurl curl;
     if (!curl.Init()) {
@@ -204,7 +211,8 @@ bool CHttpUtil::HttpFormPost(const std::string& strUrl,
             code = curl_mime_data(part, vFormDatas[i].second.data(), vFormDatas[i].second.size());
         LogPrintfA("vFormDatas[%d].first.c_str(%s), vFormDatas[%d].second.c_str(%s)", static_cast<int>(i),
                    vFormDatas[i].first, static_cast<int>(i),
-                   MaskSecrets(vFormDatas[i].first + "=" + vFormDatas[i].second).substr(vFormDatas[i].first.size() + 1));
+                   MaskSecrets(vFormDatas[i].first + "=" + vFormDatas[i].second)
+                       .substr(vFormDatas[i].first.size() + 1));
     }
     EasyCurlMemBuffer reply;
     EasyCurlRecver recver;
@@ -215,13 +223,7 @@ bool CHttpUtil::HttpFormPost(const std::string& strUrl,
     if (code == CURLE_OK) code = curl.Perform();
     curl.Cleanup();
     curl_mime_free(form);
-    response.append(reply.GetData(), reply.size);
-    if (code != CURLE_OK) {
-        LogPrintfA("curl_easy_perform failed: %s", curl_easy_strerror(code));
-        return false;
-    }
-    LogPrintfA("WebService Communication RECV Json: %s", MaskSecrets(Utf8ToAnsi(response)));
-    return true;
+    return TakeReply(code, reply, response);
 }
 
 namespace wevrin {

@@ -18,7 +18,8 @@ public:
     static bool HttpPost(const std::string& strUrl, std::string& response, const std::string& body);
     // A header-only GET: the file name and MD5 text as the headers give them (both empty when their
     // header did not come) and the size when the server names one (otherwise *ullFileSize is kept).
-    static bool GetDownloadFileInfo(const std::string& strUrl, wevrin::HeaderValues& values, unsigned long long* ullFileSize);
+    static bool GetDownloadFileInfo(const std::string& strUrl, wevrin::HeaderValues& values,
+                                    unsigned long long* ullFileSize);
     // Streams the file into szFileName (created or emptied), sending WM_UPGRADE_PROGRESS (percentage,
     // file index) to hMsgWnd after every chunk. True when the transfer completed with exactly
     // ullFileSize bytes. Ends early when the window answers kNetDownloadAbort or is destroyed, when
@@ -26,7 +27,8 @@ public:
     static bool HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& szFileName,
                              unsigned long long ullFileSize, int nFileIndex);
     // A multipart form of the (name, contents) pairs in order; appends the reply to `response`.
-    static bool HttpFormPost(const std::string& strUrl, const std::vector<std::pair<std::string, std::string>>& vFormDatas,
+    static bool HttpFormPost(const std::string& strUrl,
+                             const std::vector<std::pair<std::string, std::string>>& vFormDatas,
                              std::string& response);
 };
 

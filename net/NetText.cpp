@@ -1,6 +1,8 @@
 #include "NetText.h"
 
+extern "C" {
 #include <b64/cdecode.h>
+}
 
 #include <cctype>
 #include <cstdarg>
@@ -38,7 +40,8 @@ void ParseHeaderLine(std::string_view line, HeaderValues& values) {
         size_t start = 0;
         while (start <= line.size()) {
             size_t end = line.find(';', start);
-            std::string_view part = line.substr(start, end == std::string_view::npos ? line.npos : end - start);
+            std::string_view part =
+                line.substr(start, end == std::string_view::npos ? line.npos : end - start);
             size_t at = part.find("filename=");
             if (at != std::string_view::npos) {
                 std::string_view name = WithoutLineEnd(part.substr(at + 9));
@@ -97,12 +100,14 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 std::vector<uint8_t> Base64Decode(const std::string& text) {
-    if (text.empty()) throw std::invalid_argument(std::string(__FILE__) + ":" + std::to_string(__LINE__) + " input.empty()");
+    if (text.empty())
+        throw std::invalid_argument(std::string(__FILE__) + ":" + std::to_string(__LINE__) +
+                                    " input.empty()");
     std::vector<uint8_t> bytes(text.size(), 0);
     base64_decodestate state;
     base64_init_decodestate(&state);
-    int length = base64_decode_block(text.data(), static_cast<int>(text.size()), reinterpret_cast<char*>(bytes.data()),
-                                     &state);
+    int length = base64_decode_block(text.data(), static_cast<int>(text.size()),
+                                     reinterpret_cast<char*>(bytes.data()), &state);
     bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
     return bytes;
 }

@@ -15,7 +15,8 @@ public:
 
     bool GetFirmwareList(const wchar_t* strDevName, const wchar_t* strVerNum, stNetFirmwareInfo** ppInfos,
                          unsigned int* pCount) override;
-    bool GetHttpFileInfo(const std::string& strUrl, const char** szMD5, unsigned long long* ullFileSize) override;
+    bool GetHttpFileInfo(const std::string& strUrl, const char** szMD5,
+                         unsigned long long* ullFileSize) override;
     bool HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& strSaveDir, int nFileIndex,
                       wchar_t* chFileName, int nBufSize) override;
     bool IsNetworkConnected() override;

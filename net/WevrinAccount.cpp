@@ -11,8 +11,8 @@
 
 #include "Exchange.h"
 #include "Log.h"
-#include "NetText.h"
 #include "NetSettings.h"
+#include "NetText.h"
 #include "StaticPubFunc.h"
 #include "Wevrin.h"
 

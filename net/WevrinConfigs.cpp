@@ -17,7 +17,8 @@ template <size_t N> bool Fits(const std::string& text, const char (&)[N]) {
 // The checksum member of a configuration text: an integer keeps its low 16 bits, a floating value is
 // cut toward zero first, a boolean gives 0 or 1.
 uint16_t CrcOf(const nlohmann::json& value) {
-    if (value.is_number_float()) return static_cast<uint16_t>(static_cast<int64_t>(std::trunc(value.get<double>())));
+    if (value.is_number_float())
+        return static_cast<uint16_t>(static_cast<int64_t>(std::trunc(value.get<double>())));
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (value.is_number_unsigned()) return static_cast<uint16_t>(value.get<uint64_t>());
     return static_cast<uint16_t>(value.get<int64_t>());
@@ -107,9 +108,12 @@ bool CWevrin::QueryConfigList(const stNetConfigListParam* pParam, stNetConfigLis
     CScopeLog trace("CWevrin::QueryConfigList");
     LogPrintfA("从WebService获取配置列表");
     if (!pParam || !ppList) return false;
-    nlohmann::json body = {{"configType", pParam->configType},   {"devUuid", pParam->devUuid},
-                           {"firmwareVersion", pParam->firmwareVersion}, {"pageNum", pParam->pageNum},
-                           {"phoneUuid", pParam->phoneUuid},     {"userId", wevrin::UserIdMember(pParam->userId)}};
+    nlohmann::json body = {{"configType", pParam->configType},
+                           {"devUuid", pParam->devUuid},
+                           {"firmwareVersion", pParam->firmwareVersion},
+                           {"pageNum", pParam->pageNum},
+                           {"phoneUuid", pParam->phoneUuid},
+                           {"userId", wevrin::UserIdMember(pParam->userId)}};
     std::optional<nlohmann::json> data = wevrin::PostJson("queryConfigList", body);
     if (!data) return false;
     return wevrin::ReadReply("CWevrin::QueryConfigList", [&] {
@@ -137,8 +141,8 @@ bool CWevrin::QueryConfigList(const stNetConfigListParam* pParam, stNetConfigLis
 bool CWevrin::AddBaseProfile(const stNetAddConfigParam* pParam, int64_t* pId) {
     CScopeLog trace("CWevrin::AddBaseProfile");
     if (!pParam || !pId) return false;
-    nlohmann::json body = {{"configJson", pParam->configJson}, {"configName", pParam->configName},
-                           {"configType", pParam->configType}, {"devUuid", pParam->devUuid},
+    nlohmann::json body = {{"configJson", pParam->configJson},           {"configName", pParam->configName},
+                           {"configType", pParam->configType},           {"devUuid", pParam->devUuid},
                            {"firmwareVersion", pParam->firmwareVersion}, {"phoneUuid", pParam->phoneUuid}};
     std::optional<nlohmann::json> data = wevrin::PostJson("addConfig", body);
     if (!data) return false;
@@ -162,5 +166,6 @@ bool CWevrin::RenameBaseProfile(int64_t id, const std::string& strName) {
 
 bool CWevrin::DeleteBaseProfile(int64_t id) {
     CScopeLog trace("CWevrin::DeleteBaseProfile");
-    return wevrin::DataIsTrue("CWevrin::DeleteBaseProfile", wevrin::PostForm("delConfig", {{"id", std::to_string(id)}}));
+    return wevrin::DataIsTrue("CWevrin::DeleteBaseProfile",
+                              wevrin::PostForm("delConfig", {{"id", std::to_string(id)}}));
 }

@@ -29,15 +29,16 @@ bool SaveFolder(const std::string& strSaveDir, std::wstring& folder) {
 bool CheckFileMD5(const std::string& strPath, const std::string& strExpected) {
     std::string digest = GetFileMD5(AnsiToUnicode(strPath));
     if (digest.empty()) return false;
-    std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(digest.begin(), digest.end(), digest.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     return digest == strExpected;
 }
 
-bool CWevrin::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& strSaveDir, int nFileIndex,
-                           wchar_t* chFileName, int nBufSize) {
+bool CWevrin::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& strSaveDir,
+                           int nFileIndex, wchar_t* chFileName, int nBufSize) {
     CScopeLog trace("CWevrin::HttpDownload");
-    LogPrintfA("hMsgWnd(0x%08X), strUrl(%s), strSaveDir(%s), nFileIndex(%d), nBufSize(%d)", hMsgWnd, strUrl, strSaveDir,
-               nFileIndex, nBufSize);
+    LogPrintfA("hMsgWnd(0x%08X), strUrl(%s), strSaveDir(%s), nFileIndex(%d), nBufSize(%d)", hMsgWnd, strUrl,
+               strSaveDir, nFileIndex, nBufSize);
     if (!chFileName || nBufSize <= 0) return false;
     wevrin::HeaderValues values;
     unsigned long long ullFileSize = 0;
@@ -63,8 +64,8 @@ bool CWevrin::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::s
     if (!IsPathExist(folder)) CreateDirTree(folder);
     wevrin::CreateDirectories(folder.c_str());
     std::string localFolder = UnicodeToAnsi(folder);
-    std::string localPath = localFolder.empty() || localFolder.back() == '/' ? localFolder + name
-                                                                              : localFolder + "/" + name;
+    std::string localPath =
+        localFolder.empty() || localFolder.back() == '/' ? localFolder + name : localFolder + "/" + name;
     std::wstring widePath = AnsiToUnicode(localPath);
     // nBufSize counts the terminator; a path is never longer than MAX_PATH with it.
     size_t room = std::min<size_t>(static_cast<size_t>(nBufSize), MAX_PATH);

@@ -10,9 +10,10 @@
 
 namespace {
 
-enum class ListReply { kPostFailed, kRefused, kData };
+enum class ListReply { kPostFailed, kRefused, kEmpty, kData };
 
-// The firmware-list request shared by GetFirmwareList and GetUpgradeFiles.
+// The firmware-list request shared by GetFirmwareList and GetUpgradeFiles; kEmpty for a "data" that
+// is null or an empty list.
 ListReply QueryFirmware(const wchar_t* strDevName, const wchar_t* strVerNum, nlohmann::json& data) {
     LogPrintfW(L"strDevName(%s), strVerNum(%s)", strDevName ? strDevName : L"", strVerNum ? strVerNum : L"");
     nlohmann::json body = {{"deviceName", UnicodeToAnsi(strDevName ? strDevName : L"")},
@@ -25,11 +26,12 @@ ListReply QueryFirmware(const wchar_t* strDevName, const wchar_t* strVerNum, nlo
         return ListReply::kRefused;
     }
     std::string reply;
-    if (!CHttpUtil::HttpPost(wevrin::ServiceUrl() + "queryFirewareList", reply, text)) return ListReply::kPostFailed;
+    if (!CHttpUtil::HttpPost(wevrin::ServiceUrl() + "queryFirewareList", reply, text))
+        return ListReply::kPostFailed;
     std::optional<nlohmann::json> parsed = wevrin::ParseEnvelope(std::move(reply));
     if (!parsed) return ListReply::kRefused;
     data = std::move(*parsed);
-    return ListReply::kData;
+    return data.is_null() || (data.is_array() && data.empty()) ? ListReply::kEmpty : ListReply::kData;
 }
 
 // A member that must be a text, into a field it must fit.
@@ -84,25 +86,15 @@ void FillFirmwareInfo(const nlohmann::json& entry, stNetFirmwareInfo& info) {
 
 } // namespace
 
-bool CWevrin::GetFirmwareList(const wchar_t* strDevName, const wchar_t* strVerNum, stNetFirmwareInfo** ppInfos,
-                              unsigned int* pCount) {
+bool CWevrin::GetFirmwareList(const wchar_t* strDevName, const wchar_t* strVerNum,
+                              stNetFirmwareInfo** ppInfos, unsigned int* pCount) {
     CScopeLog trace("CWevrin::GetFirmwareList");
     if (!ppInfos || !pCount) return false;
     nlohmann::json data;
-    switch (QueryFirmware(strDevName, strVerNum, data)) {
-    case ListReply::kPostFailed:
-        *ppInfos = nullptr;
-        *pCount = 0;
-        return false;
-    case ListReply::kRefused:
-        return false;
-    case ListReply::kData:
-        break;
-    }
-    if (data.is_null() || (data.is_array() && data.empty())) {
-        *pCount = 0;
-        return true;
-    }
+    ListReply reply = QueryFirmware(strDevName, strVerNum, data);
+    if (reply == ListReply::kPostFailed) *ppInfos = nullptr;
+    if (reply == ListReply::kPostFailed || reply == ListReply::kEmpty) *pCount = 0;
+    if (reply != ListReply::kData) return reply == ListReply::kEmpty;
     return wevrin::ReadReply("CWevrin::GetFirmwareList", [&] {
         if (!data.is_array()) {
             LogPrintfA("\"data\" is not a list");
@@ -123,21 +115,12 @@ bool CWevrin::GetUpgradeFiles(const wchar_t* strDevName, const wchar_t* strVerNu
     CScopeLog trace("CWevrin::GetUpgradeFiles");
     if (!ppFiles || !pCount) return false;
     nlohmann::json data;
-    switch (QueryFirmware(strDevName, strVerNum, data)) {
-    case ListReply::kPostFailed:
+    ListReply reply = QueryFirmware(strDevName, strVerNum, data);
+    if (reply == ListReply::kPostFailed || reply == ListReply::kEmpty) {
         *ppFiles = nullptr;
         *pCount = 0;
-        return false;
-    case ListReply::kRefused:
-        return false;
-    case ListReply::kData:
-        break;
     }
-    if (data.is_null() || (data.is_array() && data.empty())) {
-        *ppFiles = nullptr;
-        *pCount = 0;
-        return false;
-    }
+    if (reply != ListReply::kData) return false;
     return wevrin::ReadReply("CWevrin::GetUpgradeFiles", [&] {
         if (!data.is_array()) {
             LogPrintfA("\"data\" is not a list");
@@ -150,8 +133,8 @@ bool CWevrin::GetUpgradeFiles(const wchar_t* strDevName, const wchar_t* strVerNu
             const wchar_t* type;
             int chip;
         };
-        static const Kind kinds[] = {{"binUrl", L"bin", -1}, {"fotUrl", L"fot", -1}, {"ufw1Url", L"ufw", 1},
-                                     {"ufw2Url", L"ufw", 2}};
+        static const Kind kinds[] = {
+            {"binUrl", L"bin", -1}, {"fotUrl", L"fot", -1}, {"ufw1Url", L"ufw", 1}, {"ufw2Url", L"ufw", 2}};
         stNetUpgradeFile files[4] = {};
         int count = 0;
         for (const Kind& kind : kinds) {
@@ -177,7 +160,8 @@ bool CWevrin::GetUpgradeFiles(const wchar_t* strDevName, const wchar_t* strVerNu
     });
 }
 
-bool CWevrin::GetHttpFileInfo(const std::string& strUrl, const char** szMD5, unsigned long long* ullFileSize) {
+bool CWevrin::GetHttpFileInfo(const std::string& strUrl, const char** szMD5,
+                              unsigned long long* ullFileSize) {
     CScopeLog trace("CWevrin::GetHttpFileInfo");
     if (!szMD5 || !ullFileSize) return false;
     *ullFileSize = 0;

@@ -68,5 +68,6 @@ bool CWevrin::ChangeMacro(const stNetChangeMacroParam* pParam) {
 }
 
 bool CWevrin::DeleteMacro(int64_t id) {
-    return wevrin::DataIsTrue("CWevrin::DeleteMacro", wevrin::PostForm("delMacro", {{"id", std::to_string(id)}}));
+    return wevrin::DataIsTrue("CWevrin::DeleteMacro",
+                              wevrin::PostForm("delMacro", {{"id", std::to_string(id)}}));
 }

@@ -189,18 +189,19 @@ public:
     virtual ~INet() = default;
 
     // Firmware list, file information and download.
-    virtual bool GetFirmwareList(const wchar_t* strDevName, const wchar_t* strVerNum, stNetFirmwareInfo** ppInfos,
-                                 unsigned int* pCount) = 0;
+    virtual bool GetFirmwareList(const wchar_t* strDevName, const wchar_t* strVerNum,
+                                 stNetFirmwareInfo** ppInfos, unsigned int* pCount) = 0;
     // The file's MD5 as 32 upper-case hexadecimal digits (valid until the next call) and its size.
-    virtual bool GetHttpFileInfo(const std::string& strUrl, const char** szMD5, unsigned long long* ullFileSize) = 0;
+    virtual bool GetHttpFileInfo(const std::string& strUrl, const char** szMD5,
+                                 unsigned long long* ullFileSize) = 0;
     // Downloads into the temporary folder's sub-folder strSaveDir, sending WM_UPGRADE_PROGRESS to
     // hMsgWnd, and checks the file's MD5; chFileName receives the local path (nBufSize characters
     // with its terminator, at most MAX_PATH). A file that fails its checks is removed.
-    virtual bool HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& strSaveDir, int nFileIndex,
-                              wchar_t* chFileName, int nBufSize) = 0;
+    virtual bool HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& strSaveDir,
+                              int nFileIndex, wchar_t* chFileName, int nBufSize) = 0;
     virtual bool IsNetworkConnected() = 0;
-    virtual bool GetUpgradeFiles(const wchar_t* strDevName, const wchar_t* strVerNum, stNetUpgradeFile** ppFiles,
-                                 int* pCount) = 0;
+    virtual bool GetUpgradeFiles(const wchar_t* strDevName, const wchar_t* strVerNum,
+                                 stNetUpgradeFile** ppFiles, int* pCount) = 0;
 
     // Account, address and IP.
     virtual const char* GetAdapterMac() = 0;

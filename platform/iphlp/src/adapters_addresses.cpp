@@ -22,8 +22,8 @@ ULONG PhysicalLength(const Adapter& adapter) {
 
 } // namespace
 
-ULONG GetAdaptersAddresses(ULONG /*family*/, ULONG /*flags*/, PVOID reserved, PIP_ADAPTER_ADDRESSES adapterAddresses,
-                           PULONG sizePointer) {
+ULONG GetAdaptersAddresses(ULONG /*family*/, ULONG /*flags*/, PVOID reserved,
+                           PIP_ADAPTER_ADDRESSES adapterAddresses, PULONG sizePointer) {
     if (!sizePointer || reserved) return ERROR_INVALID_PARAMETER;
     std::vector<Adapter> adapters = platform::iphlp::OrderedAdapters();
     std::stable_partition(adapters.begin(), adapters.end(),

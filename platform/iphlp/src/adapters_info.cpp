@@ -29,7 +29,8 @@ size_t ExtraAddresses(const Adapter& adapter) {
 ULONG GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG sizePointer) {
     if (!sizePointer) return ERROR_INVALID_PARAMETER;
     std::vector<Adapter> adapters = platform::iphlp::OrderedAdapters();
-    adapters.erase(std::remove_if(adapters.begin(), adapters.end(), platform::iphlp::IsLoopback), adapters.end());
+    adapters.erase(std::remove_if(adapters.begin(), adapters.end(), platform::iphlp::IsLoopback),
+                   adapters.end());
     if (adapters.empty()) return ERROR_NO_DATA;
     size_t extra = 0;
     for (const Adapter& adapter : adapters)
@@ -48,7 +49,8 @@ ULONG GetAdaptersInfo(PIP_ADAPTER_INFO adapterInfo, PULONG sizePointer) {
         info.ComboIndex = adapter.index;
         CopyText(info.AdapterName, sizeof(info.AdapterName), adapter.name);
         CopyText(info.Description, sizeof(info.Description), adapter.name);
-        info.AddressLength = static_cast<UINT>(std::min<size_t>(adapter.address.size(), MAX_ADAPTER_ADDRESS_LENGTH));
+        info.AddressLength =
+            static_cast<UINT>(std::min<size_t>(adapter.address.size(), MAX_ADAPTER_ADDRESS_LENGTH));
         std::copy_n(adapter.address.begin(), info.AddressLength, info.Address);
         info.Index = adapter.index;
         info.Type = InfoType(adapter);

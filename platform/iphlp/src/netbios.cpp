@@ -14,7 +14,8 @@ std::vector<Adapter> Lanas() {
     std::vector<Adapter> adapters = platform::iphlp::OrderedAdapters();
     adapters.erase(std::remove_if(adapters.begin(), adapters.end(),
                                   [](const Adapter& adapter) {
-                                      return platform::iphlp::IsLoopback(adapter) || adapter.address.size() != 6;
+                                      return platform::iphlp::IsLoopback(adapter) ||
+                                             adapter.address.size() != 6;
                                   }),
                    adapters.end());
     if (adapters.size() > MAX_LANA + 1) adapters.resize(MAX_LANA + 1);

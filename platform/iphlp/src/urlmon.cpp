@@ -29,7 +29,8 @@ void SetDownloadStallSeconds(long seconds) {
 
 HRESULT URLDownloadToFileA(LPUNKNOWN caller, LPCSTR url, LPCSTR fileName, DWORD reserved,
                            LPBINDSTATUSCALLBACK callback) {
-    if (caller || callback || reserved || !url || !fileName || g_curl.code != CURLE_OK) return INET_E_DOWNLOAD_FAILURE;
+    if (caller || callback || reserved || !url || !fileName || g_curl.code != CURLE_OK)
+        return INET_E_DOWNLOAD_FAILURE;
     FILE* file = std::fopen(fileName, "wb");
     if (!file) return INET_E_DOWNLOAD_FAILURE;
     CURL* curl = curl_easy_init();

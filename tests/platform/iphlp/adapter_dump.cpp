@@ -31,7 +31,8 @@ int main() {
         auto* info = reinterpret_cast<PIP_ADAPTER_INFO>(buffer.data());
         if (GetAdaptersInfo(info, &size) == ERROR_SUCCESS)
             for (; info; info = info->Next)
-                std::printf("info %s %u %s\n", info->AdapterName, info->Type, Hex(info->Address, info->AddressLength).c_str());
+                std::printf("info %s %u %s\n", info->AdapterName, info->Type,
+                            Hex(info->Address, info->AddressLength).c_str());
     }
     size = 0;
     if (GetAdaptersAddresses(0, 0, nullptr, nullptr, &size) == ERROR_BUFFER_OVERFLOW) {
@@ -50,6 +51,7 @@ int main() {
     ncb.ncb_buffer = status;
     ncb.ncb_length = sizeof(status);
     if (Netbios(&ncb) == NRC_GOODRET)
-        std::printf("netbios %s\n", Hex(reinterpret_cast<ADAPTER_STATUS*>(status)->adapter_address, 6).c_str());
+        std::printf("netbios %s\n",
+                    Hex(reinterpret_cast<ADAPTER_STATUS*>(status)->adapter_address, 6).c_str());
     return 0;
 }

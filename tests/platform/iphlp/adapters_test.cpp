@@ -20,7 +20,8 @@ constexpr unsigned kLoopback = 772;
 constexpr unsigned kNone = 65534; // tun
 constexpr unsigned kPpp = 512;
 
-Adapter Make(const std::string& name, uint32_t index, bool hardware, unsigned type = kEther, uint8_t last = 0) {
+Adapter Make(const std::string& name, uint32_t index, bool hardware, unsigned type = kEther,
+             uint8_t last = 0) {
     Adapter adapter;
     adapter.name = name;
     adapter.index = index;
@@ -54,13 +55,16 @@ protected:
         // As the address reader starts: a zeroed four-byte block.
         ULONG size = 4;
         std::vector<unsigned char> first(4, 0);
-        EXPECT_EQ(GetAdaptersAddresses(0, 0, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(first.data()), &size),
-                  static_cast<ULONG>(ERROR_BUFFER_OVERFLOW));
+        EXPECT_EQ(
+            GetAdaptersAddresses(0, 0, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(first.data()), &size),
+            static_cast<ULONG>(ERROR_BUFFER_OVERFLOW));
         m_buffer.assign(size, 0);
-        EXPECT_EQ(GetAdaptersAddresses(0, 0, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(m_buffer.data()), &size),
+        EXPECT_EQ(GetAdaptersAddresses(0, 0, nullptr,
+                                       reinterpret_cast<PIP_ADAPTER_ADDRESSES>(m_buffer.data()), &size),
                   ERROR_SUCCESS);
         std::vector<IP_ADAPTER_ADDRESSES> list;
-        for (auto* entry = reinterpret_cast<PIP_ADAPTER_ADDRESSES>(m_buffer.data()); entry; entry = entry->Next)
+        for (auto* entry = reinterpret_cast<PIP_ADAPTER_ADDRESSES>(m_buffer.data()); entry;
+             entry = entry->Next)
             list.push_back(*entry);
         return list;
     }
@@ -134,7 +138,8 @@ TEST_F(AdapterSourceTest, InfoSizeProtocolAndEmptyList) {
     ULONG size = 0;
     EXPECT_EQ(GetAdaptersInfo(nullptr, &size), static_cast<ULONG>(ERROR_NO_DATA));
     Use({Make("lo", 1, false, kLoopback)});
-    EXPECT_EQ(GetAdaptersInfo(nullptr, &size), static_cast<ULONG>(ERROR_NO_DATA)) << "loopback alone is no adapter";
+    EXPECT_EQ(GetAdaptersInfo(nullptr, &size), static_cast<ULONG>(ERROR_NO_DATA))
+        << "loopback alone is no adapter";
 
     Use({Make("eth0", 2, true, kEther, 0x5E), Make("veth0", 3, false)});
     EXPECT_EQ(GetAdaptersInfo(nullptr, nullptr), static_cast<ULONG>(ERROR_INVALID_PARAMETER));
@@ -202,8 +207,8 @@ UCHAR Command(NCB& ncb, UCHAR command, UCHAR lana, void* buffer, WORD length) {
 } // namespace
 
 TEST_F(AdapterSourceTest, NetbiosEnumeratesResetsAndReportsTheAdapterAddress) {
-    Use({Make("veth0", 2, false, kEther, 0x02), Make("lo", 1, false, kLoopback), Make("tun0", 3, false, kNone),
-         Make("eth0", 9, true, kEther, 0x5E)});
+    Use({Make("veth0", 2, false, kEther, 0x02), Make("lo", 1, false, kLoopback),
+         Make("tun0", 3, false, kNone), Make("eth0", 9, true, kEther, 0x5E)});
     NCB ncb;
     UCHAR lanas[255] = {};
     ASSERT_EQ(Command(ncb, NCBENUM, 0, lanas, sizeof(lanas)), NRC_GOODRET);
@@ -256,12 +261,9 @@ TEST_F(AdapterSourceTest, ConnectedOnlyWithARunningAdapterThatHasAnAddress) {
     Adapter v6Only = Make("eth0", 2, true);
     v6Only.hasIpv6 = true;
     const Case cases[] = {
-        {"loopback only", {loopback}, FALSE},
-        {"no address", {loopback, Make("eth0", 2, true)}, FALSE},
-        {"no carrier", {noCarrier}, FALSE},
-        {"an IPv4 address", {loopback, withAddress}, TRUE},
-        {"an IPv6 address", {v6Only}, TRUE},
-        {"no adapter", {}, FALSE},
+        {"loopback only", {loopback}, FALSE}, {"no address", {loopback, Make("eth0", 2, true)}, FALSE},
+        {"no carrier", {noCarrier}, FALSE},   {"an IPv4 address", {loopback, withAddress}, TRUE},
+        {"an IPv6 address", {v6Only}, TRUE},  {"no adapter", {}, FALSE},
     };
     for (const Case& c : cases) {
         Use(c.adapters);

@@ -41,7 +41,8 @@ protected:
 TEST_F(UrlDownloadTest, WritesTheBodyAndFollowsRedirects) {
     for (const char* path : {"/page", "/moved"}) {
         std::filesystem::path file = m_dir / "page.txt";
-        EXPECT_EQ(URLDownloadToFileA(nullptr, m_server.Url(path).c_str(), file.c_str(), 0, nullptr), S_OK) << path;
+        EXPECT_EQ(URLDownloadToFileA(nullptr, m_server.Url(path).c_str(), file.c_str(), 0, nullptr), S_OK)
+            << path;
         EXPECT_EQ(ReadAll(file), std::string("abc\0def", 7)) << path;
     }
 }
@@ -53,8 +54,10 @@ TEST_F(UrlDownloadTest, ErrorStatusAndUnreachableHostFail) {
     EXPECT_EQ(ReadAll(file), "gone") << "what arrived stays in the file";
     std::string closed = "http://127.0.0.1:1/none";
     EXPECT_EQ(URLDownloadToFileA(nullptr, closed.c_str(), file.c_str(), 0, nullptr), INET_E_DOWNLOAD_FAILURE);
-    EXPECT_EQ(URLDownloadToFileA(nullptr, m_server.Url("/page").c_str(), (m_dir / "no/such/file").c_str(), 0, nullptr),
+    EXPECT_EQ(URLDownloadToFileA(nullptr, m_server.Url("/page").c_str(), (m_dir / "no/such/file").c_str(), 0,
+                                 nullptr),
               INET_E_DOWNLOAD_FAILURE);
-    EXPECT_EQ(URLDownloadToFileA(nullptr, "file:///etc/passwd", file.c_str(), 0, nullptr), INET_E_DOWNLOAD_FAILURE)
+    EXPECT_EQ(URLDownloadToFileA(nullptr, "file:///etc/passwd", file.c_str(), 0, nullptr),
+              INET_E_DOWNLOAD_FAILURE)
         << "only http and https";
 }

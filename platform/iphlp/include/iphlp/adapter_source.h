@@ -10,16 +10,16 @@ namespace platform::iphlp {
 
 // One interface of the machine.
 struct Adapter {
-    std::string name;        // interface name ("eth0")
-    uint32_t index = 0;      // interface index
-    unsigned hardwareType = 0; // ARPHRD_* of the link layer (1 Ethernet, 772 loopback, 65534 none)
-    std::vector<uint8_t> address; // link-layer address; empty when there is none
-    bool hardware = false;   // backed by a device (/sys/class/net/<if>/device exists)
-    bool wireless = false;   // /sys/class/net/<if>/wireless or phy80211 exists
-    bool up = false;         // administratively up
-    bool running = false;    // up with a carrier
+    std::string name;              // interface name ("eth0")
+    uint32_t index = 0;            // interface index
+    unsigned hardwareType = 0;     // ARPHRD_* of the link layer (1 Ethernet, 772 loopback, 65534 none)
+    std::vector<uint8_t> address;  // link-layer address; empty when there is none
+    bool hardware = false;         // backed by a device (/sys/class/net/<if>/device exists)
+    bool wireless = false;         // /sys/class/net/<if>/wireless or phy80211 exists
+    bool up = false;               // administratively up
+    bool running = false;          // up with a carrier
     std::vector<std::string> ipv4; // dotted IPv4 addresses, in the system's order
-    bool hasIpv6 = false;    // at least one IPv6 address
+    bool hasIpv6 = false;          // at least one IPv6 address
 };
 
 // The machine's interfaces from getifaddrs and /sys/class/net, in the system's order.
