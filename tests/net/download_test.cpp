@@ -160,3 +160,22 @@ TEST_F(NetServiceTest, AnUnwritableDownloadFolderIsReported) {
     EXPECT_FALSE(result);
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
+
+TEST_F(NetServiceTest, FirmwareRepliesWithOverlongTextsOrAnErrorCodeFail) {
+    webservice::Fault overlong;
+    overlong.overlong = 4096;
+    Switches().Set("/dev/queryFirewareList", overlong);
+    stNetUpgradeFile* files = nullptr;
+    int count = 0;
+    EXPECT_FALSE(m_net.GetUpgradeFiles(L"TORVY2", L"1.0.4", &files, &count))
+        << "an address cut to its field is wrong";
+    Switches().ClearAll();
+    EXPECT_TRUE(m_net.GetUpgradeFiles(L"TORVY2", L"1.0.4", &files, &count));
+    webservice::Fault refused;
+    refused.code = 9;
+    Switches().Set("/dev/queryFirewareList", refused);
+    stNetUpgradeFile* kept = files;
+    EXPECT_FALSE(m_net.GetUpgradeFiles(L"TORVY2", L"1.0.4", &kept, &count));
+    EXPECT_EQ(kept, files);
+    EXPECT_STREQ(files[0].strFileType, L"bin");
+}
