@@ -13,8 +13,8 @@ class CControlUI;
 
 // One stored configuration as the web service lists it.
 struct stConfigInfo {
-    int id = 0;
-    int userId = 0;
+    int64_t id = 0; // ids are 64-bit wherever they are stored
+    int64_t userId = 0;
     std::string phoneUuid;
     std::string devUuid;
     std::string configName;
