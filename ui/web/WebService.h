@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "web/WebRequestRecords.h"
+#include "web/WebResults.h"
+
 // The application's update information, from the version file of the edition's file host.
 struct stUpdateInfo {
     std::string LastVersion;
@@ -68,4 +71,23 @@ public:
     static bool DownloadToFile(const std::string& strUrl, const std::string& strLocalFileName,
                                std::string& strError);
     static bool GetIpInfo(stIpInfo* pInfo, std::string& strError);
+
+    // The web service's calls: the body posted to the call's path, the reply read into the record.
+    // False when the body cannot be written, the post fails, the reply is empty or its parser refuses
+    // it; the error text is left alone.
+    static bool GetFirmwareList(stStringPair request, stFirmwareListInfo* pResult, std::string& strError);
+    static bool UserLogin(stUserLoginParam request, stUserLoginResult* pResult, std::string& strError);
+    static bool Regist(stRegistParam request, stCommonResult* pResult, std::string& strError);
+    static bool GetConfigList(stGetConfigListParam request, stConfigListInfo* pResult, std::string& strError);
+    static bool GetMacroList(stGetMacroListParam request, stMacroListInfo* pResult, std::string& strError);
+    static bool RenameConfig(stIdTextParam request, stCommonResult* pResult, std::string& strError);
+    static bool DeleteConfig(long long id, stCommonResult* pResult, std::string& strError);
+    static bool AddConfig(stAddConfigParam request, stAddConfigResult* pResult, std::string& strError);
+    static bool ChangeConfig(stIdTextParam request, stCommonResult* pResult, std::string& strError);
+    static bool ShareConfig(stShareConfigParam request, stShareConfigResult* pResult, std::string& strError);
+    static bool ImportShareConfig(stImportShareConfigParam request, stImportShareConfigResult* pResult,
+                                  std::string& strError);
+    static bool DeleteMacro(long long id, stCommonResult* pResult, std::string& strError);
+    static bool AddMacro(stAddMacroParam request, stAddMacroResult* pResult, std::string& strError);
+    static bool ChangeMacro(stChangeMacroParam request, stCommonResult* pResult, std::string& strError);
 };

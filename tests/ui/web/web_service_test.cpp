@@ -180,3 +180,184 @@ TEST_F(WebClientTest, IpInfoFromTheLookupPage) {
     stIpInfo none;
     EXPECT_FALSE(CWebService::GetIpInfo(&none, error)) << "an error page has no address";
 }
+
+// ---- the web service's calls through the real client
+
+namespace {
+
+constexpr const char* kPhone = "001A2B3C4D5E";
+constexpr const char* kDev = "DEV-0001";
+
+stAddConfigParam NewConfig(const std::string& name) {
+    stAddConfigParam add;
+    add.phoneUuid = kPhone;
+    add.devUuid = kDev;
+    add.configName = name;
+    add.configJson = R"({"crc":4660,"len":240,"bytes":[1]})";
+    add.firmwareVersion = "1.0.4";
+    add.kvzrVersion = "55";
+    return add;
+}
+
+stGetConfigListParam ConfigList() {
+    stGetConfigListParam list;
+    list.phoneUuid = kPhone;
+    list.devUuid = kDev;
+    return list;
+}
+
+} // namespace
+
+TEST_F(WebClientTest, RegistrationAndLogin) {
+    std::string error;
+    stRegistParam regist{kDev, "TORVY2", "player@example.com", "Pass-word-1", "0000", "1.0.4", ""};
+    stCommonResult registered;
+    ASSERT_TRUE(CWebService::Regist(regist, &registered, error));
+    EXPECT_TRUE(registered.data);
+    EXPECT_EQ(registered.code, 0);
+    stCommonResult again;
+    EXPECT_FALSE(CWebService::Regist(regist, &again, error));
+    EXPECT_NE(again.code, 0) << "the address is taken";
+
+    stUserLoginParam login;
+    login.phoneUuid = kPhone;
+    login.email = "player@example.com";
+    login.userPass = "Pass-word-1";
+    stUserLoginResult result;
+    ASSERT_TRUE(CWebService::UserLogin(login, &result, error));
+    EXPECT_TRUE(result.result);
+    EXPECT_GT(result.userid, 0);
+    EXPECT_EQ(result.email, "player@example.com");
+    login.userPass = "wrong";
+    stUserLoginResult refused;
+    CWebService::UserLogin(login, &refused, error);
+    EXPECT_FALSE(refused.result);
+}
+
+TEST_F(WebClientTest, ConfigurationCallsRoundTrip) {
+    std::string error;
+    stAddConfigResult added;
+    ASSERT_TRUE(CWebService::AddConfig(NewConfig("竞速"), &added, error));
+    EXPECT_GT(added.id, 0);
+    EXPECT_EQ(added.configName, "竞速");
+    stCommonResult done;
+    ASSERT_TRUE(CWebService::RenameConfig({added.id, "新"}, &done, error));
+    EXPECT_TRUE(done.data);
+    ASSERT_TRUE(CWebService::ChangeConfig({added.id, R"({"crc":1,"len":280})"}, &done, error));
+    stConfigListInfo list;
+    ASSERT_TRUE(CWebService::GetConfigList(ConfigList(), &list, error));
+    ASSERT_EQ(list.configList.size(), 1u);
+    EXPECT_EQ(list.configList[0].id, added.id);
+    EXPECT_EQ(list.configList[0].configName, "新");
+    EXPECT_EQ(list.configList[0].kvzrVersionNumber, 55);
+
+    stShareConfigParam share{kPhone, kDev, 1, "共享", R"({"crc":77,"len":484})", "1.0.4", "TORVY2", "55"};
+    stShareConfigResult shared;
+    ASSERT_TRUE(CWebService::ShareConfig(share, &shared, error));
+    ASSERT_FALSE(shared.shareCode.empty());
+    stImportShareConfigResult imported;
+    ASSERT_TRUE(
+        CWebService::ImportShareConfig({"AABBCCDDEEFF", "DEV-0002", shared.shareCode}, &imported, error));
+    EXPECT_EQ(imported.configName, "共享");
+    EXPECT_EQ(imported.crc, 77);
+    EXPECT_EQ(imported.len, 484);
+    EXPECT_EQ(imported.deviceModel, "TORVY2");
+
+    ASSERT_TRUE(CWebService::DeleteConfig(added.id, &done, error));
+    EXPECT_TRUE(done.data);
+    ASSERT_TRUE(CWebService::GetConfigList(ConfigList(), &list, error));
+    EXPECT_TRUE(list.configList.empty());
+}
+
+TEST_F(WebClientTest, MacroCallsRoundTrip) {
+    std::string error;
+    stAddMacroParam add;
+    add.phoneUuid = kPhone;
+    add.devUuid = kDev;
+    add.macroName = "连招";
+    add.macroJson = R"({"steps":[]})";
+    stAddMacroResult added;
+    ASSERT_TRUE(CWebService::AddMacro(add, &added, error));
+    EXPECT_EQ(added.runKey, 23);
+    stChangeMacroParam change;
+    change.id = added.id;
+    change.phoneUuid = kPhone;
+    change.devUuid = kDev;
+    change.runKey = 5;
+    change.macroName = "改";
+    change.macroJson = "{}";
+    change.runKeyName = "M2";
+    stCommonResult done;
+    ASSERT_TRUE(CWebService::ChangeMacro(change, &done, error));
+    stMacroListInfo list;
+    ASSERT_TRUE(CWebService::GetMacroList({kPhone, kDev, 1, -1}, &list, error));
+    ASSERT_EQ(list.macroList.size(), 1u);
+    EXPECT_EQ(list.macroList[0].macroName, "改");
+    EXPECT_EQ(list.macroList[0].runKey, 5);
+    ASSERT_TRUE(CWebService::DeleteMacro(added.id, &done, error));
+    ASSERT_TRUE(CWebService::GetMacroList({kPhone, kDev, 1, -1}, &list, error));
+    EXPECT_TRUE(list.macroList.empty());
+}
+
+TEST_F(WebClientTest, LargeIdsSurviveEveryCall) {
+    m_server->switches().SetLargeIds(true);
+    std::string error;
+    stAddConfigResult added;
+    ASSERT_TRUE(CWebService::AddConfig(NewConfig("big"), &added, error));
+    EXPECT_GT(added.id, int64_t(1) << 32);
+    stConfigListInfo list;
+    ASSERT_TRUE(CWebService::GetConfigList(ConfigList(), &list, error));
+    ASSERT_EQ(list.configList.size(), 1u);
+    EXPECT_EQ(list.configList[0].id, added.id);
+    stCommonResult done;
+    EXPECT_TRUE(CWebService::RenameConfig({added.id, "x"}, &done, error));
+    EXPECT_TRUE(CWebService::DeleteConfig(added.id, &done, error));
+    EXPECT_TRUE(done.data);
+}
+
+TEST_F(WebClientTest, FaultSwitchesAreFailuresNeverCrashes) {
+    auto fault = [](auto change) {
+        webservice::Fault f;
+        change(f);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        webservice::Fault fault;
+    };
+    const Case cases[] = {
+        {"error code", fault([](auto& f) { f.code = 7; })},
+        {"not JSON", fault([](auto& f) { f.non_json = true; })},
+        {"empty body", fault([](auto& f) { f.empty_body = true; })},
+        {"members of other types", fault([](auto& f) { f.wrong_types = true; })},
+        {"null data", fault([](auto& f) { f.null_data = true; })},
+    };
+    std::string error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server->switches().Set("/dev/*", c.fault);
+        stAddConfigResult added;
+        EXPECT_FALSE(CWebService::AddConfig(NewConfig("x"), &added, error));
+        stConfigListInfo list;
+        EXPECT_FALSE(CWebService::GetConfigList(ConfigList(), &list, error));
+        stCommonResult done;
+        EXPECT_FALSE(CWebService::DeleteMacro(1, &done, error));
+        m_server->switches().ClearAll();
+    }
+    stCommonResult refused;
+    EXPECT_FALSE(CWebService::RenameConfig({1, "bad\xFF"}, &refused, error)) << "invalid UTF-8 is not sent";
+}
+
+TEST_F(WebClientTest, AReplyDelayedPastTheTimeOutFails) {
+    webservice::Fault delayed;
+    delayed.delay = std::chrono::milliseconds(120000);
+    m_server->switches().Set("/dev/register", delayed);
+    stCommonResult result;
+    std::string error;
+    stRegistParam regist;
+    regist.devUuid = kDev;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CWebService::Regist(regist, &result, error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(100))
+        << "the client gave up first";
+}
