@@ -10,8 +10,8 @@
 #include "Md5.h"
 #include "ProgramFolder.h"
 #include "TempDir.h"
+#include "stand_in.h"
 #include "web/WebService.h"
-#include "webservice/server.h"
 
 namespace {
 
@@ -23,14 +23,7 @@ void WriteSkinIni(const std::string& text) {
 class WebClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        webservice::Options options = webservice::DefaultOptions();
-        options.service_port = options.file_port = options.web_port = 0;
-        options.database = m_dir / "service.sqlite3";
-        m_server = std::make_unique<webservice::Server>(options);
-        std::string error;
-        ASSERT_TRUE(m_server->Start(&error)) << error;
-        web_service::SetHosts(
-            {m_server->service_url(), m_server->file_host_url(), m_server->web_host_url() + "/ipinfo"});
+        m_server = web_test::StartStandIn(m_dir.path());
         WriteSkinIni("[General]\r\nSkin=0\r\n");
     }
     void TearDown() override {
