@@ -74,7 +74,8 @@ public:
 
     // The web service's calls: the body posted to the call's path, the reply read into the record.
     // False when the body cannot be written, the post fails, the reply is empty or its parser refuses
-    // it; the error text is left alone.
+    // it; the error text is left alone. Calls that name the computer (phoneUuid) are not sent without
+    // it.
     static bool GetFirmwareList(stStringPair request, stFirmwareListInfo* pResult, std::string& strError);
     static bool UserLogin(stUserLoginParam request, stUserLoginResult* pResult, std::string& strError);
     static bool Regist(stRegistParam request, stCommonResult* pResult, std::string& strError);

@@ -21,6 +21,13 @@ bool PostBody(const char* call, const std::string& body, const std::string& head
     return true;
 }
 
+// The computer's identity is required by these calls: without it (no adapter) nothing is sent.
+bool HasPhone(const std::string& phoneUuid, const char* call) {
+    if (!phoneUuid.empty()) return true;
+    LogPrintfA("%s not sent: no adapter address for phoneUuid", call);
+    return false;
+}
+
 template <typename Record, typename Parser>
 bool JsonCall(const char* call, const std::string& body, Record* pResult, Parser parser) {
     std::string reply;
@@ -49,6 +56,7 @@ bool CWebService::GetFirmwareList(stStringPair request, stFirmwareListInfo* pRes
 
 bool CWebService::UserLogin(stUserLoginParam request, stUserLoginResult* pResult, std::string&) {
     CScopeLog trace("CWebService::UserLogin");
+    if (!HasPhone(request.phoneUuid, "UserLogin")) return false;
     return JsonCall("userLogin", CJsonCreator::CreateJson_UserLogin_PostParameter(request), pResult,
                     CJsonParser::ParseJson_UserLogin_Result);
 }
@@ -61,12 +69,14 @@ bool CWebService::Regist(stRegistParam request, stCommonResult* pResult, std::st
 
 bool CWebService::GetConfigList(stGetConfigListParam request, stConfigListInfo* pResult, std::string&) {
     CScopeLog trace("CWebService::GetConfigList");
+    if (!HasPhone(request.phoneUuid, "GetConfigList")) return false;
     return JsonCall("queryConfigList", CJsonCreator::CreateJson_GetConfigList_PostParameter(request), pResult,
                     CJsonParser::ParseJson_GetConfigList_Result);
 }
 
 bool CWebService::GetMacroList(stGetMacroListParam request, stMacroListInfo* pResult, std::string&) {
     CScopeLog trace("CWebService::GetMacroList");
+    if (!HasPhone(request.phoneUuid, "GetMacroList")) return false;
     return JsonCall("queryMacroList", CJsonCreator::CreateJson_GetMacroList_PostParameter(request), pResult,
                     CJsonParser::ParseJson_GetMacroList_Result);
 }
@@ -84,6 +94,7 @@ bool CWebService::DeleteConfig(long long id, stCommonResult* pResult, std::strin
 
 bool CWebService::AddConfig(stAddConfigParam request, stAddConfigResult* pResult, std::string&) {
     CScopeLog trace("CWebService::AddConfig");
+    if (!HasPhone(request.phoneUuid, "AddConfig")) return false;
     return JsonCall("addConfig", CJsonCreator::CreateJson_AddConfig_PostParameter(request), pResult,
                     CJsonParser::ParseJson_AddConfig_Result);
 }
@@ -96,6 +107,7 @@ bool CWebService::ChangeConfig(stIdTextParam request, stCommonResult* pResult, s
 
 bool CWebService::ShareConfig(stShareConfigParam request, stShareConfigResult* pResult, std::string&) {
     CScopeLog trace("CWebService::ShareConfig");
+    if (!HasPhone(request.phoneUuid, "ShareConfig")) return false;
     return JsonCall("shareConfig", CJsonCreator::CreateJson_ShareConfig_PostParameter(request), pResult,
                     CJsonParser::ParseJson_ShareConfig_Result);
 }
@@ -103,6 +115,7 @@ bool CWebService::ShareConfig(stShareConfigParam request, stShareConfigResult* p
 bool CWebService::ImportShareConfig(stImportShareConfigParam request, stImportShareConfigResult* pResult,
                                     std::string&) {
     CScopeLog trace("CWebService::ImportShareConfig");
+    if (!HasPhone(request.phoneUuid, "ImportShareConfig")) return false;
     return JsonCall("importShareConfig", CJsonCreator::CreateJson_ImportShareConfig_PostParameter(request),
                     pResult, CJsonParser::ParseJson_ImportShareConfig_Result);
 }
@@ -114,12 +127,14 @@ bool CWebService::DeleteMacro(long long id, stCommonResult* pResult, std::string
 
 bool CWebService::AddMacro(stAddMacroParam request, stAddMacroResult* pResult, std::string&) {
     CScopeLog trace("CWebService::AddMacro");
+    if (!HasPhone(request.phoneUuid, "AddMacro")) return false;
     return JsonCall("addMacro", CJsonCreator::CreateJson_AddMacro_PostParameter(request), pResult,
                     CJsonParser::ParseJson_AddMacro_Result);
 }
 
 bool CWebService::ChangeMacro(stChangeMacroParam request, stCommonResult* pResult, std::string&) {
     CScopeLog trace("CWebService::ChangeMacro");
+    if (!HasPhone(request.phoneUuid, "ChangeMacro")) return false;
     return JsonCall("changeMacro", CJsonCreator::CreateJson_ChangeMacro_PostParameter(request), pResult,
                     CJsonParser::ParseJson_ChangeMacro_Result);
 }

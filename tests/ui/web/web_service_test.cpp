@@ -354,3 +354,20 @@ TEST_F(WebClientTest, AReplyDelayedPastTheTimeOutFails) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(100))
         << "the client gave up first";
 }
+
+TEST_F(WebClientTest, WithoutTheComputersIdentityNothingIsSent) {
+    DWORD tid = common_test::RunOnFreshThread([] {
+        std::string error;
+        stAddConfigParam add = NewConfig("x");
+        add.phoneUuid.clear();
+        stAddConfigResult added;
+        EXPECT_FALSE(CWebService::AddConfig(add, &added, error));
+        stUserLoginResult login;
+        EXPECT_FALSE(CWebService::UserLogin(stUserLoginParam{}, &login, error));
+        stMacroListInfo macros;
+        EXPECT_FALSE(CWebService::GetMacroList(stGetMacroListParam{}, &macros, error));
+    });
+    std::string log = common_test::ReadThreadLog(tid);
+    EXPECT_NE(log.find("AddConfig not sent: no adapter address for phoneUuid"), std::string::npos);
+    EXPECT_EQ(log.find("EasyCurlPost::Post"), std::string::npos);
+}
