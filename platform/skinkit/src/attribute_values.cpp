@@ -1,5 +1,7 @@
 #include "attribute_values.h"
 
+#include <algorithm>
+
 #include "win32/text.h"
 
 namespace skinkit {
@@ -10,7 +12,8 @@ bool IsBlank(wchar_t c) {
 }
 
 void SkipBlanks(std::wstring_view& text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
 }
 
 // Reads an optionally signed decimal number; false when no digit follows.
@@ -32,19 +35,29 @@ bool ReadNumber(std::wstring_view& text, int& value) {
     return true;
 }
 
+int ClampLength(int value) {
+    return std::clamp(value, -kMaxLength, kMaxLength);
+}
+
 } // namespace
 
 DWORD ParseColor(std::wstring_view text) {
     SkipBlanks(text);
-    if (!text.empty() && text.front() == L'#') text.remove_prefix(1);
-    else if (text.size() >= 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) text.remove_prefix(2);
+    if (!text.empty() && text.front() == L'#')
+        text.remove_prefix(1);
+    else if (text.size() >= 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X'))
+        text.remove_prefix(2);
     DWORD value = 0;
     for (wchar_t c : text) {
         int digit;
-        if (c >= L'0' && c <= L'9') digit = c - L'0';
-        else if (c >= L'a' && c <= L'f') digit = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F') digit = c - L'A' + 10;
-        else break;
+        if (c >= L'0' && c <= L'9')
+            digit = c - L'0';
+        else if (c >= L'a' && c <= L'f')
+            digit = c - L'a' + 10;
+        else if (c >= L'A' && c <= L'F')
+            digit = c - L'A' + 10;
+        else
+            break;
         value = (value << 4) | static_cast<DWORD>(digit);
     }
     return value;
@@ -53,6 +66,10 @@ DWORD ParseColor(std::wstring_view text) {
 int ParseInt(std::wstring_view text) {
     int value = 0;
     return ReadNumber(text, value) ? value : 0;
+}
+
+int ParseLength(std::wstring_view text) {
+    return ClampLength(ParseInt(text));
 }
 
 int ParseInts(std::wstring_view text, int* out, int count) {
@@ -71,14 +88,14 @@ int ParseInts(std::wstring_view text, int* out, int count) {
 bool ParseRect(std::wstring_view text, RECT& out) {
     int v[4];
     if (ParseInts(text, v, 4) != 4) return false;
-    out = RECT{v[0], v[1], v[2], v[3]};
+    out = RECT{ClampLength(v[0]), ClampLength(v[1]), ClampLength(v[2]), ClampLength(v[3])};
     return true;
 }
 
 bool ParseSize(std::wstring_view text, SIZE& out) {
     int v[2];
     if (ParseInts(text, v, 2) != 2) return false;
-    out = SIZE{v[0], v[1]};
+    out = SIZE{ClampLength(v[0]), ClampLength(v[1])};
     return true;
 }
 
@@ -91,7 +108,8 @@ bool ParseBool(std::wstring_view text) {
 bool SameName(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && platform::win32::ToUpperInvariant(a[i]) != platform::win32::ToUpperInvariant(b[i]))
+        if (a[i] != b[i] &&
+            platform::win32::ToUpperInvariant(a[i]) != platform::win32::ToUpperInvariant(b[i]))
             return false;
     return true;
 }

@@ -15,7 +15,6 @@
 #include "win32/misc.h"
 #include "win32/text.h"
 
-
 namespace DuiLib {
 namespace {
 
@@ -23,6 +22,12 @@ using platform::win32::Utf8ToWide;
 using skinkit::SameName;
 
 constexpr int kMaxIncludeDepth = 8;
+// A layout is a skin file anyone may replace: nesting is bounded so building cannot overflow the stack
+// (and neither can deleting, laying out or painting the tree later), and the whole build, includes
+// and all, is bounded so a file that includes itself many times cannot take exponential time.
+constexpr int kMaxNesting = 256;
+constexpr int kMaxElements = 50000;
+constexpr int kMaxIncludes = 256;
 
 void Log(const std::wstring& line) {
     OutputDebugStringW((L"skinkit: " + line + L"\n").c_str());
@@ -63,14 +68,19 @@ class Builder {
 public:
     Builder(IDialogBuilderCallback* callback, CPaintManagerUI* pm) : m_callback(callback), m_pm(pm) {}
 
+    // False once the layout broke a limit; the build then fails as a whole.
+    bool WithinLimits() const { return !m_tooLarge; }
+
     CControlUI* BuildRoot(pugi::xml_node root) {
         if (!SameName(Utf8ToWide(root.name()), L"Window")) return BuildControl(root);
         ConfigureWindow(root);
         for (pugi::xml_node node : root.children()) {
             if (node.type() != pugi::node_element) continue;
             const std::wstring name = Utf8ToWide(node.name());
-            if (SameName(name, L"Font")) AddFont(node);
-            else if (SameName(name, L"Default")) AddDefault(node);
+            if (SameName(name, L"Font"))
+                AddFont(node);
+            else if (SameName(name, L"Default"))
+                AddDefault(node);
         }
         for (pugi::xml_node node : root.children()) {
             if (node.type() != pugi::node_element) continue;
@@ -86,14 +96,27 @@ private:
     CControlUI* Create(const std::wstring& element) {
         if (CControlUI* control = skinkit::CreateStandardControl(element)) return control;
         const std::wstring className = L"C" + element + L"UI";
-        if (CControlUI* control = CControlFactory::GetInstance()->CreateControl(className.c_str())) return control;
+        if (CControlUI* control = CControlFactory::GetInstance()->CreateControl(className.c_str()))
+            return control;
         if (m_callback) {
             if (CControlUI* control = m_callback->CreateControl(element.c_str())) return control;
         }
         return nullptr;
     }
 
+    // Counts one more element at the current nesting; false (and the build marked failed) past a limit.
+    bool Admit() {
+        if (m_tooLarge) return false;
+        if (m_nesting >= kMaxNesting || ++m_elements > kMaxElements) {
+            Log(m_nesting >= kMaxNesting ? L"layout nested too deeply" : L"layout has too many elements");
+            m_tooLarge = true;
+            return false;
+        }
+        return true;
+    }
+
     CControlUI* BuildControl(pugi::xml_node node) {
+        if (!Admit()) return nullptr;
         const std::wstring element = Utf8ToWide(node.name());
         CControlUI* control = Create(element);
         if (!control) {
@@ -101,16 +124,22 @@ private:
             return nullptr;
         }
         if (m_pm) {
-            if (LPCTSTR defaults = m_pm->GetDefaultAttributeList(element.c_str())) control->ApplyAttributeList(defaults);
+            if (LPCTSTR defaults = m_pm->GetDefaultAttributeList(element.c_str()))
+                control->ApplyAttributeList(defaults);
         }
         for (pugi::xml_attribute attr : node.attributes())
             control->SetAttribute(Utf8ToWide(attr.name()).c_str(), Utf8ToWide(attr.value()).c_str());
-        if (auto* container = dynamic_cast<IContainerUI*>(control)) AddChildren(node, container);
+        if (auto* container = dynamic_cast<IContainerUI*>(control)) {
+            ++m_nesting;
+            AddChildren(node, container);
+            --m_nesting;
+        }
         return control;
     }
 
     void AddChildren(pugi::xml_node node, IContainerUI* container) {
         for (pugi::xml_node child : node.children()) {
+            if (m_tooLarge) return;
             if (child.type() != pugi::node_element) continue;
             if (SameName(Utf8ToWide(child.name()), L"Include")) {
                 Include(child, container);
@@ -127,6 +156,11 @@ private:
         const std::wstring source = Utf8ToWide(node.attribute("source").value());
         if (source.empty() || m_depth >= kMaxIncludeDepth) {
             Log(L"include skipped: " + source);
+            return;
+        }
+        if (++m_includes > kMaxIncludes) {
+            Log(L"layout includes too many files");
+            m_tooLarge = true;
             return;
         }
         pugi::xml_document doc;
@@ -170,14 +204,18 @@ private:
         const std::wstring file = Utf8ToWide(node.attribute("file").value());
         if (!file.empty()) {
             const CDuiString family = CPaintManagerUI::AddFontFile(file.c_str());
-            if (family.IsEmpty()) Log(L"font file not usable: " + file);
-            else if (face.empty()) face = family.str();
+            if (family.IsEmpty())
+                Log(L"font file not usable: " + file);
+            else if (face.empty())
+                face = family.str();
         }
         const pugi::xml_attribute id = node.attribute("id");
         const int fontId = id ? skinkit::ParseInt(Utf8ToWide(id.value())) : m_nextFontId;
         m_nextFontId = fontId + 1;
-        auto flag = [&node](const char* name) { return skinkit::ParseBool(Utf8ToWide(node.attribute(name).value())); };
-        m_pm->AddFont(fontId, face.c_str(), skinkit::ParseInt(Utf8ToWide(node.attribute("size").value())),
+        auto flag = [&node](const char* name) {
+            return skinkit::ParseBool(Utf8ToWide(node.attribute(name).value()));
+        };
+        m_pm->AddFont(fontId, face.c_str(), skinkit::ParseLength(Utf8ToWide(node.attribute("size").value())),
                       flag("bold"), flag("underline"), flag("italic"), flag("default"));
     }
 
@@ -190,20 +228,29 @@ private:
     IDialogBuilderCallback* m_callback;
     CPaintManagerUI* m_pm;
     int m_depth = 0;
+    int m_nesting = 0;
+    int m_elements = 0;
+    int m_includes = 0;
+    bool m_tooLarge = false;
     int m_nextFontId = 0;
 };
 
 } // namespace
 
-CControlUI* CDialogBuilder::Create(LPCTSTR xml, LPCTSTR, IDialogBuilderCallback* callback, CPaintManagerUI* pm,
-                                   CControlUI* parent) {
+CControlUI* CDialogBuilder::Create(LPCTSTR xml, LPCTSTR, IDialogBuilderCallback* callback,
+                                   CPaintManagerUI* pm, CControlUI* parent) {
     if (!xml || !*xml) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     pugi::xml_document doc;
     if (!LoadDocument(xml, doc)) return nullptr;
-    CControlUI* root = Builder(callback, pm).BuildRoot(doc.document_element());
+    Builder builder(callback, pm);
+    CControlUI* root = builder.BuildRoot(doc.document_element());
+    if (!builder.WithinLimits()) {
+        delete root;
+        root = nullptr;
+    }
     if (!root) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
