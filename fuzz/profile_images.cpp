@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -12,9 +13,14 @@
 
 namespace {
 
+// The bytes at the start of `object`; an empty span copies nothing (and may have no data pointer).
+template <class T> void CopyInto(T& object, std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) std::memcpy(&object, bytes.data(), std::min(bytes.size(), sizeof(T)));
+}
+
 template <class Image, class Read> void ReadImage(const std::vector<uint8_t>& bytes, Read read) {
     Image image{};
-    std::memcpy(&image, bytes.data(), std::min(bytes.size(), sizeof(image)));
+    CopyInto(image, bytes);
     stProfile profile;
     read(image, profile);
 }
@@ -37,20 +43,17 @@ void MacroDefinition(fuzz::Input& in) {
     const uint8_t index = in.Byte();
     const bool v35 = in.Byte() & 1;
     gamepad_def_t def;
-    const auto head = in.Take(sizeof(def.head));
-    std::memcpy(&def.head, head.data(), head.size());
+    CopyInto(def.head, in.Take(sizeof(def.head)));
     while (!in.Empty()) {
         if (v35) {
             gamepad_def_frame_v35_t frame{};
-            const auto taken = in.Take(sizeof(frame));
-            std::memcpy(&frame, taken.data(), taken.size());
+            CopyInto(frame, in.Take(sizeof(frame)));
             std::vector<uint8_t> keys;
             CProfileAdaptor::HWkey2MacroKeys(frame, keys);
             def.frames_v35.push_back(frame);
         } else {
             gamepad_def_frame_220_t frame{};
-            const auto taken = in.Take(sizeof(frame));
-            std::memcpy(&frame, taken.data(), taken.size());
+            CopyInto(frame, in.Take(sizeof(frame)));
             def.frames_220.push_back(frame);
         }
     }

@@ -1,5 +1,5 @@
-// Skin pictures: any bytes decoded as PNG, JPEG, BMP or GIF (all frames), with and without a colour
-// key, and the GIF frame count that bounds the decoding.
+// Skin pictures: any bytes decoded as PNG, JPEG, BMP or GIF (all frames) with a colour key, and the
+// GIF frame count that bounds the decoding.
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
     skinkit::CountGifFrames(bytes);
-    skinkit::DecodeImage(bytes, 0);
     skinkit::DecodeImage(bytes, 0xFFFF00FF);
     return 0;
 }

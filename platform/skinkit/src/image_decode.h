@@ -10,7 +10,7 @@ namespace skinkit {
 
 // Most a picture may decode to, all frames together: a picture is a skin file anyone may replace, and
 // a few bytes can declare an enormous canvas or thousands of frames.
-constexpr uint64_t kMaxDecodedBytes = 128u << 20;
+constexpr uint64_t kMaxDecodedBytes = 64u << 20;
 constexpr int kMaxPictureSide = 16384;
 
 // Null when the bytes are not a picture stb_image can read, or when what they declare would decode to
