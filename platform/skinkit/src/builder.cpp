@@ -1,6 +1,7 @@
 // Layout files and XML text into control trees.
 #include <pugixml.hpp>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,7 +212,8 @@ private:
         }
         const pugi::xml_attribute id = node.attribute("id");
         const int fontId = id ? skinkit::ParseInt(Utf8ToWide(id.value())) : m_nextFontId;
-        m_nextFontId = fontId + 1;
+        // A font without an id takes the one after the last; past the largest id it shares that one.
+        m_nextFontId = fontId < std::numeric_limits<int>::max() ? fontId + 1 : fontId;
         auto flag = [&node](const char* name) {
             return skinkit::ParseBool(Utf8ToWide(node.attribute(name).value()));
         };

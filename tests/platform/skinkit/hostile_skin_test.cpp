@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "TempDir.h"
@@ -280,6 +281,19 @@ TEST_F(HostileSkin, AttributeNumbersAtTheEndsOfIntAreLimitedAndLayoutStaysSane) 
     skintest::Scene fonts(60, 60);
     ASSERT_NE(fonts.Load(cases[0].xml), nullptr);
     EXPECT_LE(fonts.pm.GetFont(1)->iSize, 4096);
+}
+
+TEST_F(HostileSkin, FontIdsAtTheEndOfIntKeepNumberingWithoutWrapping) {
+    ASSERT_NE(
+        scene.Load(L"<Window><Font id='9999999999' name='First' size='10'/><Font name='Next' size='20'/>"
+                   L"<Font id='-9999999999' name='Low' size='30'/><Font name='AfterLow' size='40'/>"
+                   L"<Label name='c' font='2147483647' text='Hi'/></Window>"),
+        nullptr);
+    scene.Render();
+    // Ids are limited to the ends of int; an id-less font after the largest shares it.
+    EXPECT_EQ(scene.pm.GetFont(std::numeric_limits<int>::max())->sFontName, L"Next");
+    EXPECT_EQ(scene.pm.GetFont(-std::numeric_limits<int>::max())->sFontName, L"Low");
+    EXPECT_EQ(scene.pm.GetFont(-std::numeric_limits<int>::max() + 1)->sFontName, L"AfterLow");
 }
 
 } // namespace
