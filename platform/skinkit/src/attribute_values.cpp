@@ -12,8 +12,7 @@ bool IsBlank(wchar_t c) {
 }
 
 void SkipBlanks(std::wstring_view& text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
 }
 
 // Reads an optionally signed decimal number; false when no digit follows.
@@ -43,21 +42,15 @@ int ClampLength(int value) {
 
 DWORD ParseColor(std::wstring_view text) {
     SkipBlanks(text);
-    if (!text.empty() && text.front() == L'#')
-        text.remove_prefix(1);
-    else if (text.size() >= 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X'))
-        text.remove_prefix(2);
+    if (!text.empty() && text.front() == L'#') text.remove_prefix(1);
+    else if (text.size() >= 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X')) text.remove_prefix(2);
     DWORD value = 0;
     for (wchar_t c : text) {
         int digit;
-        if (c >= L'0' && c <= L'9')
-            digit = c - L'0';
-        else if (c >= L'a' && c <= L'f')
-            digit = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F')
-            digit = c - L'A' + 10;
-        else
-            break;
+        if (c >= L'0' && c <= L'9') digit = c - L'0';
+        else if (c >= L'a' && c <= L'f') digit = c - L'a' + 10;
+        else if (c >= L'A' && c <= L'F') digit = c - L'A' + 10;
+        else break;
         value = (value << 4) | static_cast<DWORD>(digit);
     }
     return value;
@@ -108,8 +101,7 @@ bool ParseBool(std::wstring_view text) {
 bool SameName(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] &&
-            platform::win32::ToUpperInvariant(a[i]) != platform::win32::ToUpperInvariant(b[i]))
+        if (a[i] != b[i] && platform::win32::ToUpperInvariant(a[i]) != platform::win32::ToUpperInvariant(b[i]))
             return false;
     return true;
 }

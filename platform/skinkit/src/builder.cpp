@@ -16,6 +16,7 @@
 #include "win32/misc.h"
 #include "win32/text.h"
 
+
 namespace DuiLib {
 namespace {
 
@@ -78,10 +79,8 @@ public:
         for (pugi::xml_node node : root.children()) {
             if (node.type() != pugi::node_element) continue;
             const std::wstring name = Utf8ToWide(node.name());
-            if (SameName(name, L"Font"))
-                AddFont(node);
-            else if (SameName(name, L"Default"))
-                AddDefault(node);
+            if (SameName(name, L"Font")) AddFont(node);
+            else if (SameName(name, L"Default")) AddDefault(node);
         }
         for (pugi::xml_node node : root.children()) {
             if (node.type() != pugi::node_element) continue;
@@ -97,8 +96,7 @@ private:
     CControlUI* Create(const std::wstring& element) {
         if (CControlUI* control = skinkit::CreateStandardControl(element)) return control;
         const std::wstring className = L"C" + element + L"UI";
-        if (CControlUI* control = CControlFactory::GetInstance()->CreateControl(className.c_str()))
-            return control;
+        if (CControlUI* control = CControlFactory::GetInstance()->CreateControl(className.c_str())) return control;
         if (m_callback) {
             if (CControlUI* control = m_callback->CreateControl(element.c_str())) return control;
         }
@@ -125,8 +123,7 @@ private:
             return nullptr;
         }
         if (m_pm) {
-            if (LPCTSTR defaults = m_pm->GetDefaultAttributeList(element.c_str()))
-                control->ApplyAttributeList(defaults);
+            if (LPCTSTR defaults = m_pm->GetDefaultAttributeList(element.c_str())) control->ApplyAttributeList(defaults);
         }
         for (pugi::xml_attribute attr : node.attributes())
             control->SetAttribute(Utf8ToWide(attr.name()).c_str(), Utf8ToWide(attr.value()).c_str());
@@ -205,18 +202,14 @@ private:
         const std::wstring file = Utf8ToWide(node.attribute("file").value());
         if (!file.empty()) {
             const CDuiString family = CPaintManagerUI::AddFontFile(file.c_str());
-            if (family.IsEmpty())
-                Log(L"font file not usable: " + file);
-            else if (face.empty())
-                face = family.str();
+            if (family.IsEmpty()) Log(L"font file not usable: " + file);
+            else if (face.empty()) face = family.str();
         }
         const pugi::xml_attribute id = node.attribute("id");
         const int fontId = id ? skinkit::ParseInt(Utf8ToWide(id.value())) : m_nextFontId;
         // A font without an id takes the one after the last; past the largest id it shares that one.
         m_nextFontId = fontId < std::numeric_limits<int>::max() ? fontId + 1 : fontId;
-        auto flag = [&node](const char* name) {
-            return skinkit::ParseBool(Utf8ToWide(node.attribute(name).value()));
-        };
+        auto flag = [&node](const char* name) { return skinkit::ParseBool(Utf8ToWide(node.attribute(name).value())); };
         m_pm->AddFont(fontId, face.c_str(), skinkit::ParseLength(Utf8ToWide(node.attribute("size").value())),
                       flag("bold"), flag("underline"), flag("italic"), flag("default"));
     }
@@ -239,8 +232,8 @@ private:
 
 } // namespace
 
-CControlUI* CDialogBuilder::Create(LPCTSTR xml, LPCTSTR, IDialogBuilderCallback* callback,
-                                   CPaintManagerUI* pm, CControlUI* parent) {
+CControlUI* CDialogBuilder::Create(LPCTSTR xml, LPCTSTR, IDialogBuilderCallback* callback, CPaintManagerUI* pm,
+                                   CControlUI* parent) {
     if (!xml || !*xml) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

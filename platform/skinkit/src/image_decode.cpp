@@ -91,9 +91,9 @@ std::unique_ptr<DuiLib::TImageInfo> DecodeImage(const std::vector<uint8_t>& byte
     if (!WithinLimits(bytes, buffer, length)) return nullptr;
     int width = 0, height = 0, frames = 1, channels = 0;
     int* delays = nullptr;
-    stbi_uc* pixels = IsGif(bytes) ? stbi_load_gif_from_memory(buffer, length, &delays, &width, &height,
-                                                               &frames, &channels, 4)
-                                   : stbi_load_from_memory(buffer, length, &width, &height, &channels, 4);
+    stbi_uc* pixels = IsGif(bytes)
+                          ? stbi_load_gif_from_memory(buffer, length, &delays, &width, &height, &frames, &channels, 4)
+                          : stbi_load_from_memory(buffer, length, &width, &height, &channels, 4);
     if (!pixels || width <= 0 || height <= 0 || frames <= 0) {
         stbi_image_free(pixels);
         stbi_image_free(delays);

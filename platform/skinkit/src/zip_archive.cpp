@@ -28,8 +28,7 @@ bool ZipArchive::Index() {
     while (rc == UNZ_OK) {
         unz_file_info64 info{};
         char name[1024];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
-            return false;
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) return false;
         unz64_file_pos pos{};
         if (unzGetFilePos64(zip, &pos) != UNZ_OK) return false;
         const std::string normalised = NormaliseEntryName(platform::win32::Utf8ToWide(name));
