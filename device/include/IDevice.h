@@ -7,8 +7,8 @@
 #include <windows.h>
 
 #include "UpgradeFileInfo.h"
-#include "profile/MacroDef.h"
-#include "profile/PadSetImages.h"
+#include "MacroDef.h"
+#include "PadSetImages.h"
 
 // StartMacroRecord's parameter record, passed by value: the four trigger-parameter bytes, then the
 // repeat value in 8 ms units.

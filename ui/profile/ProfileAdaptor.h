@@ -9,9 +9,9 @@
 
 #include "app/Global.h"
 #include "profile/ConfigRecords.h"
-#include "profile/MacroDef.h"
+#include "MacroDef.h"
 #include "profile/MacroRecords.h"
-#include "profile/PadSetImages.h"
+#include "PadSetImages.h"
 #include "profile/Profile.h"
 
 class CProfileAdaptor {
