@@ -2,11 +2,11 @@
 // HTTP transfers over libcurl easy handles: a post of a memory body and a get, both with the reply in
 // memory, and a download into a file.
 //
-// Every transfer verifies https peers and host names against the system's CA store plus, for the hosts
-// it is trusted for, the extra CA file of HttpSettings.h, speaks only http and https (redirects included), and never uses signals.
-// libcurl is initialised for the whole process when the module holding this code is loaded, before
-// any of its threads can start a transfer. An object is used by one thread at a time; objects on
-// different threads never share a handle.
+// Every transfer verifies https peers and host names against the system's CA store plus, for the
+// hosts it is trusted for, the extra CA file of HttpSettings.h, speaks only http and https (redirects
+// included), and never uses signals. libcurl is initialised for the whole process when the module
+// holding this code is loaded, before any of its threads can start a transfer. An object is used by
+// one thread at a time; objects on different threads never share a handle.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -54,7 +54,8 @@ std::string Describe(const GENERAL_NAME* name, bool withMask) {
         if (half == 4) std::snprintf(out, sizeof out, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
         if (half == 16)
             for (int i = 0; i < 16; i += 2)
-                std::snprintf(out + strlen(out), sizeof out - strlen(out), "%s%02x%02x", i ? ":" : "", b[i], b[i + 1]);
+                std::snprintf(out + strlen(out), sizeof out - strlen(out), "%s%02x%02x", i ? ":" : "", b[i],
+                              b[i + 1]);
         return std::string(out);
     };
     return "IP:" + text(bytes) + (withMask ? "/" + text(bytes + half) : "");
@@ -79,7 +80,8 @@ TEST(BuildTestCa, MayVouchForLoopbackNamesOnly) {
     EXPECT_LE(sk_GENERAL_SUBTREE_num(constraints->excludedSubtrees), 0) << "nothing to exclude from";
     std::vector<std::string> permitted;
     for (int i = 0; i < sk_GENERAL_SUBTREE_num(constraints->permittedSubtrees); ++i)
-        permitted.push_back(Describe(sk_GENERAL_SUBTREE_value(constraints->permittedSubtrees, i)->base, true));
+        permitted.push_back(
+            Describe(sk_GENERAL_SUBTREE_value(constraints->permittedSubtrees, i)->base, true));
     std::vector<std::string> loopback = {"DNS:localhost", "IP:127.0.0.0/255.0.0.0",
                                          std::string("IP:") + kV6Loopback + "/" + kV6HostMask};
     std::sort(permitted.begin(), permitted.end());
@@ -128,7 +130,8 @@ TEST(BuildTestCa, IsTrustedForTheLoopbackHostsOfTheHostSettingsOnly) {
     // The file host of the build is reached through the CA whenever it is on this machine.
     std::string fileHost = KORVANE_FILE_HOST;
     fileHost = fileHost.substr(fileHost.find("://") + 3);
-    fileHost = fileHost[0] == '[' ? fileHost.substr(1, fileHost.find(']') - 1) : fileHost.substr(0, fileHost.find(':'));
+    fileHost = fileHost[0] == '[' ? fileHost.substr(1, fileHost.find(']') - 1)
+                                  : fileHost.substr(0, fileHost.find(':'));
     if (IsLoopbackHost(fileHost)) {
         EXPECT_TRUE(common_http::IsExtraCaTrustedFor(fileHost)) << fileHost;
     }

@@ -50,7 +50,8 @@ TEST(DeliverableExports, AreTheOrdinalTableAndTheNamedExportsOnly) {
         std::vector<std::string> unexpected;
         for (const std::string& name : *exported)
             if (!kPlatformSymbols.count(name) && !d.namedExports.count(name)) unexpected.push_back(name);
-        EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " unexpected, the first: " << unexpected.front();
+        EXPECT_TRUE(unexpected.empty())
+            << unexpected.size() << " unexpected, the first: " << unexpected.front();
         for (const std::string& name : d.namedExports)
             EXPECT_TRUE(exported->count(name)) << name << " is not exported";
         if (d.ordinalTable) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "win32/device_provider.h"
 #include "sysfs_disk.h"
 #include "win32/device.h"
+#include "win32/device_provider.h"
 #include "win32/errors.h"
 
 namespace platform::storage {

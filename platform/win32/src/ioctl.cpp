@@ -67,7 +67,8 @@ HANDLE InsertDeviceHandle(int fd, bool canRead, bool canWrite, std::shared_ptr<D
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    return detail::InsertForFd(fd, std::make_shared<detail::ProvidedDevice>(fd, canRead, canWrite, std::move(requests)));
+    return detail::InsertForFd(
+        fd, std::make_shared<detail::ProvidedDevice>(fd, canRead, canWrite, std::move(requests)));
 }
 
 void AddDeviceProvider(DeviceOpener opener) {

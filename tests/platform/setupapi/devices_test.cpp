@@ -86,13 +86,16 @@ protected:
 
     // Plugs a device and waits until the layer's arrival watcher has read it, so that what a test
     // does next never races the watcher.
-    void PlugAndAwaitArrival(const std::string& name, int devnum, const std::vector<std::vector<uint8_t>>& reports) {
+    void PlugAndAwaitArrival(const std::string& name, int devnum,
+                             const std::vector<std::vector<uint8_t>>& reports) {
         const unsigned seen = platform::test::DeviceListingArrivalsRead();
         bed.Plug(name, devnum, 0x413D, 0x2104, 0x0100, reports);
         for (auto deadline = std::chrono::steady_clock::now() + 60s;
-             platform::test::DeviceListingArrivalsRead() == seen && std::chrono::steady_clock::now() < deadline;)
+             platform::test::DeviceListingArrivalsRead() == seen &&
+             std::chrono::steady_clock::now() < deadline;)
             std::this_thread::sleep_for(10ms);
-        ASSERT_GT(platform::test::DeviceListingArrivalsRead(), seen) << "the arrival of " << name << " was never read";
+        ASSERT_GT(platform::test::DeviceListingArrivalsRead(), seen)
+            << "the arrival of " << name << " was never read";
     }
 
     std::unique_ptr<HidTestBed> owned = std::make_unique<HidTestBed>();
@@ -147,8 +150,9 @@ TEST_F(DeviceListingTest, DetachedInterfaceKeepsItsCollectionsWhileItsDeviceStay
     // collection, not the two kept of the device that left.
     ASSERT_NO_FATAL_FAILURE(PlugAndAwaitArrival("1-2", 6, {ReportDescriptor({{0x01, 0x04}})}));
     bed.DetachDriver("1-2", 0);
-    EXPECT_EQ(ListPresent(), (std::vector<Listed>{Usb("VID_413D&PID_2104"),
-                                                  Hid("VID_413D&PID_2104", "", "VID_413D", "UP:0001_U:0004")}));
+    EXPECT_EQ(ListPresent(),
+              (std::vector<Listed>{Usb("VID_413D&PID_2104"),
+                                   Hid("VID_413D&PID_2104", "", "VID_413D", "UP:0001_U:0004")}));
 }
 
 TEST_F(DeviceListingTest, CollectionsReadAtArrivalSurviveADetachBeforeAnyListing) {
