@@ -44,14 +44,21 @@ UINT CColorWheelUI::GetControlFlags() const {
 void CColorWheelUI::SetCircleImage(LPCTSTR image) {
     if (m_sCircleImage == (image ? image : L"")) return;
     m_sCircleImage = image;
-    if (m_pManager) {
-        if (const DuiLib::TDrawInfo* info = m_pManager->GetDrawInfo(m_sCircleImage, L"")) {
-            if (const DuiLib::TImageInfo* picture =
-                    m_pManager->GetImageEx(info->sImageName, info->sResType, info->dwMask))
-                m_szWheel = SIZE{picture->nX, picture->nY};
-        }
-    }
+    MeasureWheel();
     NeedUpdate();
+}
+
+void CColorWheelUI::MeasureWheel() {
+    if (!m_pManager) return;
+    if (const DuiLib::TDrawInfo* info = m_pManager->GetDrawInfo(m_sCircleImage, L"")) {
+        if (const DuiLib::TImageInfo* picture = m_pManager->GetImageEx(info->sImageName, info->sResType, info->dwMask))
+            m_szWheel = SIZE{picture->nX, picture->nY};
+    }
+}
+
+void CColorWheelUI::SetManager(DuiLib::CPaintManagerUI* pm, DuiLib::CControlUI* parent, bool init) {
+    CControlUI::SetManager(pm, parent, init);
+    if (pm && m_szWheel.cx == 0) MeasureWheel();
 }
 
 void CColorWheelUI::SetSelectorColor(DWORD argb) {

@@ -12,6 +12,8 @@ public:
     LPVOID GetInterface(LPCTSTR name) override;
     UINT GetControlFlags() const override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    // A wheel image named in the layout is measured once the control has a window to load it from.
+    void SetManager(DuiLib::CPaintManagerUI* pm, DuiLib::CControlUI* parent, bool init = true) override;
     void DoEvent(DuiLib::TEventUI& event) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
     void PaintForeImage(HDC hDC) override;
@@ -30,6 +32,7 @@ public:
     RECT GetThumbRect() const;
 
 private:
+    void MeasureWheel();
     double Distance(POINT pt) const;
     int HueAt(POINT pt) const;
 
