@@ -66,7 +66,8 @@ void CLeftTextButtonUI::PaintText(HDC hDC) {
     // The text stops where the icon begins.
     const RECT icon = GetIconRect();
     const RECT saved = m_rcTextPadding;
-    if (icon.right > icon.left) m_rcTextPadding.right += (m_rcItem.right - icon.left) * 100 / (m_pManager ? m_pManager->GetDpiScale() : 100);
+    if (icon.right > icon.left)
+        m_rcTextPadding.right = MulDiv(m_rcItem.right - icon.left, 100, m_pManager ? m_pManager->GetDpiScale() : 100);
     CButtonUI::PaintText(hDC);
     m_rcTextPadding = saved;
 }
