@@ -118,8 +118,8 @@ SIZE CAutoSizeTextUI::EstimateSize(SIZE szAvailable) {
     HDC dc = m_pManager->GetPaintDC();
     if (m_bShowHtml) {
         int links = 0;
-        DuiLib::CRenderEngine::DrawHtmlText(dc, m_pManager, rc, text, m_dwTextColor, nullptr, nullptr, links, m_iFont,
-                                            style);
+        DuiLib::CRenderEngine::DrawHtmlText(dc, m_pManager, rc, text, m_dwTextColor, nullptr, nullptr, links,
+                                            m_iFont, style);
     } else {
         DuiLib::CRenderEngine::DrawText(dc, m_pManager, rc, text, m_dwTextColor, m_iFont, style);
     }

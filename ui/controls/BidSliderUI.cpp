@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "controls/ControlText.h"
+#include "controls/ImageDest.h"
 #include "controls/SliderMath.h"
 
 using namespace DuiLib;
@@ -104,7 +105,8 @@ void CBidSliderUI::SetPos(RECT rc, bool bNeedInvalidate) {
     if (m_pManager) {
         const DuiLib::TDrawInfo* info = m_pManager->GetDrawInfo(m_sBkImage, L"");
         if (!info) info = m_pManager->GetDrawInfo(m_sForeImage, L"");
-        if (info) image = SIZE{info->rcDest.right - info->rcDest.left, info->rcDest.bottom - info->rcDest.top};
+        if (info)
+            image = SIZE{info->rcDest.right - info->rcDest.left, info->rcDest.bottom - info->rcDest.top};
     }
     const RECT& item = m_rcItem;
     if (m_bHorizontal) {
@@ -151,8 +153,9 @@ void CBidSliderUI::DragLeft(POINT pt) {
     const int max = RangeMax();
     int value;
     if (m_bHorizontal) {
-        value = pt.x <= t.left + w / 2 ? m_nMin
-                                       : controls::ValueAlong(m_nMin, max, pt.x - t.left - w / 2, t.right - t.left - w);
+        value = pt.x <= t.left + w / 2
+                    ? m_nMin
+                    : controls::ValueAlong(m_nMin, max, pt.x - t.left - w / 2, t.right - t.left - w);
         value = std::max(value, m_nMinCutoff);
     } else {
         if (pt.y < 0) return;
@@ -172,12 +175,14 @@ void CBidSliderUI::DragRight(POINT pt) {
     int value;
     if (m_bHorizontal) {
         if (pt.x < 0) return;
-        value = pt.x >= t.right - w / 2 ? m_nMax
-                                        : controls::ValueAlong(m_nMin, max, pt.x - t.left - w / 2, t.right - t.left - w);
+        value = pt.x >= t.right - w / 2
+                    ? m_nMax
+                    : controls::ValueAlong(m_nMin, max, pt.x - t.left - w / 2, t.right - t.left - w);
     } else {
         if (pt.y < 0) return;
-        value = pt.y <= t.top + h / 2 ? m_nMax
-                                      : controls::ValueAlong(m_nMin, max, t.bottom - pt.y - h / 2, t.bottom - t.top - h);
+        value = pt.y <= t.top + h / 2
+                    ? m_nMax
+                    : controls::ValueAlong(m_nMin, max, t.bottom - pt.y - h / 2, t.bottom - t.top - h);
     }
     value = std::max(value, m_nLeftValue);
     if (value <= m_nLeftValue + m_nMinInterval) value = m_nLeftValue + m_nMinInterval;
@@ -186,8 +191,10 @@ void CBidSliderUI::DragRight(POINT pt) {
 
 void CBidSliderUI::DoEvent(DuiLib::TEventUI& event) {
     if (!IsMouseEnabled() && DuiLib::IsMouseEvent(event.Type)) {
-        if (m_pParent) m_pParent->DoEvent(event);
-        else CProgressUI::DoEvent(event);
+        if (m_pParent)
+            m_pParent->DoEvent(event);
+        else
+            CProgressUI::DoEvent(event);
         return;
     }
     const bool enabled = IsEnabled();
@@ -255,18 +262,28 @@ void CBidSliderUI::DoEvent(DuiLib::TEventUI& event) {
 
 void CBidSliderUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     SIZE size{0, 0};
-    if (SameName(name, L"thumbimage")) SetThumbImage(value);
-    else if (SameName(name, L"thumbhotimage")) SetThumbHotImage(value);
-    else if (SameName(name, L"thumbpushedimage")) SetThumbPushedImage(value);
+    if (SameName(name, L"thumbimage"))
+        SetThumbImage(value);
+    else if (SameName(name, L"thumbhotimage"))
+        SetThumbHotImage(value);
+    else if (SameName(name, L"thumbpushedimage"))
+        SetThumbPushedImage(value);
     else if (SameName(name, L"thumbsize")) {
         if (controls::ParseSize(value, size)) SetThumbSize(size.cx, size.cy);
-    } else if (SameName(name, L"step")) SetStep(controls::ParseInt(value));
-    else if (SameName(name, L"sendmove")) SetSendMove(SameName(value, L"true"));
-    else if (SameName(name, L"leftvalue")) SetLeftValue(controls::ParseInt(value));
-    else if (SameName(name, L"rightvalue")) SetRightValue(controls::ParseInt(value));
-    else if (SameName(name, L"mincutoff")) SetMinCutoff(controls::ParseInt(value));
-    else if (SameName(name, L"MinimumInterval")) SetMinimumInterval(controls::ParseInt(value));
-    else CProgressUI::SetAttribute(name, value);
+    } else if (SameName(name, L"step"))
+        SetStep(controls::ParseInt(value));
+    else if (SameName(name, L"sendmove"))
+        SetSendMove(SameName(value, L"true"));
+    else if (SameName(name, L"leftvalue"))
+        SetLeftValue(controls::ParseInt(value));
+    else if (SameName(name, L"rightvalue"))
+        SetRightValue(controls::ParseInt(value));
+    else if (SameName(name, L"mincutoff"))
+        SetMinCutoff(controls::ParseInt(value));
+    else if (SameName(name, L"MinimumInterval"))
+        SetMinimumInterval(controls::ParseInt(value));
+    else
+        CProgressUI::SetAttribute(name, value);
 }
 
 void CBidSliderUI::PaintForeImage(HDC hDC) {
@@ -285,8 +302,10 @@ void CBidSliderUI::PaintForeImage(HDC hDC) {
         RECT dest;
         if (m_bHorizontal) {
             const int shift = m_rcTrack.left - m_rcItem.left;
-            const int bandLeft = static_cast<int>(static_cast<float>((left - m_nMin) * 1LL * trackW) / range) + 1 + shift;
-            const int bandRight = static_cast<int>(static_cast<float>((right - m_nMin) * 1LL * trackW) / range) + shift;
+            const int bandLeft =
+                static_cast<int>(static_cast<float>((left - m_nMin) * 1LL * trackW) / range) + 1 + shift;
+            const int bandRight =
+                static_cast<int>(static_cast<float>((right - m_nMin) * 1LL * trackW) / range) + shift;
             const int width = MulDiv(bandRight - bandLeft, 100, scale);
             dest.left = MulDiv(bandLeft, 100, scale);
             dest.top = MulDiv(d.top, 100, scale);
@@ -294,8 +313,10 @@ void CBidSliderUI::PaintForeImage(HDC hDC) {
             dest.bottom = MulDiv(d.bottom, 100, scale);
         } else {
             const int shift = m_rcTrack.top - m_rcItem.top;
-            const int bandTop = static_cast<int>(static_cast<float>(trackH * 1LL * (max - right)) / range) + 1 + shift;
-            const int bandBottom = static_cast<int>(static_cast<float>(trackH * 1LL * (max - left)) / range) + shift;
+            const int bandTop =
+                static_cast<int>(static_cast<float>(trackH * 1LL * (max - right)) / range) + 1 + shift;
+            const int bandBottom =
+                static_cast<int>(static_cast<float>(trackH * 1LL * (max - left)) / range) + shift;
             const int height = MulDiv(bandBottom - bandTop, 100, scale);
             dest.left = MulDiv(d.left, 100, scale);
             dest.top = MulDiv(bandTop, 100, scale);
@@ -305,8 +326,8 @@ void CBidSliderUI::PaintForeImage(HDC hDC) {
         m_sForeImageModify.Format(L"dest='%d,%d,%d,%d'", dest.left, dest.top, dest.right, dest.bottom);
         if (!m_bStretchForeImage) {
             DuiLib::CDuiString source;
-            source.Format(L" source='%d,%d,%d,%d'", info->rcSource.left, info->rcSource.top, info->rcSource.right,
-                          info->rcSource.bottom);
+            source.Format(L" source='%d,%d,%d,%d'", info->rcSource.left, info->rcSource.top,
+                          info->rcSource.right, info->rcSource.bottom);
             m_sForeImageModify += source;
         }
         DrawImage(hDC, m_sForeImage, m_sForeImageModify);
@@ -317,11 +338,11 @@ void CBidSliderUI::PaintForeImage(HDC hDC) {
 
 void CBidSliderUI::PaintThumb(HDC hDC, const RECT& thumb, UINT state) {
     const int scale = m_pManager ? m_pManager->GetDpiScale() : 100;
-    m_sImageModify.Format(L"dest='%d,%d,%d,%d'", MulDiv(thumb.left - m_rcItem.left, 100, scale),
-                          MulDiv(thumb.top - m_rcItem.top, 100, scale), MulDiv(thumb.right - m_rcItem.left, 100, scale),
-                          MulDiv(thumb.bottom - m_rcItem.top, 100, scale));
-    if ((state & UISTATE_CAPTURED) && !m_sThumbPushedImage.IsEmpty()) DrawImage(hDC, m_sThumbPushedImage, m_sImageModify);
-    else if ((state & UISTATE_HOT) && !m_sThumbHotImage.IsEmpty()) DrawImage(hDC, m_sThumbHotImage, m_sImageModify);
+    m_sImageModify = controls::DestModifier(thumb, m_rcItem, scale);
+    if ((state & UISTATE_CAPTURED) && !m_sThumbPushedImage.IsEmpty())
+        DrawImage(hDC, m_sThumbPushedImage, m_sImageModify);
+    else if ((state & UISTATE_HOT) && !m_sThumbHotImage.IsEmpty())
+        DrawImage(hDC, m_sThumbHotImage, m_sImageModify);
     if (!m_sThumbImage.IsEmpty()) DrawImage(hDC, m_sThumbImage, m_sImageModify);
 }
 
@@ -333,8 +354,8 @@ void CBidSliderUI::PaintText(HDC hDC) {
         if (text.IsEmpty()) return;
         if (m_bShowHtml) {
             int links = 0;
-            DuiLib::CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, text, color, nullptr, nullptr, links, m_iFont,
-                                                m_uTextStyle);
+            DuiLib::CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, text, color, nullptr, nullptr, links,
+                                                m_iFont, m_uTextStyle);
         } else {
             DuiLib::CRenderEngine::DrawText(hDC, m_pManager, rc, text, color, m_iFont, m_uTextStyle);
         }

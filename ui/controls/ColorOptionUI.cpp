@@ -16,7 +16,8 @@ DWORD Shade(DWORD color, float hueTurn, float valueDrop) {
     float h = 0, s = 0, v = 0;
     RGBtoHSV(color, h, s, v);
     h += hueTurn;
-    while (h >= 360) h -= 360;
+    while (h >= 360)
+        h -= 360;
     v = std::clamp(v - valueDrop, 0.0f, 1.0f);
     return HSVtoRGB(h, s, v) | 0xFF000000;
 }
@@ -45,8 +46,10 @@ void CColorOptionUI::DoPaint(HDC hDC, const RECT& rcPaint) {
 void CColorOptionUI::PaintBkColor(HDC hDC) {
     const DWORD color = GetAdjustColor(m_dwBackColor);
     const Gdiplus::REAL R = static_cast<Gdiplus::REAL>(m_cxyBorderRound.cx), H = R / 2;
-    const Gdiplus::REAL L = static_cast<Gdiplus::REAL>(m_rcItem.left), T = static_cast<Gdiplus::REAL>(m_rcItem.top);
-    const Gdiplus::REAL W = static_cast<Gdiplus::REAL>(GetWidth()), Ht = static_cast<Gdiplus::REAL>(GetHeight());
+    const Gdiplus::REAL L = static_cast<Gdiplus::REAL>(m_rcItem.left),
+                        T = static_cast<Gdiplus::REAL>(m_rcItem.top);
+    const Gdiplus::REAL W = static_cast<Gdiplus::REAL>(GetWidth()),
+                        Ht = static_cast<Gdiplus::REAL>(GetHeight());
     Gdiplus::Graphics graphics(hDC);
     graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath path;

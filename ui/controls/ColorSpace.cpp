@@ -22,13 +22,27 @@ COLORREF HSVtoRGB(float h, float s, float v) {
         const float q = (1 - s * f) * V;
         const float t = (1 - (1 - f) * s) * V;
         switch (i) {
-        case 0: r = V, g = t, b = p; break;
-        case 1: r = q, g = V, b = p; break;
-        case 2: r = p, g = V, b = t; break;
-        case 3: r = p, g = q, b = V; break;
-        case 4: r = t, g = p, b = V; break;
-        case 5: r = V, g = p, b = q; break;
-        default: r = g = b = 0; break;
+        case 0:
+            r = V, g = t, b = p;
+            break;
+        case 1:
+            r = q, g = V, b = p;
+            break;
+        case 2:
+            r = p, g = V, b = t;
+            break;
+        case 3:
+            r = p, g = q, b = V;
+            break;
+        case 4:
+            r = t, g = p, b = V;
+            break;
+        case 5:
+            r = V, g = p, b = q;
+            break;
+        default:
+            r = g = b = 0;
+            break;
         }
     }
     return Channel(r) | Channel(g) << 8 | Channel(b) << 16;

@@ -51,7 +51,8 @@ void CColorWheelUI::SetCircleImage(LPCTSTR image) {
 void CColorWheelUI::MeasureWheel() {
     if (!m_pManager) return;
     if (const DuiLib::TDrawInfo* info = m_pManager->GetDrawInfo(m_sCircleImage, L"")) {
-        if (const DuiLib::TImageInfo* picture = m_pManager->GetImageEx(info->sImageName, info->sResType, info->dwMask))
+        if (const DuiLib::TImageInfo* picture =
+                m_pManager->GetImageEx(info->sImageName, info->sResType, info->dwMask))
             m_szWheel = SIZE{picture->nX, picture->nY};
     }
 }
@@ -90,11 +91,15 @@ int CColorWheelUI::HueAt(POINT pt) const {
     if (dx != 0) {
         const float b = static_cast<float>(std::atan(static_cast<float>(dy) / dx) / kPi * 180);
         if (b < 0) {
-            if (dx < 0 && dy > 0) a = 180 - b;
-            else if (dx > 0 && dy < 0) a = -b;
+            if (dx < 0 && dy > 0)
+                a = 180 - b;
+            else if (dx > 0 && dy < 0)
+                a = -b;
         } else if (b > 0) {
-            if (dx < 0 && dy < 0) a = 180 - b;
-            else if (dx > 0 && dy > 0) a = 360 - b;
+            if (dx < 0 && dy < 0)
+                a = 180 - b;
+            else if (dx > 0 && dy > 0)
+                a = 360 - b;
         } else {
             a = dx > 0 ? 0 : 180;
         }
@@ -169,9 +174,7 @@ void CColorWheelUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     } else if (controls::SameName(name, L"thumbsize")) {
         controls::ParseSize(value, m_szSelector);
     } else if (controls::SameName(name, L"selectorcolor")) {
-        LPCTSTR digits = value ? value : L"";
-        if (*digits == L'#') ++digits;
-        SetSelectorColor(static_cast<DWORD>(std::wcstoul(digits, nullptr, 16)));
+        SetSelectorColor(controls::ParseColor(value));
     } else {
         CControlUI::SetAttribute(name, value);
     }

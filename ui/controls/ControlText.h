@@ -16,6 +16,13 @@ inline int ParseInt(LPCTSTR text) {
     return static_cast<int>(std::wcstol(text, nullptr, 10));
 }
 
+// Hexadecimal ARGB, with or without a leading '#'.
+inline DWORD ParseColor(LPCTSTR text) {
+    if (!text) return 0;
+    if (*text == L'#') ++text;
+    return static_cast<DWORD>(std::wcstoul(text, nullptr, 16));
+}
+
 // "w,h" (any one separator); false leaves `size` unchanged.
 inline bool ParseSize(LPCTSTR text, SIZE& size) {
     if (!text) return false;

@@ -68,8 +68,10 @@ int CGradeSliderUI::DragValue(POINT pt) const {
 
 void CGradeSliderUI::DoEvent(DuiLib::TEventUI& event) {
     if (!IsMouseEnabled() && DuiLib::IsMouseEvent(event.Type)) {
-        if (m_pParent) m_pParent->DoEvent(event);
-        else CLabelUI::DoEvent(event);
+        if (m_pParent)
+            m_pParent->DoEvent(event);
+        else
+            CLabelUI::DoEvent(event);
         return;
     }
     const bool enabled = IsEnabled();
@@ -121,9 +123,12 @@ void CGradeSliderUI::DoEvent(DuiLib::TEventUI& event) {
 }
 
 void CGradeSliderUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (controls::SameName(name, L"gradenum")) SetGradeNum(controls::ParseInt(value));
-    else if (controls::SameName(name, L"grade")) SetGrade(controls::ParseInt(value));
-    else CSliderUI::SetAttribute(name, value);
+    if (controls::SameName(name, L"gradenum"))
+        SetGradeNum(controls::ParseInt(value));
+    else if (controls::SameName(name, L"grade"))
+        SetGrade(controls::ParseInt(value));
+    else
+        CSliderUI::SetAttribute(name, value);
 }
 
 void CGradeSliderUI::PaintForeImage(HDC hDC) {
@@ -134,9 +139,11 @@ void CGradeSliderUI::PaintForeImage(HDC hDC) {
     const int width = GetWidth(), height = GetHeight();
     RECT part;
     if (m_bHorizontal) {
-        part = RECT{0, 0, static_cast<int>(static_cast<float>((value - min) * 1LL * width) / (max - min)), height};
+        part = RECT{0, 0, static_cast<int>(static_cast<float>((value - min) * 1LL * width) / (max - min)),
+                    height};
     } else {
-        part = RECT{0, static_cast<int>(static_cast<float>(height * 1LL * (max - value)) / (max - min)), width, height};
+        part = RECT{0, static_cast<int>(static_cast<float>(height * 1LL * (max - value)) / (max - min)),
+                    width, height};
     }
     const DuiLib::TDrawInfo* info =
         m_pManager && !m_sForeImage.IsEmpty() ? m_pManager->GetDrawInfo(m_sForeImage, L"") : nullptr;

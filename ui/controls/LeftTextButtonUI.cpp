@@ -4,6 +4,7 @@
 #include <win32/text.h>
 
 #include "controls/ControlText.h"
+#include "controls/ImageDest.h"
 
 using namespace DuiLib;
 
@@ -55,11 +56,7 @@ void CLeftTextButtonUI::PaintForeImage(HDC hDC) {
     const RECT icon = GetIconRect();
     if (m_sIconImage.IsEmpty() || icon.right <= icon.left) return;
     const int scale = m_pManager ? m_pManager->GetDpiScale() : 100;
-    DuiLib::CDuiString modifier;
-    modifier.Format(L"dest='%d,%d,%d,%d'", MulDiv(icon.left - m_rcItem.left, 100, scale),
-                    MulDiv(icon.top - m_rcItem.top, 100, scale), MulDiv(icon.right - m_rcItem.left, 100, scale),
-                    MulDiv(icon.bottom - m_rcItem.top, 100, scale));
-    DrawImage(hDC, m_sIconImage, modifier);
+    DrawImage(hDC, m_sIconImage, controls::DestModifier(icon, m_rcItem, scale));
 }
 
 void CLeftTextButtonUI::PaintText(HDC hDC) {
@@ -67,7 +64,8 @@ void CLeftTextButtonUI::PaintText(HDC hDC) {
     const RECT icon = GetIconRect();
     const RECT saved = m_rcTextPadding;
     if (icon.right > icon.left)
-        m_rcTextPadding.right = MulDiv(m_rcItem.right - icon.left, 100, m_pManager ? m_pManager->GetDpiScale() : 100);
+        m_rcTextPadding.right =
+            MulDiv(m_rcItem.right - icon.left, 100, m_pManager ? m_pManager->GetDpiScale() : 100);
     CButtonUI::PaintText(hDC);
     m_rcTextPadding = saved;
 }

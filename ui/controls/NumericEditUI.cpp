@@ -30,8 +30,9 @@ void CNumericEditUI::DoEvent(DuiLib::TEventUI& event) {
         const bool digit = ch >= L'0' && ch <= L'9';
         // A minus sign only in front, and only once.
         const int start = std::min(m_iCaret, m_iAnchor);
-        const bool sign = ch == L'-' && start == 0 && (m_sText.IsEmpty() || m_sText.GetAt(0) != L'-' ||
-                                                        std::max(m_iCaret, m_iAnchor) > 0);
+        const bool sign =
+            ch == L'-' && start == 0 &&
+            (m_sText.IsEmpty() || m_sText.GetAt(0) != L'-' || std::max(m_iCaret, m_iAnchor) > 0);
         if (!digit && !sign) return;
         break;
     }

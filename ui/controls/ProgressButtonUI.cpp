@@ -48,14 +48,15 @@ void CProgressButtonUI::SetProgressColor(DWORD color) {
 
 void CProgressButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     using controls::SameName;
-    if (SameName(name, L"min")) SetMinValue(controls::ParseInt(value));
-    else if (SameName(name, L"max")) SetMaxValue(controls::ParseInt(value));
-    else if (SameName(name, L"value")) SetValue(controls::ParseInt(value));
-    else if (SameName(name, L"progresscolor")) {
-        LPCTSTR digits = value ? value : L"";
-        if (*digits == L'#') ++digits;
-        SetProgressColor(static_cast<DWORD>(std::wcstoul(digits, nullptr, 16)));
-    } else if (SameName(name, L"progressimage")) {
+    if (SameName(name, L"min"))
+        SetMinValue(controls::ParseInt(value));
+    else if (SameName(name, L"max"))
+        SetMaxValue(controls::ParseInt(value));
+    else if (SameName(name, L"value"))
+        SetValue(controls::ParseInt(value));
+    else if (SameName(name, L"progresscolor"))
+        SetProgressColor(controls::ParseColor(value));
+    else if (SameName(name, L"progressimage")) {
         m_sProgressImage = value;
         Invalidate();
     } else {

@@ -37,8 +37,10 @@ void CRotateTextUI::SetAngle(float degrees) {
 }
 
 void CRotateTextUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (controls::SameName(name, L"angle")) SetAngle(value ? std::wcstof(value, nullptr) : 0.0f);
-    else CLabelUI::SetAttribute(name, value);
+    if (controls::SameName(name, L"angle"))
+        SetAngle(value ? std::wcstof(value, nullptr) : 0.0f);
+    else
+        CLabelUI::SetAttribute(name, value);
 }
 
 RECT CRotateTextUI::GetTextBox() const {
@@ -72,8 +74,8 @@ void CRotateTextUI::PaintText(HDC hDC) {
     cairo_transform(cr, &turn);
     if (m_bShowHtml) {
         int links = 0;
-        DuiLib::CRenderEngine::DrawHtmlText(hDC, m_pManager, box, text, color, nullptr, nullptr, links, m_iFont,
-                                            m_uTextStyle);
+        DuiLib::CRenderEngine::DrawHtmlText(hDC, m_pManager, box, text, color, nullptr, nullptr, links,
+                                            m_iFont, m_uTextStyle);
     } else {
         DuiLib::CRenderEngine::DrawText(hDC, m_pManager, box, text, color, m_iFont, m_uTextStyle);
     }

@@ -11,12 +11,6 @@ using namespace DuiLib;
 
 namespace {
 
-DWORD ParseColor(LPCTSTR value) {
-    LPCTSTR digits = value ? value : L"";
-    if (*digits == L'#') ++digits;
-    return static_cast<DWORD>(std::wcstoul(digits, nullptr, 16));
-}
-
 float ParseFloat(LPCTSTR value) {
     return value ? std::wcstof(value, nullptr) : 0.0f;
 }
@@ -75,13 +69,13 @@ void CTriggerDeadzoneUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         m_nTrackWidth = std::max(controls::ParseInt(value), 0);
         Invalidate();
     } else if (SameName(name, L"activecolor")) {
-        m_dwActiveColor = ParseColor(value);
+        m_dwActiveColor = controls::ParseColor(value);
         Invalidate();
     } else if (SameName(name, L"trackcolor")) {
-        m_dwTrackColor = ParseColor(value);
+        m_dwTrackColor = controls::ParseColor(value);
         Invalidate();
     } else if (SameName(name, L"deadzonecolor")) {
-        m_dwDeadzoneColor = ParseColor(value);
+        m_dwDeadzoneColor = controls::ParseColor(value);
         Invalidate();
     } else {
         CControlUI::SetAttribute(name, value);

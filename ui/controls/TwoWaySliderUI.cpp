@@ -60,7 +60,8 @@ void CTwoWaySliderUI::DoEvent(DuiLib::TEventUI& event) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
         if (!IsEnabled()) return;
-        if (!controls::PtIn(GetThumbRect(), event.ptMouse)) CSliderUI::SetValue(Slidable(ValueAt(event.ptMouse)));
+        if (!controls::PtIn(GetThumbRect(), event.ptMouse))
+            CSliderUI::SetValue(Slidable(ValueAt(event.ptMouse)));
         m_uButtonState |= UISTATE_CAPTURED;
         Invalidate();
         return;
@@ -94,9 +95,12 @@ void CTwoWaySliderUI::DoEvent(DuiLib::TEventUI& event) {
 }
 
 void CTwoWaySliderUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (controls::SameName(name, L"minslidvalue")) SetMinSlidValue(controls::ParseInt(value));
-    else if (controls::SameName(name, L"maxslidvalue")) SetMaxSlidValue(controls::ParseInt(value));
-    else CSliderUI::SetAttribute(name, value);
+    if (controls::SameName(name, L"minslidvalue"))
+        SetMinSlidValue(controls::ParseInt(value));
+    else if (controls::SameName(name, L"maxslidvalue"))
+        SetMaxSlidValue(controls::ParseInt(value));
+    else
+        CSliderUI::SetAttribute(name, value);
 }
 
 RECT CTwoWaySliderUI::BandRect() const {
@@ -106,16 +110,18 @@ RECT CTwoWaySliderUI::BandRect() const {
     const int low = std::min(zero, value), high = std::max(zero, value);
     const int w = GetWidth(), h = GetHeight();
     if (m_bHorizontal)
-        return RECT{static_cast<LONG>(w * (low - m_nMin) / range), 0, static_cast<LONG>(w * (high - m_nMin) / range), h};
-    return RECT{0, static_cast<LONG>(h * (max - high) / range), w, static_cast<LONG>(h * (max - low) / range)};
+        return RECT{static_cast<LONG>(w * (low - m_nMin) / range), 0,
+                    static_cast<LONG>(w * (high - m_nMin) / range), h};
+    return RECT{0, static_cast<LONG>(h * (max - high) / range), w,
+                static_cast<LONG>(h * (max - low) / range)};
 }
 
 void CTwoWaySliderUI::PaintStatusImage(HDC hDC) {
     if (m_dwForeColor == 0) return;
     const RECT band = BandRect();
     DuiLib::CRenderEngine::DrawColor(hDC,
-                                     RECT{m_rcItem.left + band.left, m_rcItem.top + band.top, m_rcItem.left + band.right,
-                                          m_rcItem.top + band.bottom},
+                                     RECT{m_rcItem.left + band.left, m_rcItem.top + band.top,
+                                          m_rcItem.left + band.right, m_rcItem.top + band.bottom},
                                      m_dwForeColor);
 }
 
@@ -123,8 +129,9 @@ void CTwoWaySliderUI::PaintForeImage(HDC hDC) {
     const RECT band = BandRect();
     if (!m_sForeImage.IsEmpty() && band.right > band.left && band.bottom > band.top) {
         const int scale = m_pManager ? m_pManager->GetDpiScale() : 100;
-        m_sForeImageModify.Format(L"dest='%d,%d,%d,%d'", MulDiv(band.left, 100, scale), MulDiv(band.top, 100, scale),
-                                  MulDiv(band.right, 100, scale), MulDiv(band.bottom, 100, scale));
+        m_sForeImageModify.Format(L"dest='%d,%d,%d,%d'", MulDiv(band.left, 100, scale),
+                                  MulDiv(band.top, 100, scale), MulDiv(band.right, 100, scale),
+                                  MulDiv(band.bottom, 100, scale));
         DrawImage(hDC, m_sForeImage, m_sForeImageModify);
     }
     PaintThumb(hDC);

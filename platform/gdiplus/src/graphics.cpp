@@ -211,8 +211,8 @@ Status Graphics::RenderArc(DrawOp op, const RectF& box, REAL startAngle, REAL sw
     record.rect = box;
     record.startAngle = startAngle;
     record.sweepAngle = detail::ClampSweep(sweepAngle);
-    return Render(std::move(record), detail::ArcShape(box, startAngle, sweepAngle, op != DrawOp::DrawArc), pen,
-                  brush);
+    return Render(std::move(record), detail::ArcShape(box, startAngle, sweepAngle, op != DrawOp::DrawArc),
+                  pen, brush);
 }
 
 Status Graphics::Prepend(const Transform& next) {
@@ -270,11 +270,13 @@ Status Graphics::DrawArc(const Pen* pen, const RectF& box, REAL startAngle, REAL
     return RenderArc(DrawOp::DrawArc, box, startAngle, sweepAngle, pen, nullptr);
 }
 
-Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle) {
     return DrawArc(pen, RectF(x, y, width, height), startAngle, sweepAngle);
 }
 
-Status Graphics::DrawArc(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+Status Graphics::DrawArc(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                         REAL sweepAngle) {
     return DrawArc(pen, RectF(Rect(x, y, width, height)), startAngle, sweepAngle);
 }
 
@@ -282,11 +284,13 @@ Status Graphics::DrawPie(const Pen* pen, const RectF& box, REAL startAngle, REAL
     return RenderArc(DrawOp::DrawPie, box, startAngle, sweepAngle, pen, nullptr);
 }
 
-Status Graphics::DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+Status Graphics::DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle) {
     return DrawPie(pen, RectF(x, y, width, height), startAngle, sweepAngle);
 }
 
-Status Graphics::DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+Status Graphics::DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                         REAL sweepAngle) {
     return DrawPie(pen, RectF(Rect(x, y, width, height)), startAngle, sweepAngle);
 }
 
@@ -299,7 +303,8 @@ Status Graphics::FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL he
     return FillPie(brush, RectF(x, y, width, height), startAngle, sweepAngle);
 }
 
-Status Graphics::FillPie(const Brush* brush, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+Status Graphics::FillPie(const Brush* brush, INT x, INT y, INT width, INT height, REAL startAngle,
+                         REAL sweepAngle) {
     return FillPie(brush, RectF(Rect(x, y, width, height)), startAngle, sweepAngle);
 }
 

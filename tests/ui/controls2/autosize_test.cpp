@@ -46,7 +46,8 @@ TEST_F(AutoSize, LayoutsAddTheirChildrenWithPaddingAndGaps) {
          L"</AutoSizeHorizontalLayout>",
          {20 + 30 + 1 + 3 + 5, 25 + 2 + 4}},
         {"no children: the layout's own padding",
-         L"<HorizontalLayout><AutoSizeHorizontalLayout name='probe' width='auto' height='auto' padding='1,2,3,4'/>"
+         L"<HorizontalLayout><AutoSizeHorizontalLayout name='probe' width='auto' height='auto' "
+         L"padding='1,2,3,4'/>"
          L"</HorizontalLayout>",
          {4, 6}},
         {"one child: no gap",
@@ -98,7 +99,8 @@ class AutoSizeText : public AutoSize {
 protected:
     SIZE Measure(skintest::Scene& scene, const wchar_t* text) {
         RECT rc{0, 0, 9999, 9999};
-        CRenderEngine::DrawText(scene.pm.GetPaintDC(), &scene.pm, rc, text, 0, -1, DT_WORDBREAK | DT_CALCRECT);
+        CRenderEngine::DrawText(scene.pm.GetPaintDC(), &scene.pm, rc, text, 0, -1,
+                                DT_WORDBREAK | DT_CALCRECT);
         return SIZE{rc.right - rc.left, rc.bottom - rc.top};
     }
 };
@@ -151,10 +153,11 @@ TEST_F(AutoSizeText, ARowOfTextsFollowsANewText) {
 class LanguageSwitch : public AutoSizeText {
 protected:
     void SetUp() override {
-        skintest::WriteZip((dir / "skin.dll").string(),
-                           {{"lang/lan_en.xml", "<Language code='en'><Text id='mode'>Mode</Text></Language>"},
-                            {"lang/lan_kr.xml",
-                             "<Language code='kr'><Text id='mode'>A much longer mode name</Text></Language>"}});
+        skintest::WriteZip(
+            (dir / "skin.dll").string(),
+            {{"lang/lan_en.xml", "<Language code='en'><Text id='mode'>Mode</Text></Language>"},
+             {"lang/lan_kr.xml",
+              "<Language code='kr'><Text id='mode'>A much longer mode name</Text></Language>"}});
         CPaintManagerUI::SetResourceType(2);
         CPaintManagerUI::SetResourcePath(dir.wstr().c_str());
         ASSERT_TRUE(CPaintManagerUI::SetResourceZip(L"skin.dll"));

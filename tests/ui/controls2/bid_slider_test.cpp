@@ -20,12 +20,13 @@ protected:
 
     // Horizontal: a 220-pixel control whose 200-pixel track starts at x 10; thumbs 10 × 10.
     CBidSliderUI* Load(const std::wstring& extra = L"", bool horizontal = true) {
-        const std::wstring shape = horizontal ? L"width='220' height='20' bkimage=\"file='t.png' dest='0,5,200,15'\""
-                                              : L"width='20' height='220' hor='false' "
-                                                L"bkimage=\"file='t.png' dest='5,0,15,200'\"";
+        const std::wstring shape = horizontal
+                                       ? L"width='220' height='20' bkimage=\"file='t.png' dest='0,5,200,15'\""
+                                       : L"width='20' height='220' hor='false' "
+                                         L"bkimage=\"file='t.png' dest='5,0,15,200'\"";
         const std::wstring xml = L"<VerticalLayout><BidSlider name='b' " + shape +
-                                 L" min='0' max='100' thumbsize='10,10' rightvalue='100' leftvalue='20' " + extra +
-                                 L"/><Control/></VerticalLayout>";
+                                 L" min='0' max='100' thumbsize='10,10' rightvalue='100' leftvalue='20' " +
+                                 extra + L"/><Control/></VerticalLayout>";
         if (!scene.Load(xml.c_str())) return nullptr;
         scene.Render();
         return scene.FindAs<CBidSliderUI>(L"b");
@@ -67,8 +68,10 @@ TEST_F(BidSlider, SettersKeepTheIntervalAndRefuseValuesOutsideCutoffAndMax) {
         b->SetMinimumInterval(c.interval);
         b->SetMinCutoff(c.cutoff);
         for (const Step& s : c.steps) {
-            if (s.left) b->SetLeftValue(s.value);
-            else b->SetRightValue(s.value);
+            if (s.left)
+                b->SetLeftValue(s.value);
+            else
+                b->SetRightValue(s.value);
             EXPECT_EQ(b->GetLeftValue(), s.expectLeft) << c.what;
             EXPECT_EQ(b->GetRightValue(), s.expectRight) << c.what;
         }
@@ -166,7 +169,8 @@ TEST_F(BidSlider, ReleasesNotifyAndMovesOnlyWithSendMove) {
     Send(moving, UIEVENT_MOUSEMOVE, 110, grip.y);
     Send(moving, UIEVENT_MOUSEMOVE, 148, grip.y);
     Send(moving, UIEVENT_BUTTONUP, 148, grip.y);
-    EXPECT_EQ(notes.Types(), (std::vector<std::wstring>{L"movevaluechanged", L"movevaluechanged", L"valuechanged"}));
+    EXPECT_EQ(notes.Types(),
+              (std::vector<std::wstring>{L"movevaluechanged", L"movevaluechanged", L"valuechanged"}));
     EXPECT_EQ(std::wstring(moving->GetRightText().GetData()), L"70");
 }
 

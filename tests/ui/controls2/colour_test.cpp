@@ -19,10 +19,10 @@ TEST(ColorSpace, HsvToRgbGivesTheSystemsRedLowColours) {
         float h, s, v;
         COLORREF expected;
     } cases[] = {
-        {0, 1, 1, 0x0000FF},     {120, 1, 1, 0x00FF00},    {240, 1, 0.5f, 0x800000},
-        {0, 0, 0.5f, 0x808080},  {60, 1, 1, 0x00FFFF},     {180, 1, 1, 0xFFFF00},
-        {300, 1, 1, 0xFF00FF},   {359, 1, 1, 0x0400FF},    {30, 0.5f, 1, 0x80BFFF},
-        {0, 0, 0, 0x000000},     {0, 0, 1, 0xFFFFFF},      {360, 1, 1, 0x000000}, // a full turn is no sector
+        {0, 1, 1, 0x0000FF},    {120, 1, 1, 0x00FF00}, {240, 1, 0.5f, 0x800000},
+        {0, 0, 0.5f, 0x808080}, {60, 1, 1, 0x00FFFF},  {180, 1, 1, 0xFFFF00},
+        {300, 1, 1, 0xFF00FF},  {359, 1, 1, 0x0400FF}, {30, 0.5f, 1, 0x80BFFF},
+        {0, 0, 0, 0x000000},    {0, 0, 1, 0xFFFFFF},   {360, 1, 1, 0x000000}, // a full turn is no sector
     };
     for (const auto& c : cases)
         EXPECT_EQ(HSVtoRGB(c.h, c.s, c.v), c.expected) << c.h << "/" << c.s << "/" << c.v;
@@ -33,9 +33,9 @@ TEST(ColorSpace, RgbToHsvResolvesTiesAndGreys) {
         COLORREF color;
         float h, s, v;
     } cases[] = {
-        {0xFF00FF, 300, 1, 1},       {0x808080, 0, 0, 0.50196f}, {0x0000FF, 0, 1, 1},
-        {0x00FFFF, 60, 1, 1},        {0xFFFF00, 180, 1, 1},      {0xFF0000, 240, 1, 1},
-        {0x000000, 0, 0, 0},         {0x8000FF, 329.8824f, 1, 1}, {0x00FF00, 120, 1, 1},
+        {0xFF00FF, 300, 1, 1}, {0x808080, 0, 0, 0.50196f},  {0x0000FF, 0, 1, 1},
+        {0x00FFFF, 60, 1, 1},  {0xFFFF00, 180, 1, 1},       {0xFF0000, 240, 1, 1},
+        {0x000000, 0, 0, 0},   {0x8000FF, 329.8824f, 1, 1}, {0x00FF00, 120, 1, 1},
     };
     for (const auto& c : cases) {
         float h = -1, s = -1, v = -1;
@@ -61,9 +61,10 @@ protected:
     static void SetUpTestSuite() { RegisterCustomControls(); }
 
     CColorOptionUI* Load(const std::wstring& attributes) {
-        const std::wstring xml =
-            L"<HorizontalLayout><ColorOption name='swatch' width='40' height='30' " + attributes + L"/><Control/>"
-            L"</HorizontalLayout>";
+        const std::wstring xml = L"<HorizontalLayout><ColorOption name='swatch' width='40' height='30' " +
+                                 attributes +
+                                 L"/><Control/>"
+                                 L"</HorizontalLayout>";
         if (!scene.Load(xml.c_str())) return nullptr;
         return scene.FindAs<CColorOptionUI>(L"swatch");
     }
@@ -87,7 +88,8 @@ TEST_F(ColorSwatch, TickIsTheDarkerComplementAndBorderTheDarkerShade) {
     for (const auto& c : cases) {
         wchar_t colour[16];
         swprintf(colour, 16, L"#%08X", c.bk);
-        CColorOptionUI* swatch = Load(std::wstring(L"bkcolor='") + colour + L"' borderround='8,8' bordersize='1'");
+        CColorOptionUI* swatch =
+            Load(std::wstring(L"bkcolor='") + colour + L"' borderround='8,8' bordersize='1'");
         ASSERT_NE(swatch, nullptr);
         skintest::TextRecorder texts;
         scene.Render();
@@ -106,7 +108,8 @@ TEST_F(ColorSwatch, PaintsARoundedPatchAndAnOpenBorderPath) {
     std::vector<Gdiplus::DrawRecord> paths, borders;
     for (const auto& r : recording.records) {
         if (r.op == Gdiplus::DrawOp::FillPath) paths.push_back(r);
-        if (r.op == Gdiplus::DrawOp::DrawPath && r.pen->width == 2 && r.pen->dashStyle == Gdiplus::DashStyleDash)
+        if (r.op == Gdiplus::DrawOp::DrawPath && r.pen->width == 2 &&
+            r.pen->dashStyle == Gdiplus::DashStyleDash)
             borders.push_back(r);
     }
     ASSERT_EQ(paths.size(), 1u);

@@ -21,9 +21,10 @@ protected:
 
     // 110 pixels wide, thumb 10 × 10: the thumb's left edge is at the value's pixel.
     CGradeSliderUI* Load(const std::wstring& grades = L"gradenum='3'") {
-        const std::wstring xml = L"<VerticalLayout><GradeSlider name='g' width='110' height='20' min='0' max='100' "
-                                 L"thumbsize='10,10' sendmove='true' " +
-                                 grades + L"/><Control/></VerticalLayout>";
+        const std::wstring xml =
+            L"<VerticalLayout><GradeSlider name='g' width='110' height='20' min='0' max='100' "
+            L"thumbsize='10,10' sendmove='true' " +
+            grades + L"/><Control/></VerticalLayout>";
         if (!scene.Load(xml.c_str())) return nullptr;
         scene.Render();
         return scene.FindAs<CGradeSliderUI>(L"g");
@@ -46,12 +47,9 @@ TEST_F(GradeSlider, GradeTablesAreEvenStepsEndingAtMax) {
         std::vector<int> grades;
         int count;
     } cases[] = {
-        {L"gradenum='3'", {0, 50, 100}, 3},
-        {L"gradenum='4'", {0, 33, 66, 100}, 4},
-        {L"gradenum='1'", {100}, 1},
-        {L"gradenum='0'", {}, 3},
-        {L"gradenum='-2'", {}, 3},
-        {L"", {}, 3},
+        {L"gradenum='3'", {0, 50, 100}, 3}, {L"gradenum='4'", {0, 33, 66, 100}, 4},
+        {L"gradenum='1'", {100}, 1},        {L"gradenum='0'", {}, 3},
+        {L"gradenum='-2'", {}, 3},          {L"", {}, 3},
     };
     for (const auto& c : cases) {
         CGradeSliderUI* g = Load(c.attributes);

@@ -20,7 +20,9 @@ public:
     explicit Notes(DuiLib::CPaintManagerUI& pm) : m_pm(pm) { pm.AddNotifier(this); }
     ~Notes() override { m_pm.RemoveNotifier(this); }
     void Notify(DuiLib::TNotifyUI& msg) override {
-        sent.push_back(Note{std::wstring(msg.sType.GetData()), msg.pSender ? std::wstring(msg.pSender->GetName().GetData()) : L"", msg.wParam, msg.lParam});
+        sent.push_back(Note{std::wstring(msg.sType.GetData()),
+                            msg.pSender ? std::wstring(msg.pSender->GetName().GetData()) : L"", msg.wParam,
+                            msg.lParam});
     }
     // The types sent, in order.
     std::vector<std::wstring> Types() const {

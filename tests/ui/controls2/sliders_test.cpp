@@ -20,13 +20,14 @@ class Sliders : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterCustomControls(); }
     void SetUp() override {
-        ASSERT_NE(scene.Load(L"<VerticalLayout>"
-                             L"<MySlider name='my' width='110' height='20' min='0' max='100' value='40' "
-                             L"thumbsize='10,10' sendmove='true'/>"
-                             L"<TwoWaySlider name='two' width='210' height='20' min='-100' max='100' value='0' "
-                             L"thumbsize='10,10' minslidvalue='-50' maxslidvalue='80' forecolor='#FF00FF00'/>"
-                             L"<Control/></VerticalLayout>"),
-                  nullptr);
+        ASSERT_NE(
+            scene.Load(L"<VerticalLayout>"
+                       L"<MySlider name='my' width='110' height='20' min='0' max='100' value='40' "
+                       L"thumbsize='10,10' sendmove='true'/>"
+                       L"<TwoWaySlider name='two' width='210' height='20' min='-100' max='100' value='0' "
+                       L"thumbsize='10,10' minslidvalue='-50' maxslidvalue='80' forecolor='#FF00FF00'/>"
+                       L"<Control/></VerticalLayout>"),
+            nullptr);
         scene.Render();
         my = scene.FindAs<CMySliderUI>(L"my");
         two = scene.FindAs<CTwoWaySliderUI>(L"two");
@@ -50,7 +51,7 @@ TEST_F(Sliders, MySliderSetValueLimitsTheValueAndNotifiesOnlyWhenAsked) {
         int expected;
         size_t notes;
     } cases[] = {
-        {40, true, 40, 0},  // the current value: nothing
+        {40, true, 40, 0}, // the current value: nothing
         {70, false, 70, 0}, {55, true, 55, 1}, {250, true, 100, 1}, {-5, false, 0, 0}, {0, true, 0, 0},
     };
     for (const auto& c : cases) {

@@ -24,8 +24,7 @@ namespace {
 class SmallControls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterCustomControls(); }
-    template <class T>
-    T* Load(const std::wstring& element) {
+    template <class T> T* Load(const std::wstring& element) {
         const std::wstring xml = L"<VerticalLayout>" + element + L"<Control/></VerticalLayout>";
         if (!scene.Load(xml.c_str())) return nullptr;
         scene.Render();
@@ -61,8 +60,9 @@ TEST_F(SmallControls, NumericEditSavesOnEnterAndWhenItLosesTheFocus) {
 }
 
 TEST_F(SmallControls, TriggerActiveAnglesRunFromTheStartByType) {
-    auto* t = Load<CTriggerDeadzoneUI>(L"<TriggerDeadzone name='c' width='100' height='100' ancstartangle='135' "
-                                       L"ancanglerange='90'/>");
+    auto* t =
+        Load<CTriggerDeadzoneUI>(L"<TriggerDeadzone name='c' width='100' height='100' ancstartangle='135' "
+                                 L"ancanglerange='90'/>");
     ASSERT_NE(t, nullptr);
     const struct {
         int type, percent;
@@ -80,9 +80,10 @@ TEST_F(SmallControls, TriggerActiveAnglesRunFromTheStartByType) {
 }
 
 TEST_F(SmallControls, TriggerRepaintsWithNewAnglesAndDrawsTheArcs) {
-    auto* t = Load<CTriggerDeadzoneUI>(L"<TriggerDeadzone name='c' width='100' height='100' ancstartangle='135' "
-                                       L"ancanglerange='90' triggertype='1' arcwidth='6' trackwidth='2' "
-                                       L"activecolor='#FF0000FF' deadzonecolor='#FFFF0000' trackcolor='#FF888888'/>");
+    auto* t = Load<CTriggerDeadzoneUI>(
+        L"<TriggerDeadzone name='c' width='100' height='100' ancstartangle='135' "
+        L"ancanglerange='90' triggertype='1' arcwidth='6' trackwidth='2' "
+        L"activecolor='#FF0000FF' deadzonecolor='#FFFF0000' trackcolor='#FF888888'/>");
     ASSERT_NE(t, nullptr);
     scene.Render();
     ASSERT_FALSE(scene.pm.IsUpdateNeeded());
@@ -123,9 +124,7 @@ TEST_F(SmallControls, ProgressButtonCoversTheValuePartAndStillClicks) {
     scene.Render();
     EXPECT_EQ(scene.Pixel(rc.left + 2, rc.top + 2), 0xFF00AA00u);
     EXPECT_NE(scene.Pixel(rc.left + 30, rc.top + 2), 0xFF00AA00u);
-    const struct {
-        int value, expected;
-    } cases[] = {{300, 200}, {-4, 0}, {100, 100}};
+    const struct { int value, expected; } cases[] = {{300, 200}, {-4, 0}, {100, 100}};
     for (const auto& c : cases) {
         b->SetValue(c.value);
         EXPECT_EQ(b->GetValue(), c.expected);
@@ -155,8 +154,9 @@ TEST_F(SmallControls, LeftTextButtonStartsItsTextAtTheLeftAndStopsAtTheIcon) {
 }
 
 TEST_F(SmallControls, RotatedTextRunsAlongTheHeightAtAQuarterTurn) {
-    auto* t = Load<CRotateTextUI>(L"<RotateText name='c' width='30' height='150' angle='90' text='Left trigger' "
-                                  L"textcolor='#FF000000'/>");
+    auto* t =
+        Load<CRotateTextUI>(L"<RotateText name='c' width='30' height='150' angle='90' text='Left trigger' "
+                            L"textcolor='#FF000000'/>");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetTextBox().right - t->GetTextBox().left, 150);
     scene.canvas.Clear(0xFFFFFFFF);

@@ -28,9 +28,10 @@ protected:
 
     // A 300 × 300 wheel control at the window's corner: centre (150, 150).
     CColorWheelUI* Load(const wchar_t* extra = L"") {
-        const std::wstring xml = std::wstring(L"<VerticalLayout><ColorWheel name='wheel' width='300' height='300' "
-                                              L"thumbsize='10,10' ") +
-                                 extra + L"/></VerticalLayout>";
+        const std::wstring xml =
+            std::wstring(L"<VerticalLayout><ColorWheel name='wheel' width='300' height='300' "
+                         L"thumbsize='10,10' ") +
+            extra + L"/></VerticalLayout>";
         if (!scene.Load(xml.c_str())) return nullptr;
         scene.Render();
         return scene.FindAs<CColorWheelUI>(L"wheel");
@@ -63,9 +64,9 @@ TEST_F(ColorWheel, APressPicksHueByAngleAndSaturationByDistance) {
         int hue;
         int saturation;
     } cases[] = {
-        {{250, 150}, 0, 100},  {{150, 50}, 90, 100},  {{50, 150}, 180, 100}, {{150, 250}, 270, 100},
-        {{200, 150}, 0, 50},   {{200, 100}, 45, 71},  {{100, 100}, 135, 71}, {{100, 200}, 225, 71},
-        {{200, 200}, 315, 71}, {{150, 150}, 0, 0},    {{151, 150}, 0, 1},    {{249, 151}, 359, 100},
+        {{250, 150}, 0, 100},  {{150, 50}, 90, 100}, {{50, 150}, 180, 100}, {{150, 250}, 270, 100},
+        {{200, 150}, 0, 50},   {{200, 100}, 45, 71}, {{100, 100}, 135, 71}, {{100, 200}, 225, 71},
+        {{200, 200}, 315, 71}, {{150, 150}, 0, 0},   {{151, 150}, 0, 1},    {{249, 151}, 359, 100},
     };
     for (const auto& c : cases) {
         Press(wheel, c.at.x, c.at.y);

@@ -71,7 +71,8 @@ public:
     Status DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
     Status DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle);
     Status DrawPie(const Pen* pen, const RectF& box, REAL startAngle, REAL sweepAngle);
-    Status FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
+    Status FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                   REAL sweepAngle);
     Status FillPie(const Brush* brush, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle);
     Status FillPie(const Brush* brush, const RectF& box, REAL startAngle, REAL sweepAngle);
     // Open figures are stroked open; filling treats every figure as closed, with the path's fill mode.
@@ -85,6 +86,7 @@ public:
     Status ScaleTransform(REAL sx, REAL sy);
     Status ResetTransform();
     Transform GetTransform() const { return m_transform; }
+
 private:
     Status Report(Status status) const;
     // Bad arguments: InvalidParameter, or the construction failure of a failed object.
@@ -92,8 +94,8 @@ private:
     Status Render(DrawRecord&& record, const std::vector<PathFigure>& shape, const Pen* pen,
                   const Brush* brush);
     // A shape given by its box (ellipse, rectangle): the box is checked and recorded.
-    Status RenderBox(DrawOp op, const RectF& box, std::vector<PathFigure> (*shape)(const RectF&), const Pen* pen,
-                     const Brush* brush);
+    Status RenderBox(DrawOp op, const RectF& box, std::vector<PathFigure> (*shape)(const RectF&),
+                     const Pen* pen, const Brush* brush);
     Status RenderArc(DrawOp op, const RectF& box, REAL startAngle, REAL sweepAngle, const Pen* pen,
                      const Brush* brush);
     // Combines `next` before the transform in force.

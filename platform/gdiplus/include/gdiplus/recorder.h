@@ -44,7 +44,7 @@ struct DrawRecord {
     std::vector<PathFigure> figures;       // paths
     REAL startAngle = 0;                   // arcs and pies, in the box `rect`
     REAL sweepAngle = 0;
-    Transform transform;                   // the world transform in force; the geometry is before it
+    Transform transform; // the world transform in force; the geometry is before it
 };
 
 class IDrawRecorder {
