@@ -1,11 +1,28 @@
 #include "controls/ControlRegistry.h"
 
+#include "controls/GyroscopeCurveUI.h"
+#include "controls/ImgContainerUI.h"
+#include "controls/JoyKeyUI.h"
+#include "controls/JoystickCompensationDeadzoneUI.h"
+#include "controls/JoystickCurveCustomUI.h"
+#include "controls/JoystickCurveSpecificUI.h"
+#include "controls/JoystickCurveStrongerUI.h"
+#include "controls/JoystickDeadzoneUI.h"
+
 namespace {
 
 template <class T> DuiLib::CControlUI* Create() { return new T; }
 
 // One row per class, in registration order; a class is listed once it exists.
 const CustomControlClass kClasses[] = {
+    {L"CJoyKeyUI", Create<CJoyKeyUI>},
+    {L"CGyroscopeCurveUI", Create<CGyroscopeCurveUI>},
+    {L"CJoystickDeadzoneUI", Create<CJoystickDeadzoneUI>},
+    {L"CJoystickCompensationDeadzoneUI", Create<CJoystickCompensationDeadzoneUI>},
+    {L"CJoystickCurveCustomUI", Create<CJoystickCurveCustomUI>},
+    {L"CJoystickCurveStrongerUI", Create<CJoystickCurveStrongerUI>},
+    {L"CJoystickCurveSpecificUI", Create<CJoystickCurveSpecificUI>},
+    {L"CImgContainerUI", Create<CImgContainerUI>},
     {nullptr, nullptr},
 };
 
