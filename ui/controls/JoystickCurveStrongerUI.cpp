@@ -36,13 +36,10 @@ LPVOID CJoystickCurveStrongerUI::GetInterface(LPCTSTR name) {
 }
 
 void CJoystickCurveStrongerUI::SetThumbValue(int nThumbType, int nValueX, int nValueY, bool bMsg) {
-    CurveThumb& thumb = nThumbType == 0 ? m_thumbA : m_thumbB;
-    thumb.nValueX = nValueX;
-    thumb.nValueY = nValueY;
+    // The relative records follow the values here; CalcValueOld makes them relative again.
+    CJoystickCurveCustomUI::SetThumbValue(nThumbType, nValueX, nValueY, false);
     m_thumbAOld = m_thumbA;
     m_thumbBOld = m_thumbB;
-    PlaceThumbs();
-    Invalidate();
     if (bMsg) Send(L"valuechanged");
 }
 
@@ -97,16 +94,10 @@ void CJoystickCurveStrongerUI::SetLeftLimitLine(int) {}
 void CJoystickCurveStrongerUI::SetRightLimitLine(int) {}
 
 void CJoystickCurveStrongerUI::ClampDrag(bool thumbA, int& x, int& y) const {
-    if (thumbA) {
-        x = std::min(x, m_thumbB.nValueX);
-        y = std::min(y, m_thumbB.nValueY);
-    } else {
-        x = std::max(x, m_thumbA.nValueX);
-        y = std::max(y, m_thumbA.nValueY);
-    }
+    CJoystickCurveCustomUI::ClampDrag(thumbA, x, y);
     // Where the bands overlap the lower limit wins.
-    x = std::max(std::min(std::clamp(x, 0, 100), 100 - m_iRightLimitLine), m_iLeftLimitLine);
-    y = std::max(std::min(std::clamp(y, 0, 100), 100 - m_iTopLimitLine), m_iBottomLimitLine);
+    x = std::max(std::min(x, 100 - m_iRightLimitLine), m_iLeftLimitLine);
+    y = std::max(std::min(y, 100 - m_iTopLimitLine), m_iBottomLimitLine);
 }
 
 void CJoystickCurveStrongerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {

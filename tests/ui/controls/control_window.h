@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/CurveGeometry.h"
 #include "kit_window.h"
 
 namespace controltest {
@@ -51,6 +52,9 @@ public:
     std::vector<Note> notes;
 };
 
+// A pointer position on the grid that reads back as exactly (vx, vy) percent (0..100), within a pixel
+// of where a thumb with those values is drawn.
+POINT ExactPointer(const curve::Grid& grid, int vx, int vy);
 // Records of one kind, in drawing order.
 std::vector<Gdiplus::DrawRecord> OfKind(const std::vector<Gdiplus::DrawRecord>& records, Gdiplus::DrawOp op);
 // The corners of a path of straight lines: the start of its first segment, then each segment's end.

@@ -20,11 +20,7 @@ protected:
     ControlWindow w{kBody, L"300,460"};
     CJoystickCurveCustomUI* curve = w.Find<CJoystickCurveCustomUI>(L"curve");
 
-    // A pointer position that reads back as exactly (vx, vy), within a pixel of where it is drawn.
-    POINT At(int vx, int vy) const {
-        const curve::Grid g = curve->GridNow();
-        return POINT{g.origin.x + (vx * g.Width() + 99) / 100, g.origin.y - (vy * g.Height() + 99) / 100};
-    }
+    POINT At(int vx, int vy) const { return controltest::ExactPointer(curve->GridNow(), vx, vy); }
     static std::pair<int, int> A(const Note& n) { return curve::UnpackPoint(LPARAM(n.wParam)); }
     static std::pair<int, int> B(const Note& n) { return curve::UnpackPoint(n.lParam); }
 };

@@ -20,10 +20,7 @@ protected:
     ControlWindow w{kBody, L"300,240"};
     CJoystickCurveStrongerUI* curve = w.Find<CJoystickCurveStrongerUI>(L"curve");
 
-    POINT At(int vx, int vy) const {
-        const curve::Grid g = curve->GridNow();
-        return POINT{g.origin.x + (vx * g.Width() + 99) / 100, g.origin.y - (vy * g.Height() + 99) / 100};
-    }
+    POINT At(int vx, int vy) const { return controltest::ExactPointer(curve->GridNow(), vx, vy); }
     void Fill(std::pair<int, int> a, std::pair<int, int> b) {
         curve->m_bFilling = true;
         curve->SetThumbValue(0, a.first, a.second, false);
