@@ -11,7 +11,9 @@
 
 namespace {
 
-template <class T> DuiLib::CControlUI* Create() { return new T; }
+template <class T> DuiLib::CControlUI* Create() {
+    return new T;
+}
 
 // One row per class, in registration order; a class is listed once it exists.
 const CustomControlClass kClasses[] = {

@@ -10,7 +10,8 @@ namespace curve {
 POINT PercentToPixel(const Grid& grid, int valueX, int valueY) {
     const float w = float(grid.Width());
     const float h = float(grid.Height());
-    return POINT{grid.origin.x + int(float(valueX) / 100.0f * w), grid.origin.y - int(float(valueY) / 100.0f * h)};
+    return POINT{grid.origin.x + int(float(valueX) / 100.0f * w),
+                 grid.origin.y - int(float(valueY) / 100.0f * h)};
 }
 
 std::pair<int, int> PixelToPercent(const Grid& grid, POINT pixel) {
@@ -53,7 +54,8 @@ bool ParsePoint(LPCTSTR text, int& x, int& y) {
 
 DWORD ParseColor(LPCTSTR text) {
     if (text == nullptr) return 0;
-    while (*text == L' ' || *text == L'\t') ++text;
+    while (*text == L' ' || *text == L'\t')
+        ++text;
     if (*text == L'#') ++text;
     return DWORD(std::wcstoul(text, nullptr, 16));
 }

@@ -73,11 +73,16 @@ void CDeadzoneDiscUI::PaintCentreDot(Gdiplus::Graphics& g) {
 
 bool CDeadzoneDiscUI::SetColorAttribute(LPCTSTR name, LPCTSTR value) {
     DWORD* target = nullptr;
-    if (curve::SameName(name, L"circlecolor")) target = &m_dwCircleColor;
-    else if (curve::SameName(name, L"centercolor")) target = &m_dwCenterColor;
-    else if (curve::SameName(name, L"deadzonecolor")) target = &m_dwDeadZoneColor;
-    else if (curve::SameName(name, L"deadzonecirclecolor")) target = &m_dwDeadZoneCircleColor;
-    else if (curve::SameName(name, L"compensationcolor")) target = &m_dwCompensationColor;
+    if (curve::SameName(name, L"circlecolor"))
+        target = &m_dwCircleColor;
+    else if (curve::SameName(name, L"centercolor"))
+        target = &m_dwCenterColor;
+    else if (curve::SameName(name, L"deadzonecolor"))
+        target = &m_dwDeadZoneColor;
+    else if (curve::SameName(name, L"deadzonecirclecolor"))
+        target = &m_dwDeadZoneCircleColor;
+    else if (curve::SameName(name, L"compensationcolor"))
+        target = &m_dwCompensationColor;
     if (target == nullptr) return false;
     *target = curve::ParseColor(value);
     Invalidate();
@@ -85,9 +90,14 @@ bool CDeadzoneDiscUI::SetColorAttribute(LPCTSTR name, LPCTSTR value) {
 }
 
 void CDeadzoneDiscUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (curve::SameName(name, L"centerradius")) SetCenterRadius(curve::ParseInt(value));
-    else if (curve::SameName(name, L"circleradius")) SetCircleRadius(curve::ParseInt(value));
-    else if (curve::SameName(name, L"min")) SetMin(curve::ParseInt(value));
-    else if (curve::SameName(name, L"max")) SetMax(curve::ParseInt(value));
-    else if (!SetColorAttribute(name, value)) CControlUI::SetAttribute(name, value);
+    if (curve::SameName(name, L"centerradius"))
+        SetCenterRadius(curve::ParseInt(value));
+    else if (curve::SameName(name, L"circleradius"))
+        SetCircleRadius(curve::ParseInt(value));
+    else if (curve::SameName(name, L"min"))
+        SetMin(curve::ParseInt(value));
+    else if (curve::SameName(name, L"max"))
+        SetMax(curve::ParseInt(value));
+    else if (!SetColorAttribute(name, value))
+        CControlUI::SetAttribute(name, value);
 }

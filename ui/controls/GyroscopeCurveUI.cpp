@@ -39,16 +39,26 @@ void CGyroscopeCurveUI::SetDeadZoneComp(int value) {
 
 void CGyroscopeCurveUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     DWORD* colour = nullptr;
-    if (curve::SameName(name, L"gridlen")) m_nGridLength = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumx")) m_nGridNumX = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumy")) m_nGridNumY = curve::ParseInt(value);
-    else if (curve::SameName(name, L"moveresp")) SetMoveResp(curve::ParseInt(value));
-    else if (curve::SameName(name, L"deadzonecomp")) SetDeadZoneComp(curve::ParseInt(value));
-    else if (curve::SameName(name, L"coordlinecolor")) colour = &m_dwAxisColor;
-    else if (curve::SameName(name, L"gridlinecolor")) colour = &m_dwGridColor;
-    else if (curve::SameName(name, L"curvecolor")) colour = &m_dwCurveColor;
-    else if (curve::SameName(name, L"deadzonecolor")) colour = &m_dwDeadZoneColor;
-    else CControlUI::SetAttribute(name, value);
+    if (curve::SameName(name, L"gridlen"))
+        m_nGridLength = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumx"))
+        m_nGridNumX = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumy"))
+        m_nGridNumY = curve::ParseInt(value);
+    else if (curve::SameName(name, L"moveresp"))
+        SetMoveResp(curve::ParseInt(value));
+    else if (curve::SameName(name, L"deadzonecomp"))
+        SetDeadZoneComp(curve::ParseInt(value));
+    else if (curve::SameName(name, L"coordlinecolor"))
+        colour = &m_dwAxisColor;
+    else if (curve::SameName(name, L"gridlinecolor"))
+        colour = &m_dwGridColor;
+    else if (curve::SameName(name, L"curvecolor"))
+        colour = &m_dwCurveColor;
+    else if (curve::SameName(name, L"deadzonecolor"))
+        colour = &m_dwDeadZoneColor;
+    else
+        CControlUI::SetAttribute(name, value);
     if (colour != nullptr) {
         *colour = curve::ParseColor(value);
         Invalidate();

@@ -23,8 +23,10 @@ void CImgContainerUI::SetShowNormal(bool showNormal) {
 }
 
 void CImgContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (curve::SameName(name, L"shownormal")) SetShowNormal(curve::IsTrue(value));
-    else CContainerUI::SetAttribute(name, value);
+    if (curve::SameName(name, L"shownormal"))
+        SetShowNormal(curve::IsTrue(value));
+    else
+        CContainerUI::SetAttribute(name, value);
 }
 
 void CImgContainerUI::PaintBkImage(HDC hDC) {

@@ -21,25 +21,45 @@ struct KeyTypeName {
 };
 
 const KeyTypeName kKeyTypes[] = {
-    {L"key_Home", JoyKey_Home},         {L"key_Select", JoyKey_Select},       {L"key_Start", JoyKey_Start},
-    {L"key_Capture", JoyKey_Capture},   {L"key_ABXY", JoyKey_ABXY},           {L"Key_DPAD_UP", JoyKey_DpadUp},
-    {L"Key_DPAD_DOWN", JoyKey_DpadDown}, {L"Key_DPAD_LEFT", JoyKey_DpadLeft}, {L"Key_DPAD_RIGHT", JoyKey_DpadRight},
-    {L"key_Dummy_Circle", JoyKey_DummyCircle}, {L"key_Thumb", JoyKey_Thumb},  {L"key_Fn", JoyKey_Fn},
-    {L"key_FnTriangle", JoyKey_FnTriangle}, {L"key_L1", JoyKey_L1},           {L"key_R1", JoyKey_R1},
-    {L"key_L2", JoyKey_L2},             {L"key_R2", JoyKey_R2},               {L"key_L3", JoyKey_L3},
-    {L"key_R3", JoyKey_R3},             {L"key_M1", JoyKey_M1},               {L"key_M2", JoyKey_M2},
-    {L"key_M3", JoyKey_M3},             {L"key_M4", JoyKey_M4},               {L"key_Turbo", JoyKey_Turbo},
-    {L"key_Keymap", JoyKey_Keymap},     {L"key_Macromap", JoyKey_Macromap},   {L"key_Config", JoyKey_Config},
+    {L"key_Home", JoyKey_Home},
+    {L"key_Select", JoyKey_Select},
+    {L"key_Start", JoyKey_Start},
+    {L"key_Capture", JoyKey_Capture},
+    {L"key_ABXY", JoyKey_ABXY},
+    {L"Key_DPAD_UP", JoyKey_DpadUp},
+    {L"Key_DPAD_DOWN", JoyKey_DpadDown},
+    {L"Key_DPAD_LEFT", JoyKey_DpadLeft},
+    {L"Key_DPAD_RIGHT", JoyKey_DpadRight},
+    {L"key_Dummy_Circle", JoyKey_DummyCircle},
+    {L"key_Thumb", JoyKey_Thumb},
+    {L"key_Fn", JoyKey_Fn},
+    {L"key_FnTriangle", JoyKey_FnTriangle},
+    {L"key_L1", JoyKey_L1},
+    {L"key_R1", JoyKey_R1},
+    {L"key_L2", JoyKey_L2},
+    {L"key_R2", JoyKey_R2},
+    {L"key_L3", JoyKey_L3},
+    {L"key_R3", JoyKey_R3},
+    {L"key_M1", JoyKey_M1},
+    {L"key_M2", JoyKey_M2},
+    {L"key_M3", JoyKey_M3},
+    {L"key_M4", JoyKey_M4},
+    {L"key_Turbo", JoyKey_Turbo},
+    {L"key_Keymap", JoyKey_Keymap},
+    {L"key_Macromap", JoyKey_Macromap},
+    {L"key_Config", JoyKey_Config},
 };
 
 void Polygon(Gdiplus::GraphicsPath& path, const std::vector<PointF>& p) {
-    for (size_t i = 1; i < p.size(); ++i) path.AddLine(p[i - 1], p[i]);
+    for (size_t i = 1; i < p.size(); ++i)
+        path.AddLine(p[i - 1], p[i]);
     path.CloseFigure();
 }
 
-// A closed run of straight segments, each from one point to the next.
+// Straight segments from each point to the next, left open: a fill closes them by itself.
 void Segments(Gdiplus::GraphicsPath& path, const std::vector<PointF>& p) {
-    for (size_t i = 1; i < p.size(); ++i) path.AddLine(p[i - 1], p[i]);
+    for (size_t i = 1; i < p.size(); ++i)
+        path.AddLine(p[i - 1], p[i]);
 }
 
 } // namespace
@@ -88,9 +108,12 @@ void CJoyKeyUI::ResetKeyState() {
 
 DWORD CJoyKeyUI::GetFillColor() const {
     switch (m_nState) {
-    case StatePushed: return m_dwPushingColor;
-    case StateTested: return m_dwTestOKColor;
-    default: return m_dwNormalColor;
+    case StatePushed:
+        return m_dwPushingColor;
+    case StateTested:
+        return m_dwTestOKColor;
+    default:
+        return m_dwNormalColor;
     }
 }
 
@@ -113,10 +136,14 @@ void CJoyKeyUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         DWORD* target;
     };
     const ColourAttr colours[] = {
-        {L"Key_Thumb_Point_Circle_Color", &m_dwThumbCircleColor}, {L"Key_Thumb_Point_Center_Color", &m_dwThumbCenterColor},
-        {L"Key_Thumb_Point_Static_Color", &m_dwThumbStaticColor}, {L"Key_Thumb_Point_Move_Color", &m_dwThumbMoveColor},
-        {L"Key_Normal_Color", &m_dwNormalColor},                 {L"Key_Pushing_Color", &m_dwPushingColor},
-        {L"Key_TestOK_Color", &m_dwTestOKColor},                 {L"Key_Border_Color", &m_dwBorderColor},
+        {L"Key_Thumb_Point_Circle_Color", &m_dwThumbCircleColor},
+        {L"Key_Thumb_Point_Center_Color", &m_dwThumbCenterColor},
+        {L"Key_Thumb_Point_Static_Color", &m_dwThumbStaticColor},
+        {L"Key_Thumb_Point_Move_Color", &m_dwThumbMoveColor},
+        {L"Key_Normal_Color", &m_dwNormalColor},
+        {L"Key_Pushing_Color", &m_dwPushingColor},
+        {L"Key_TestOK_Color", &m_dwTestOKColor},
+        {L"Key_Border_Color", &m_dwBorderColor},
         {L"Key_Border_Circle_Color", &m_dwBorderCircleColor},
     };
     if (curve::SameName(name, L"key_type")) {
@@ -124,9 +151,12 @@ void CJoyKeyUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
             if (curve::SameName(value, k.name)) m_nKeyType = k.type;
         return;
     }
-    if (curve::SameName(name, L"Key_Thumb_Have_Center_Point")) m_bHaveCenterPoint = curve::IsTrue(value);
-    else if (curve::SameName(name, L"Key_Thumb_Have_Circle")) m_bHaveCircle = curve::IsTrue(value);
-    else if (curve::SameName(name, L"Key_Thumb_Point_Radius")) m_nPointRadius = curve::ParseInt(value);
+    if (curve::SameName(name, L"Key_Thumb_Have_Center_Point"))
+        m_bHaveCenterPoint = curve::IsTrue(value);
+    else if (curve::SameName(name, L"Key_Thumb_Have_Circle"))
+        m_bHaveCircle = curve::IsTrue(value);
+    else if (curve::SameName(name, L"Key_Thumb_Point_Radius"))
+        m_nPointRadius = curve::ParseInt(value);
     else {
         for (const ColourAttr& c : colours)
             if (curve::SameName(name, c.name)) {
@@ -138,7 +168,8 @@ void CJoyKeyUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
 }
 
 bool CJoyKeyUI::BuildOutline(Gdiplus::GraphicsPath& path, bool& roundJoins) const {
-    const float L = float(m_rcItem.left), T = float(m_rcItem.top), R = float(m_rcItem.right), B = float(m_rcItem.bottom);
+    const float L = float(m_rcItem.left), T = float(m_rcItem.top), R = float(m_rcItem.right),
+                B = float(m_rcItem.bottom);
     const int wi = m_rcItem.right - m_rcItem.left, hi = m_rcItem.bottom - m_rcItem.top;
     const float w = float(wi), h = float(hi);
     const float t30 = float(std::tan(kAngle30));
@@ -161,18 +192,25 @@ bool CJoyKeyUI::BuildOutline(Gdiplus::GraphicsPath& path, bool& roundJoins) cons
         return true;
     }
     case JoyKey_DpadUp:
-        Segments(path, {{L, T}, {R, T}, {R, B - t30 * w / 2}, {R - w / 2, B}, {L, B - t30 * w / 2}, {L, T - 1}});
+        Segments(path,
+                 {{L, T}, {R, T}, {R, B - t30 * w / 2}, {R - w / 2, B}, {L, B - t30 * w / 2}, {L, T - 1}});
         return true;
     case JoyKey_DpadDown:
-        Segments(path, {{L, T + t30 * w / 2}, {L + w / 2, T}, {R, T + t30 * w / 2}, {R, B}, {L, B},
+        Segments(path, {{L, T + t30 * w / 2},
+                        {L + w / 2, T},
+                        {R, T + t30 * w / 2},
+                        {R, B},
+                        {L, B},
                         {L, T + t30 * w / 2 - 1}});
         return true;
     case JoyKey_DpadLeft:
-        Segments(path, {{L, T}, {R - t30 * h / 2, T}, {R, T + h / 2}, {R - t30 * h / 2, B}, {L, B}, {L, T - 1}});
+        Segments(path,
+                 {{L, T}, {R - t30 * h / 2, T}, {R, T + h / 2}, {R - t30 * h / 2, B}, {L, B}, {L, T - 1}});
         return true;
     case JoyKey_DpadRight:
-        Segments(path, {{L, T + h / 2}, {L + t30 * h / 2, T}, {R, T}, {R, B}, {L + t30 * h / 2, B},
-                        {L, T + h / 2 - 1}});
+        Segments(
+            path,
+            {{L, T + h / 2}, {L + t30 * h / 2, T}, {R, T}, {R, B}, {L + t30 * h / 2, B}, {L, T + h / 2 - 1}});
         return true;
     case JoyKey_Fn: {
         const float rho = float(hi / 2);
@@ -279,9 +317,12 @@ void CJoyKeyUI::PaintThumb(Gdiplus::Graphics& g) {
     }
     const POINT dot = GetDotPosition();
     DWORD colour = 0;
-    if (dot.x == cxp && dot.y == cyp) colour = m_dwThumbStaticColor;
-    else if (dot.x >= L - r && dot.x <= R + r && dot.y >= T - r && dot.y <= B + r) colour = m_dwThumbMoveColor;
-    else return;
+    if (dot.x == cxp && dot.y == cyp)
+        colour = m_dwThumbStaticColor;
+    else if (dot.x >= L - r && dot.x <= R + r && dot.y >= T - r && dot.y <= B + r)
+        colour = m_dwThumbMoveColor;
+    else
+        return;
     Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
     g.FillEllipse(&brush, int(dot.x), int(dot.y), 2 * r, 2 * r);
 }

@@ -7,7 +7,7 @@
 namespace Gdiplus {
 class Graphics;
 class GraphicsPath;
-}
+} // namespace Gdiplus
 
 enum JoyKeyType {
     JoyKey_Home = 0,

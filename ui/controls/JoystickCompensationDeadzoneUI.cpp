@@ -32,9 +32,12 @@ void CJoystickCompensationDeadzoneUI::SetValue2(int value) {
 }
 
 void CJoystickCompensationDeadzoneUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (curve::SameName(name, L"value")) SetValue(curve::ParseInt(value));
-    else if (curve::SameName(name, L"value2")) SetValue2(curve::ParseInt(value));
-    else CDeadzoneDiscUI::SetAttribute(name, value);
+    if (curve::SameName(name, L"value"))
+        SetValue(curve::ParseInt(value));
+    else if (curve::SameName(name, L"value2"))
+        SetValue2(curve::ParseInt(value));
+    else
+        CDeadzoneDiscUI::SetAttribute(name, value);
 }
 
 void CJoystickCompensationDeadzoneUI::PaintForeImage(HDC hDC) {

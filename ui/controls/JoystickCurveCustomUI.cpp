@@ -96,8 +96,10 @@ void CJoystickCurveCustomUI::DragTo(CurveThumb& thumb, bool thumbA, POINT pt) {
 
 void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
     if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-        if (m_pParent != nullptr) m_pParent->DoEvent(event);
-        else CControlUI::DoEvent(event);
+        if (m_pParent != nullptr)
+            m_pParent->DoEvent(event);
+        else
+            CControlUI::DoEvent(event);
         return;
     }
     switch (event.Type) {
@@ -105,8 +107,10 @@ void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
     case UIEVENT_DBLCLICK:
         if (!IsEnabled()) return;
         // A wins where the thumbs overlap.
-        if (OnThumb(m_thumbA, event.ptMouse)) m_thumbA.state |= UISTATE_CAPTURED;
-        else if (OnThumb(m_thumbB, event.ptMouse)) m_thumbB.state |= UISTATE_CAPTURED;
+        if (OnThumb(m_thumbA, event.ptMouse))
+            m_thumbA.state |= UISTATE_CAPTURED;
+        else if (OnThumb(m_thumbB, event.ptMouse))
+            m_thumbB.state |= UISTATE_CAPTURED;
         return;
     case UIEVENT_BUTTONUP:
     case UIEVENT_RBUTTONUP:
@@ -125,7 +129,8 @@ void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
         return;
     }
     case UIEVENT_SETCURSOR: {
-        const bool hand = IsEnabled() && (OnThumb(m_thumbA, event.ptMouse) || OnThumb(m_thumbB, event.ptMouse));
+        const bool hand =
+            IsEnabled() && (OnThumb(m_thumbA, event.ptMouse) || OnThumb(m_thumbB, event.ptMouse));
         SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
         return;
     }
@@ -139,11 +144,16 @@ void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
 
 bool CJoystickCurveCustomUI::SetColorAttribute(LPCTSTR name, LPCTSTR value) {
     DWORD* target = nullptr;
-    if (curve::SameName(name, L"coordlinecolor")) target = &m_dwAxisColor;
-    else if (curve::SameName(name, L"gridlinecolor")) target = &m_dwGridColor;
-    else if (curve::SameName(name, L"baselinecolor")) target = &m_dwBaselineColor;
-    else if (curve::SameName(name, L"thumbcolor")) target = &m_dwThumbColor;
-    else if (curve::SameName(name, L"curvecolor")) target = &m_dwCurveColor;
+    if (curve::SameName(name, L"coordlinecolor"))
+        target = &m_dwAxisColor;
+    else if (curve::SameName(name, L"gridlinecolor"))
+        target = &m_dwGridColor;
+    else if (curve::SameName(name, L"baselinecolor"))
+        target = &m_dwBaselineColor;
+    else if (curve::SameName(name, L"thumbcolor"))
+        target = &m_dwThumbColor;
+    else if (curve::SameName(name, L"curvecolor"))
+        target = &m_dwCurveColor;
     if (target == nullptr) return false;
     *target = curve::ParseColor(value);
     Invalidate();
@@ -152,16 +162,22 @@ bool CJoystickCurveCustomUI::SetColorAttribute(LPCTSTR name, LPCTSTR value) {
 
 void CJoystickCurveCustomUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     int x = 0, y = 0;
-    if (curve::SameName(name, L"gridlen")) m_nGridLength = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumx")) m_nGridNumX = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumy")) m_nGridNumY = curve::ParseInt(value);
-    else if (curve::SameName(name, L"thumbdiameter")) m_nThumbDiameter = curve::ParseInt(value);
+    if (curve::SameName(name, L"gridlen"))
+        m_nGridLength = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumx"))
+        m_nGridNumX = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumy"))
+        m_nGridNumY = curve::ParseInt(value);
+    else if (curve::SameName(name, L"thumbdiameter"))
+        m_nThumbDiameter = curve::ParseInt(value);
     else if (curve::SameName(name, L"thumbAcoordpos")) {
         if (curve::ParsePoint(value, x, y)) SetThumbValue(0, x, y, false);
     } else if (curve::SameName(name, L"thumbBcoordpos")) {
         if (curve::ParsePoint(value, x, y)) SetThumbValue(1, x, y, false);
-    } else if (curve::SameName(name, L"sendmove")) m_bSendMove = curve::IsTrue(value);
-    else if (!SetColorAttribute(name, value)) CControlUI::SetAttribute(name, value);
+    } else if (curve::SameName(name, L"sendmove"))
+        m_bSendMove = curve::IsTrue(value);
+    else if (!SetColorAttribute(name, value))
+        CControlUI::SetAttribute(name, value);
 }
 
 SIZE CJoystickCurveCustomUI::EstimateSize(SIZE szAvailable) {

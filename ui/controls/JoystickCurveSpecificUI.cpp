@@ -56,10 +56,14 @@ void CJoystickCurveSpecificUI::SetFloatPointValueY(int value) {
 void CJoystickCurveSpecificUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     int x = 0, y = 0;
     DWORD* colour = nullptr;
-    if (curve::SameName(name, L"gridlen")) m_nGridLength = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumx")) m_nGridNumX = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumy")) m_nGridNumY = curve::ParseInt(value);
-    else if (curve::SameName(name, L"floatpointvaluey")) SetFloatPointValueY(curve::ParseInt(value));
+    if (curve::SameName(name, L"gridlen"))
+        m_nGridLength = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumx"))
+        m_nGridNumX = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumy"))
+        m_nGridNumY = curve::ParseInt(value);
+    else if (curve::SameName(name, L"floatpointvaluey"))
+        SetFloatPointValueY(curve::ParseInt(value));
     else if (curve::SameName(name, L"floatrangey")) {
         m_nFloatRange = curve::ParseInt(value);
         Invalidate();
@@ -67,11 +71,16 @@ void CJoystickCurveSpecificUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         if (curve::ParsePoint(value, x, y)) SetFixedPoint(0, x, y);
     } else if (curve::SameName(name, L"fixedpointBcoordpos")) {
         if (curve::ParsePoint(value, x, y)) SetFixedPoint(1, x, y);
-    } else if (curve::SameName(name, L"coordlinecolor")) colour = &m_dwAxisColor;
-    else if (curve::SameName(name, L"gridlinecolor")) colour = &m_dwGridColor;
-    else if (curve::SameName(name, L"baselinecolor")) colour = &m_dwBaselineColor;
-    else if (curve::SameName(name, L"curvecolor")) colour = &m_dwCurveColor;
-    else CControlUI::SetAttribute(name, value);
+    } else if (curve::SameName(name, L"coordlinecolor"))
+        colour = &m_dwAxisColor;
+    else if (curve::SameName(name, L"gridlinecolor"))
+        colour = &m_dwGridColor;
+    else if (curve::SameName(name, L"baselinecolor"))
+        colour = &m_dwBaselineColor;
+    else if (curve::SameName(name, L"curvecolor"))
+        colour = &m_dwCurveColor;
+    else
+        CControlUI::SetAttribute(name, value);
     if (colour != nullptr) {
         *colour = curve::ParseColor(value);
         Invalidate();

@@ -101,10 +101,14 @@ void CJoystickCurveStrongerUI::ClampDrag(bool thumbA, int& x, int& y) const {
 }
 
 void CJoystickCurveStrongerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (curve::SameName(name, L"leftlimitline")) SetLeftLimitLine(curve::ParseInt(value));
-    else if (curve::SameName(name, L"rightlimitline")) SetRightLimitLine(curve::ParseInt(value));
-    else if (curve::SameName(name, L"toplimitline")) SetTopLimitLine(curve::ParseInt(value));
-    else if (curve::SameName(name, L"bottomlimitline")) SetBottomLimitLine(curve::ParseInt(value));
+    if (curve::SameName(name, L"leftlimitline"))
+        SetLeftLimitLine(curve::ParseInt(value));
+    else if (curve::SameName(name, L"rightlimitline"))
+        SetRightLimitLine(curve::ParseInt(value));
+    else if (curve::SameName(name, L"toplimitline"))
+        SetTopLimitLine(curve::ParseInt(value));
+    else if (curve::SameName(name, L"bottomlimitline"))
+        SetBottomLimitLine(curve::ParseInt(value));
     else if (curve::SameName(name, L"limitareacolorv") || curve::SameName(name, L"limitareacolorh")) {
         DWORD& target = curve::SameName(name, L"limitareacolorv") ? m_dwLimitColorV : m_dwLimitColorH;
         const DWORD colour = curve::ParseColor(value);
@@ -112,7 +116,8 @@ void CJoystickCurveStrongerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
             target = colour;
             Invalidate();
         }
-    } else CJoystickCurveCustomUI::SetAttribute(name, value);
+    } else
+        CJoystickCurveCustomUI::SetAttribute(name, value);
 }
 
 void CJoystickCurveStrongerUI::PaintCurve(Gdiplus::Graphics& g, const curve::Grid& grid) {
@@ -134,6 +139,7 @@ void CJoystickCurveStrongerUI::PaintCurve(Gdiplus::Graphics& g, const curve::Gri
     const POINT start{ox + leftW, oy - bottomH};
     const POINT end{grid.Right() - rightW, grid.Top() + topH};
     PlaceThumbs();
-    curve::DrawPolyline(g, {start, m_thumbA.pixel, m_thumbB.pixel, end}, GetAdjustColor(m_dwCurveColor), PenWidth(2));
+    curve::DrawPolyline(g, {start, m_thumbA.pixel, m_thumbB.pixel, end}, GetAdjustColor(m_dwCurveColor),
+                        PenWidth(2));
     PaintThumbs(g);
 }

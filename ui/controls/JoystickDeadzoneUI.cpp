@@ -25,8 +25,10 @@ void CJoystickDeadzoneUI::SetValue(int value) {
 }
 
 void CJoystickDeadzoneUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    if (curve::SameName(name, L"value")) SetValue(curve::ParseInt(value));
-    else CDeadzoneDiscUI::SetAttribute(name, value);
+    if (curve::SameName(name, L"value"))
+        SetValue(curve::ParseInt(value));
+    else
+        CDeadzoneDiscUI::SetAttribute(name, value);
 }
 
 void CJoystickDeadzoneUI::PaintForeImage(HDC hDC) {

@@ -78,7 +78,8 @@ std::vector<Gdiplus::DrawRecord> ControlWindow::RecordStatus(DuiLib::CControlUI*
 }
 
 POINT ExactPointer(const curve::Grid& grid, int vx, int vy) {
-    return POINT{grid.origin.x + (vx * grid.Width() + 99) / 100, grid.origin.y - (vy * grid.Height() + 99) / 100};
+    return POINT{grid.origin.x + (vx * grid.Width() + 99) / 100,
+                 grid.origin.y - (vy * grid.Height() + 99) / 100};
 }
 
 std::vector<Gdiplus::DrawRecord> OfKind(const std::vector<Gdiplus::DrawRecord>& records, Gdiplus::DrawOp op) {

@@ -7,8 +7,8 @@
 #include "controls/GyroscopeCurveUI.h"
 #include "controls/JoyKeyUI.h"
 #include "controls/JoystickCompensationDeadzoneUI.h"
-#include "controls/JoystickCurveStrongerUI.h"
 #include "controls/JoystickCurveSpecificUI.h"
+#include "controls/JoystickCurveStrongerUI.h"
 
 namespace {
 
@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
         w.Find<CJoyKeyUI>(L"m3")->SetKeyPushed(true);
         w.Pump();
         const std::string png = std::string(argv[1]) + "/controls_" + std::to_string(scale) + ".png";
-        if (w.WritePng(png)) std::printf("%s\n", png.c_str());
-        else status = 1;
+        if (w.WritePng(png))
+            std::printf("%s\n", png.c_str());
+        else
+            status = 1;
     }
     return status;
 }

@@ -28,7 +28,7 @@ protected:
 TEST_F(CustomCurve, OriginSitsHalfAThumbInsideTheBottomLeftCorner) {
     const RECT rc = curve->GetPos();
     const curve::Grid grid = curve->GridNow();
-    EXPECT_EQ(grid.origin.x, rc.left + 5);    // (10 + 1) / 2
+    EXPECT_EQ(grid.origin.x, rc.left + 5);   // (10 + 1) / 2
     EXPECT_EQ(grid.origin.y, rc.bottom - 6); // (10 + 2) / 2
     EXPECT_EQ(curve::PercentToPixel(grid, 50, 50).x, grid.origin.x + 135);
     EXPECT_EQ(curve::PercentToPixel(grid, 50, 50).y, grid.origin.y - 99);

@@ -16,8 +16,8 @@ TEST(PercentGrid, DefaultGridPutsFiftyPercentAt135RightAnd99Up) {
         int vx, vy;
         LONG px, py;
     } cases[] = {
-        {50, 50, 5 + 135, 214 - 99}, {0, 0, 5, 214},       {100, 100, 275, 16},
-        {30, 30, 5 + 81, 214 - 59},  {-10, 110, 5 - 27, 214 - 217},
+        {50, 50, 5 + 135, 214 - 99},   {0, 0, 5, 214}, {100, 100, 275, 16}, {30, 30, 5 + 81, 214 - 59},
+        {-10, 110, 5 - 27, 214 - 217},
     };
     for (const auto& c : cases) {
         const POINT p = curve::PercentToPixel(grid, c.vx, c.vy);
@@ -32,9 +32,8 @@ TEST(PercentGrid, PixelToPercentTruncatesTowardZeroWithoutClamping) {
         LONG px, py;
         int vx, vy;
     } cases[] = {
-        {10 + 135, 208 - 99, 50, 50},
-        {10 + 2, 208 - 1, 0, 0},      // 0.74 % and 0.5 %
-        {10 - 2, 208 + 1, 0, 0},      // left of and below the origin: -0.74 % truncates to 0
+        {10 + 135, 208 - 99, 50, 50},    {10 + 2, 208 - 1, 0, 0}, // 0.74 % and 0.5 %
+        {10 - 2, 208 + 1, 0, 0},       // left of and below the origin: -0.74 % truncates to 0
         {10 - 30, 208 + 30, -11, -15}, // further out stays negative for the clamp to deal with
         {10 + 300, 208 - 250, 111, 126},
     };
@@ -46,7 +45,8 @@ TEST(PercentGrid, PixelToPercentTruncatesTowardZeroWithoutClamping) {
 }
 
 TEST(PercentGrid, AnEmptyGridNeverDivides) {
-    for (const Grid& grid : {Grid{POINT{0, 100}, 0, 30, 22}, Grid{POINT{0, 100}, 9, 0, 22}, Grid{POINT{0, 100}, 9, 30, 0}}) {
+    for (const Grid& grid :
+         {Grid{POINT{0, 100}, 0, 30, 22}, Grid{POINT{0, 100}, 9, 0, 22}, Grid{POINT{0, 100}, 9, 30, 0}}) {
         const auto [x, y] = curve::PixelToPercent(grid, POINT{50, 20});
         EXPECT_EQ(x, grid.Width() == 0 ? 0 : 18);
         EXPECT_EQ(y, grid.Height() == 0 ? 0 : 40);
@@ -68,8 +68,8 @@ TEST(AttributeText, PointIsNumberSeparatorNumber) {
         bool ok;
         int x, y;
     } cases[] = {
-        {L"30,70", true, 30, 70}, {L"-5;120", true, -5, 120}, {L"0 100", true, 0, 100},
-        {L"30", false, 0, 0},     {L"", false, 0, 0},         {L"a,b", false, 0, 0}, {L"30,", false, 0, 0},
+        {L"30,70", true, 30, 70}, {L"-5;120", true, -5, 120}, {L"0 100", true, 0, 100}, {L"30", false, 0, 0},
+        {L"", false, 0, 0},       {L"a,b", false, 0, 0},      {L"30,", false, 0, 0},
     };
     for (const auto& c : cases) {
         int x = 0, y = 0;

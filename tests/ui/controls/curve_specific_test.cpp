@@ -12,8 +12,10 @@ using Gdiplus::DrawOp;
 
 class SpecificCurve : public ::testing::Test {
 protected:
-    ControlWindow w{LR"(<JoystickCurveSpecific name="curve" width="280" height="210" fixedpointAcoordpos="20,10"
-        fixedpointBcoordpos="60,40"/>)", L"300,240"};
+    ControlWindow w{
+        LR"(<JoystickCurveSpecific name="curve" width="280" height="210" fixedpointAcoordpos="20,10"
+        fixedpointBcoordpos="60,40"/>)",
+        L"300,240"};
     CJoystickCurveSpecificUI* curve = w.Find<CJoystickCurveSpecificUI>(L"curve");
 };
 
@@ -35,7 +37,7 @@ TEST_F(SpecificCurve, FloatingYIsTakenFrom0To100AndReportedEveryTime) {
     }
     const auto last = w.NotesOf(L"movevaluechanged").back();
     EXPECT_EQ(curve::UnpackPoint(LPARAM(last.wParam)), std::pair(20, 10)); // A
-    EXPECT_EQ(curve::UnpackPoint(last.lParam), std::pair(60, 55));        // F: B's x, its own y
+    EXPECT_EQ(curve::UnpackPoint(last.lParam), std::pair(60, 55));         // F: B's x, its own y
 }
 
 TEST_F(SpecificCurve, SettingBMovesTheFloatingXAndKeepsItsY) {
@@ -67,9 +69,9 @@ TEST_F(SpecificCurve, DrawsTheReferenceThroughBAndTheCurveThroughF) {
     EXPECT_EQ(paths[1].pen->color, 0xFFFC5800u);
     EXPECT_EQ(reference[1].X, g.origin.x + 54); // A at 20 % of 270
     EXPECT_EQ(reference[2].X, g.origin.x + 162);
-    EXPECT_EQ(reference[2].Y, g.origin.y - 79);  // B at 40 % of 198
+    EXPECT_EQ(reference[2].Y, g.origin.y - 79); // B at 40 % of 198
     EXPECT_EQ(actual[2].X, reference[2].X);
-    EXPECT_EQ(actual[2].Y, g.origin.y - 99);     // F at 50 %
+    EXPECT_EQ(actual[2].Y, g.origin.y - 99); // F at 50 %
     EXPECT_EQ(actual[3].X, g.Right());
     EXPECT_TRUE(controltest::OfKind(records, DrawOp::FillEllipse).empty()) << "no symbols at the points";
 }

@@ -12,7 +12,8 @@ using controltest::ControlWindow;
 using controltest::Note;
 using Gdiplus::DrawOp;
 
-const wchar_t kBody[] = LR"(<JoystickCurveStronger name="curve" width="290" height="220" thumbAcoordpos="30,30"
+const wchar_t kBody[] =
+    LR"(<JoystickCurveStronger name="curve" width="290" height="220" thumbAcoordpos="30,30"
     thumbBcoordpos="70,70" sendmove="true"/>)";
 
 class StrongerCurve : public ::testing::Test {
@@ -120,7 +121,8 @@ TEST_F(StrongerCurve, ADragFollowsThePointerWithOneMovePerStepAndPaintingReports
     w.Press(At(a.first, a.second));
     for (int y : {40, 50, 60}) {
         w.Move(At(25, y));
-        EXPECT_EQ(curve->GetThumbValue(0), std::pair(25, y)) << "under the pointer, not re-mapped into the band";
+        EXPECT_EQ(curve->GetThumbValue(0), std::pair(25, y))
+            << "under the pointer, not re-mapped into the band";
         curve->Invalidate();
         w.Pump(); // painting while a thumb is held
     }
@@ -134,7 +136,8 @@ TEST_F(StrongerCurve, ADragFollowsThePointerWithOneMovePerStepAndPaintingReports
 
 TEST_F(StrongerCurve, SideBandsFromTheLayoutChangeNothing) {
     ControlWindow other{LR"(<JoystickCurveStronger name="c" width="290" height="220" leftlimitline="20"
-        rightlimitline="30" bottomlimitline="10"/>)", L"300,240"};
+        rightlimitline="30" bottomlimitline="10"/>)",
+                        L"300,240"};
     auto* c = other.Find<CJoystickCurveStrongerUI>(L"c");
     const auto records = other.RecordForeground(c);
     const auto bands = controltest::OfKind(records, DrawOp::FillRectangle);

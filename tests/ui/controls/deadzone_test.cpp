@@ -75,7 +75,10 @@ TEST_F(Deadzone, TheOuterRingLiesInsideForADeadZoneAndOutsideForACompensation) {
         int value2;
         float radius, width;
         DWORD colour;
-    } cases[] = {{20, 90, 20, 0x88B6B6B6}, {-20, 102, 4, 0xFFFC5800}, {0, 100, 0, 0x88B6B6B6}, {-100, 110, 20, 0xFFFC5800}};
+    } cases[] = {{20, 90, 20, 0x88B6B6B6},
+                 {-20, 102, 4, 0xFFFC5800},
+                 {0, 100, 0, 0x88B6B6B6},
+                 {-100, 110, 20, 0xFFFC5800}};
     for (const auto& c : cases) {
         comp->SetValue2(c.value2);
         const auto outlines = controltest::OfKind(w.RecordForeground(comp), DrawOp::DrawEllipse);
@@ -110,7 +113,8 @@ TEST_F(Deadzone, TheCircleRadiusStaysWithinHalfTheFixedSize) {
     plain->SetCircleRadius(120);
     EXPECT_EQ(plain->GetCircleRadius(), 120);
     // Applied before the control has a fixed size, the radius is ignored.
-    ControlWindow other{LR"(<JoystickDeadzone name="d" circleradius="50" width="240" height="240"/>)", L"260,260"};
+    ControlWindow other{LR"(<JoystickDeadzone name="d" circleradius="50" width="240" height="240"/>)",
+                        L"260,260"};
     EXPECT_EQ(other.Find<CJoystickDeadzoneUI>(L"d")->GetCircleRadius(), 100);
 }
 

@@ -13,8 +13,9 @@ constexpr DWORD kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 class ImgContainer : public ::testing::Test {
 protected:
     static std::string Zip(testing_support::TempDir& dir) {
-        skintest::WriteZip((dir / "skin.dll").string(), {{"bk.png", skintest::MakePng(20, 20, skintest::Solid(kRed))},
-                                                         {"fore.png", skintest::MakePng(10, 10, skintest::Solid(kBlue))}});
+        skintest::WriteZip((dir / "skin.dll").string(),
+                           {{"bk.png", skintest::MakePng(20, 20, skintest::Solid(kRed))},
+                            {"fore.png", skintest::MakePng(10, 10, skintest::Solid(kBlue))}});
         DuiLib::CPaintManagerUI::SetResourceType(2);
         DuiLib::CPaintManagerUI::SetResourcePath(dir.wstr().c_str());
         DuiLib::CPaintManagerUI::SetResourceZip(L"skin.dll");
@@ -23,7 +24,8 @@ protected:
     testing_support::TempDir dir;
     std::string zipped = Zip(dir);
     controltest::ControlWindow w{LR"(<ImgContainer name="box" width="20" height="20" bkimage="bk.png"
-        foreimage="file='fore.png' dest='0,0,10,10'" shownormal="TRUE"/>)", L"40,40"};
+        foreimage="file='fore.png' dest='0,0,10,10'" shownormal="TRUE"/>)",
+                                 L"40,40"};
     CImgContainerUI* box = w.Find<CImgContainerUI>(L"box");
 };
 
@@ -33,7 +35,10 @@ TEST_F(ImgContainer, ShowsTheBackgroundImageOrOnlyTheForegroundImage) {
     const struct {
         const wchar_t* shownormal;
         DWORD topLeft, bottomRight;
-    } cases[] = {{L"true", kRed, kRed}, {L"false", kBlue, kWhite}, {L"anything", kBlue, kWhite}, {L"True", kRed, kRed}};
+    } cases[] = {{L"true", kRed, kRed},
+                 {L"false", kBlue, kWhite},
+                 {L"anything", kBlue, kWhite},
+                 {L"True", kRed, kRed}};
     for (const auto& c : cases) {
         box->SetAttribute(L"shownormal", c.shownormal);
         w.Pump();

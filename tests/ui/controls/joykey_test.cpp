@@ -29,13 +29,16 @@ TEST_F(JoyKey, PressesAndReleasesWalkTheTestStates) {
     const struct {
         const char* step;
         int expected;
-    } steps[] = {{"release", 0}, {"press", 1}, {"release", 2}, {"press", 1}, {"release", 2},
-                 {"reset", 0},   {"release", 0}, {"press", 1}, {"disable", 0}, {"release", 0}};
+    } steps[] = {{"release", 0}, {"press", 1},   {"release", 2}, {"press", 1},   {"release", 2},
+                 {"reset", 0},   {"release", 0}, {"press", 1},   {"disable", 0}, {"release", 0}};
     for (const auto& s : steps) {
         const std::string step = s.step;
-        if (step == "press") key->SetKeyPushed(true);
-        else if (step == "release") key->SetKeyPushed(false);
-        else if (step == "reset") key->ResetKeyState();
+        if (step == "press")
+            key->SetKeyPushed(true);
+        else if (step == "release")
+            key->SetKeyPushed(false);
+        else if (step == "reset")
+            key->ResetKeyState();
         else if (step == "disable") {
             key->SetEnabled(false);
             key->SetEnabled(true);
@@ -54,7 +57,11 @@ TEST_F(JoyKey, TheFillShowsTheStateOnScreen) {
         {[](CJoyKeyUI*) {}, kNormal},
         {[](CJoyKeyUI* k) { k->SetKeyPushed(true); }, kPushed},
         {[](CJoyKeyUI* k) { k->SetKeyPushed(false); }, kTested},
-        {[](CJoyKeyUI* k) { k->ResetKeyState(); k->Invalidate(); }, kNormal},
+        {[](CJoyKeyUI* k) {
+             k->ResetKeyState();
+             k->Invalidate();
+         },
+         kNormal},
     };
     for (const auto& c : cases) {
         c.apply(key);
@@ -71,9 +78,9 @@ TEST_F(JoyKey, TheStickDotFollowsTheDeflection) {
         bool drawn;
         DWORD colour;
     } cases[] = {
-        {0, 0, 44, 44, true, 0xFF707070},        // centre: the resting colour
-        {32767, 0, 94, 44, true, 0xFFFC5800},    // right edge
-        {0, 32767, 44, -6, true, 0xFFFC5800},    // up is towards the top
+        {0, 0, 44, 44, true, 0xFF707070},     // centre: the resting colour
+        {32767, 0, 94, 44, true, 0xFFFC5800}, // right edge
+        {0, 32767, 44, -6, true, 0xFFFC5800}, // up is towards the top
         {-32767, -32767, -6, 94, true, 0xFFFC5800},
     };
     for (const auto& c : cases) {
@@ -96,7 +103,8 @@ TEST_F(JoyKey, TheStickDotFollowsTheDeflection) {
 
 TEST_F(JoyKey, ADotMoreThanItsRadiusOutsideIsNotDrawn) {
     ControlWindow other{LR"(<JoyKey name="s" key_type="key_Thumb" width="100" height="60"
-        Key_Thumb_Have_Circle="false" Key_Thumb_Have_Center_Point="FALSE"/>)", L"120,80"};
+        Key_Thumb_Have_Circle="false" Key_Thumb_Have_Center_Point="FALSE"/>)",
+                        L"120,80"};
     auto* s = other.Find<CJoyKeyUI>(L"s");
     // Height 60 but the vertical uses the half width: full down puts the dot at T + 94, past B + r.
     s->SetThumbPosition(0, -32767);
@@ -145,7 +153,8 @@ TEST_F(JoyKey, TheHexagonHasAVertexOnTopAndFlatSidesOnTheEdges) {
 TEST_F(JoyKey, ShapesFollowTheirOutlines) {
     auto* up = w.Find<CJoyKeyUI>(L"up");
     const RECT u = up->GetPos();
-    const auto arrow = controltest::PathCorners(controltest::OfKind(w.RecordStatus(up), DrawOp::FillPath).at(0));
+    const auto arrow =
+        controltest::PathCorners(controltest::OfKind(w.RecordStatus(up), DrawOp::FillPath).at(0));
     ASSERT_EQ(arrow.size(), 6u);
     EXPECT_EQ(arrow[3].X, float(u.right - 15)); // the tip, pointing down
     EXPECT_EQ(arrow[3].Y, float(u.bottom));
