@@ -176,6 +176,16 @@ TEST_F(CustomCurve, DrawsAxesGridBaselineCurveAndThumbsWhereTheValuesFall) {
     EXPECT_EQ(*thumbs[1].brushColor, 0xFFFC5800u);
 }
 
+TEST_F(CustomCurve, OnScreenTheThumbsCoverTheCurve) {
+    w.Pump();
+    const curve::Grid grid = curve->GridNow();
+    const POINT a = curve::PercentToPixel(grid, 30, 30);
+    EXPECT_EQ(w.Pixel(a.x, a.y), 0xFFFC5800u);
+    EXPECT_EQ(w.Pixel(a.x + 3, a.y - 2), 0xFFFC5800u);
+    // Between grid lines away from every line the white background shows.
+    EXPECT_EQ(w.Pixel(grid.origin.x + 4 * 9 + 4, grid.origin.y - 18 * 9 - 4), 0xFFFFFFFFu);
+}
+
 TEST_F(CustomCurve, At200PercentTheGridThumbsAndPensDouble) {
     w.SetScale(200);
     const curve::Grid grid = curve->GridNow();

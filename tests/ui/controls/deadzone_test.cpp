@@ -131,6 +131,17 @@ TEST_F(Deadzone, ThePlainPictureShowsItsValueAsTheInnerDisc) {
     EXPECT_EQ(*fills[1].brushColor, 0x88B6B6B6u);
 }
 
+TEST_F(Deadzone, OnScreenTheCompensationDiscSitsInTheTravelDiscWithItsRingOutside) {
+    comp->SetValue(-30);
+    comp->SetValue2(-50); // a ring 10 pixels wide from R outwards
+    w.Pump();
+    const POINT c = comp->GetCenter();
+    EXPECT_EQ(w.Pixel(c.x + 15, c.y), 0xFFFC5800u) << "inside the 30-pixel compensation disc";
+    EXPECT_EQ(w.Pixel(c.x, c.y + 60), 0xFFFFFFFFu) << "travel disc";
+    EXPECT_EQ(w.Pixel(c.x - 105, c.y), 0xFFFC5800u) << "outer ring, outside the travel disc";
+    EXPECT_EQ(w.Pixel(c.x, c.y), 0xFF373737u) << "centre dot";
+}
+
 TEST_F(Deadzone, At200PercentTheRadiiDouble) {
     w.SetScale(200);
     comp->SetValue(-30);

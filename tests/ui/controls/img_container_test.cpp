@@ -54,4 +54,29 @@ TEST_F(ImgContainer, AnswersAsAContainerToo) {
     EXPECT_FALSE(box->IsShowNormal());
 }
 
+// Counts the repaints the container asks for.
+class CountingImgContainer : public CImgContainerUI {
+public:
+    void Invalidate() override {
+        ++repaints;
+        CImgContainerUI::Invalidate();
+    }
+    int repaints = 0;
+};
+
+TEST(ImgContainerSwitch, OnlyAChangeRepaints) {
+    CountingImgContainer box;
+    const struct {
+        bool value;
+        int repaints;
+    } steps[] = {{true, 0}, {false, 1}, {false, 1}, {true, 2}, {true, 2}};
+    for (const auto& s : steps) {
+        box.SetShowNormal(s.value);
+        EXPECT_EQ(box.repaints, s.repaints) << s.value;
+    }
+    box.SetAttribute(L"ShowNormal", L"false");
+    EXPECT_EQ(box.repaints, 3);
+    EXPECT_FALSE(box.IsShowNormal());
+}
+
 } // namespace
