@@ -123,6 +123,30 @@ TEST_F(CustomCurve, MoveNotificationsComeOnlyWhileAThumbIsHeldAndOnlyWithSendMov
     EXPECT_EQ(w.NotesOf(L"valuechanged")[0].sender, L"quiet");
 }
 
+TEST_F(CustomCurve, TheHandShowsOverAThumbOfAnEnabledCurveOnly) {
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND), arrow = LoadCursorW(nullptr, IDC_ARROW);
+    const RECT rc = curve->GetPos();
+    const struct {
+        bool enabled;
+        POINT at;
+        HCURSOR expected;
+    } cases[] = {
+        {true, At(30, 30), hand},
+        {false, At(30, 30), arrow},
+        {true, At(70, 70), hand},
+        {true, POINT{rc.left + 150, rc.top + 20}, arrow},
+    };
+    for (const auto& c : cases) {
+        curve->SetEnabled(c.enabled);
+        EXPECT_EQ(curve->GetControlFlags(), c.enabled ? UINT(UIFLAG_SETCURSOR) : 0u);
+        DuiLib::TEventUI event;
+        event.Type = DuiLib::UIEVENT_SETCURSOR;
+        event.ptMouse = c.at;
+        curve->DoEvent(event);
+        EXPECT_EQ(GetCursor(), c.expected) << c.at.x << "," << c.at.y << " enabled " << c.enabled;
+    }
+}
+
 TEST_F(CustomCurve, ADisabledCurveIgnoresTheMouse) {
     curve->SetEnabled(false);
     w.Press(At(30, 30));
