@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "Launcher.h"
 
 int main() {
-    std::puts("Korvane: the libraries are built, but the program has no window yet.");
-    return 0;
+    return platform::win32::RunWinMain(wWinMain);
 }

@@ -75,7 +75,10 @@ TEST_F(WebServiceConfigsTest, SharedConfigurationIsImportedByItsCodeAndCountsDow
     for (const char* key : {"phoneUuid", "devUuid", "configName", "configJson", "firmwareVersion",
                             "shareCode", "deviceModel", "kvzrVersion"})
         EXPECT_TRUE(first[key].is_string()) << key;
-    EXPECT_EQ(first["phoneUuid"], kPhone) << "the sharer's identity travels with the share";
+    // The reply names the importer, never the sharer, whose pair would list all the sharer's records.
+    EXPECT_EQ(first["phoneUuid"], "AABBCCDDEEFF");
+    EXPECT_EQ(first["devUuid"], "FEDCBA9876543210");
+    EXPECT_EQ(first["userId"], 0);
     EXPECT_EQ(first["configName"], "Shared one");
     EXPECT_EQ(first["configJson"], share["configJson"]);
     EXPECT_EQ(first["configType"], 1);

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <functional>
 
 #include "service_fixture.h"
@@ -46,8 +48,7 @@ TEST_F(WebServicePersistenceTest, RecordsAccountsAndTheIdSequenceSurviveARestart
                                               {"userPass", "kept over restarts"}});
     EXPECT_EQ(login["result"], true);
     // Ids are never issued twice, not even those of deleted records.
-    EXPECT_GT(Data("addConfig", NewConfig(kPhone, kDev, "new"))["id"].get<int64_t>(),
-              gone["id"].get<int64_t>());
+    EXPECT_NE(Data("addConfig", NewConfig(kPhone, kDev, "new"))["id"], gone["id"]);
 }
 
 TEST(WebServiceStoreFileTest, StartRefusesAFileThatIsNoDatabase) {
@@ -116,6 +117,77 @@ TEST(WebServiceStartOptionsTest, StartRefusesWhatItMustNotServe) {
         EXPECT_FALSE(server.Start(&error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+}
+
+} // namespace
+} // namespace webservice_test
+
+namespace webservice_test {
+namespace {
+
+// The store as the service's first schema wrote it, with two configurations and a deleted one.
+void WriteFirstSchemaStore(const std::filesystem::path& file) {
+    const char* statements[] = {
+        "CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+        "CREATE TABLE accounts(id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE, pass_hash TEXT NOT NULL,"
+        " dev_uuid TEXT NOT NULL, created INTEGER NOT NULL)",
+        "CREATE TABLE devices(dev_uuid TEXT PRIMARY KEY, dev_model TEXT NOT NULL, current_version TEXT NOT "
+        "NULL,"
+        " upgrade_last_time TEXT NOT NULL, last_seen INTEGER NOT NULL)",
+        "CREATE TABLE phones(phone_uuid TEXT PRIMARY KEY, user_id INTEGER NOT NULL, phone_model TEXT NOT "
+        "NULL,"
+        " phone_version TEXT NOT NULL, app_version TEXT NOT NULL, phone_location TEXT NOT NULL,"
+        " last_seen INTEGER NOT NULL)",
+        "CREATE TABLE configs(id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_uuid TEXT NOT NULL,"
+        " dev_uuid TEXT NOT NULL, config_name TEXT NOT NULL, config_json TEXT NOT NULL,"
+        " config_type INTEGER NOT NULL, firmware_version TEXT NOT NULL, kvzr_version TEXT NOT NULL,"
+        " created INTEGER NOT NULL)",
+        "CREATE TABLE macros(id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, phone_uuid TEXT NOT NULL,"
+        " dev_uuid TEXT NOT NULL, macro_name TEXT NOT NULL, macro_json TEXT NOT NULL, in_use INTEGER NOT "
+        "NULL,"
+        " run_key INTEGER NOT NULL, run_key_name TEXT NOT NULL, is_repeat INTEGER NOT NULL,"
+        " repeat_time INTEGER NOT NULL, created INTEGER NOT NULL)",
+        "CREATE TABLE shares(id INTEGER PRIMARY KEY, share_code TEXT NOT NULL UNIQUE, user_id INTEGER NOT "
+        "NULL,"
+        " phone_uuid TEXT NOT NULL, dev_uuid TEXT NOT NULL, config_name TEXT NOT NULL, config_json TEXT NOT "
+        "NULL,"
+        " config_type INTEGER NOT NULL, firmware_version TEXT NOT NULL, kvzr_version TEXT NOT NULL,"
+        " device_model TEXT NOT NULL, due_time INTEGER NOT NULL, down_num INTEGER NOT NULL,"
+        " last_down_time INTEGER NOT NULL, status INTEGER NOT NULL, created INTEGER NOT NULL)",
+        "CREATE TABLE crash_reports(id INTEGER PRIMARY KEY, received INTEGER NOT NULL, remote_addr TEXT NOT "
+        "NULL,"
+        " field_name TEXT NOT NULL, file_name TEXT NOT NULL, content_type TEXT NOT NULL, size INTEGER NOT "
+        "NULL,"
+        " md5 TEXT NOT NULL, body BLOB NOT NULL)",
+        "INSERT INTO meta VALUES ('next_id', 4), ('next_large_id', 4294967297)",
+        "INSERT INTO configs VALUES (3, 0, 'P', 'D', 'third', '[3]', 1, '', '', 0),"
+        " (2, 0, 'P', 'D', 'second', '[2]', 1, '', '', 0)",
+        "PRAGMA user_version = 1",
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    for (const char* sql : statements)
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+class WebServiceUpgradeTest : public ServiceTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(WebServiceUpgradeTest, StoreOfTheFirstSchemaKeepsItsRecordsInTheirOrder) {
+    WriteFirstSchemaStore(DatabasePath());
+    StartService();
+    Data("addConfig", NewConfig("P", "D", "new"));
+    nlohmann::json list = Data("queryConfigList", ConfigListRequest("P", "D"))["configList"];
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]["id"], 2);
+    EXPECT_EQ(list[0]["configJson"], "[2]");
+    EXPECT_EQ(list[1]["id"], 3);
+    EXPECT_EQ(list[2]["configName"], "new");
+    // Ids the first schema issued, the deleted one among them, are not issued again.
+    EXPECT_GE(list[2]["id"].get<int64_t>(), 4);
 }
 
 } // namespace

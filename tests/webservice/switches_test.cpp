@@ -184,7 +184,8 @@ TEST_F(WebServiceSwitchesTest, LargeIdsSwitchIssuesIdsAbove32BitsAndBack) {
     nlohmann::json large = Data("addConfig", NewConfig(kPhone, kDev, "large"));
     EXPECT_GT(large["id"].get<int64_t>(), int64_t{1} << 32);
     nlohmann::json macro = Data("addMacro", NewMacro(kPhone, kDev, "large"));
-    EXPECT_GT(macro["id"].get<int64_t>(), large["id"].get<int64_t>());
+    EXPECT_GT(macro["id"].get<int64_t>(), int64_t{1} << 32);
+    EXPECT_NE(macro["id"], large["id"]);
     EXPECT_EQ(Data("queryConfigList", ConfigListRequest(kPhone, kDev))["configList"][0]["id"], large["id"]);
 
     m_server->switches().SetLargeIds(false);
@@ -192,14 +193,21 @@ TEST_F(WebServiceSwitchesTest, LargeIdsSwitchIssuesIdsAbove32BitsAndBack) {
 }
 
 TEST_F(WebServiceSwitchesTest, AdminEndpointsSetListAndClearSwitches) {
+    const std::string token = "Authorization: Bearer " + m_server->admin_token();
     auto admin = [&](const std::string& path, const std::string& body) {
-        return nlohmann::json::parse(PostJson(m_server->service_url() + "../admin/" + path, body).body,
-                                     nullptr, false);
+        HttpRequest request;
+        request.url = m_server->service_url() + "../admin/" + path;
+        request.method = "POST";
+        request.body = body;
+        request.headers = {"Content-Type:application/json", token};
+        return nlohmann::json::parse(Perform(request).body, nullptr, false);
     };
     EXPECT_EQ(admin("switch", R"({"path":"/dev/addConfig","code":4,"times":1})")["data"], true);
     EXPECT_EQ(admin("largeIds", R"({"on":true})")["data"], true);
-    nlohmann::json listed = nlohmann::json::parse(Get(m_server->service_url() + "../admin/switches").body,
-                                                  nullptr, false)["data"];
+    HttpRequest list;
+    list.url = m_server->service_url() + "../admin/switches";
+    list.headers = {token};
+    nlohmann::json listed = nlohmann::json::parse(Perform(list).body, nullptr, false)["data"];
     EXPECT_EQ(listed["largeIds"], true);
     EXPECT_EQ(listed["switches"]["/dev/addConfig"]["code"], 4);
 

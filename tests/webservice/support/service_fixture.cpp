@@ -9,6 +9,7 @@ void ServiceTest::StartService() {
     options.web_port = 0;
     options.database = DatabasePath();
     options.admin = true;
+    if (m_configure) m_configure(options);
     m_server = std::make_unique<webservice::Server>(options);
     std::string error;
     ASSERT_TRUE(m_server->Start(&error)) << error;

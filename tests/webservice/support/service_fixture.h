@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ protected:
 
     testing_support::TempDir m_dir;
     std::unique_ptr<webservice::Server> m_server;
+    std::function<void(webservice::Options&)> m_configure; // changes StartService() makes to the options
 };
 
 } // namespace webservice_test

@@ -104,19 +104,8 @@ nlohmann::json Login(Context& context, const Members& request) {
         int64_t id = 0;
         std::string hash;
     };
+    // Nothing is written before the password is verified: a failed login leaves every record as it was.
     Account account = context.store.Transaction([&](Store::Tx& tx) {
-        if (!phone_uuid.empty()) {
-            Statement phone = tx.Prepare(
-                "INSERT INTO phones(phone_uuid, user_id, phone_model, phone_version, app_version, "
-                "phone_location,"
-                " last_seen) VALUES (?1, 0, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(phone_uuid) DO UPDATE SET"
-                " phone_model = excluded.phone_model, phone_version = excluded.phone_version,"
-                " app_version = excluded.app_version, phone_location = excluded.phone_location,"
-                " last_seen = excluded.last_seen");
-            phone.Bind(1, phone_uuid).Bind(2, phone_model).Bind(3, phone_version).Bind(4, app_version);
-            phone.Bind(5, phone_location).Bind(6, NowMs());
-            phone.Run();
-        }
         Account found;
         if (email.empty()) return found;
         Statement find = tx.Prepare("SELECT id, pass_hash FROM accounts WHERE email = ?1");
@@ -129,8 +118,21 @@ nlohmann::json Login(Context& context, const Members& request) {
     });
 
     nlohmann::json refused{{"result", false}, {"email", email}};
-    // The start-up login of the program carries no address: there is nothing to check.
-    if (email.empty()) return refused;
+    if (email.empty()) {
+        // The start-up login of the program carries no address: there is nothing to check, so it may
+        // make the record of a phone not seen before, and changes none that exists.
+        if (!phone_uuid.empty()) {
+            context.store.Transaction([&](Store::Tx& tx) {
+                Statement phone = tx.Prepare(
+                    "INSERT INTO phones(phone_uuid, user_id, phone_model, phone_version, app_version,"
+                    " phone_location, last_seen) VALUES (?1, 0, ?2, ?3, ?4, ?5, ?6)"
+                    " ON CONFLICT(phone_uuid) DO NOTHING");
+                phone.Bind(1, phone_uuid).Bind(2, phone_model).Bind(3, phone_version).Bind(4, app_version);
+                phone.Bind(5, phone_location).Bind(6, NowMs()).Run();
+            });
+        }
+        return refused;
+    }
     if (account.id == 0) {
         context.passwords.VerifyNothing(password);
         return refused;
@@ -139,8 +141,14 @@ nlohmann::json Login(Context& context, const Members& request) {
 
     if (!phone_uuid.empty()) {
         context.store.Transaction([&](Store::Tx& tx) {
-            Statement bind = tx.Prepare("UPDATE phones SET user_id = ?1 WHERE phone_uuid = ?2");
-            bind.Bind(1, account.id).Bind(2, phone_uuid).Run();
+            Statement phone = tx.Prepare(
+                "INSERT INTO phones(phone_uuid, user_id, phone_model, phone_version, app_version,"
+                " phone_location, last_seen) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(phone_uuid)"
+                " DO UPDATE SET user_id = excluded.user_id, phone_model = excluded.phone_model,"
+                " phone_version = excluded.phone_version, app_version = excluded.app_version,"
+                " phone_location = excluded.phone_location, last_seen = excluded.last_seen");
+            phone.Bind(1, phone_uuid).Bind(2, account.id).Bind(3, phone_model).Bind(4, phone_version);
+            phone.Bind(5, app_version).Bind(6, phone_location).Bind(7, NowMs()).Run();
         });
     }
     return {{"result", true}, {"userid", account.id}, {"userId", account.id}, {"email", email}};

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
 
 #include "envelope.h"
 #include "members.h"
@@ -66,12 +67,32 @@ nlohmann::json FaultToJson(const Fault& fault) {
 
 using Action = nlohmann::json (*)(Switches&, const httplib::Request&);
 
-void Mount(httplib::Server& server, bool post, const char* path, Switches& switches, Action action) {
-    auto handler = [&switches, action](const httplib::Request& request, httplib::Response& response) {
+bool HoldsToken(const httplib::Request& request, const std::string& token) {
+    const std::string given = request.get_header_value("Authorization");
+    const std::string expected = "Bearer " + token;
+    return !token.empty() && request.get_header_value_count("Authorization") == 1 &&
+           given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+bool IsJson(const httplib::Request& request) {
+    std::string type = request.get_header_value("Content-Type");
+    return type.substr(0, type.find(';')) == "application/json";
+}
+
+void Mount(httplib::Server& server, bool post, const char* path, Switches& switches, const std::string& token,
+           Action action) {
+    auto handler = [&switches, token, post, action](const httplib::Request& request,
+                                                    httplib::Response& response) {
         nlohmann::json reply;
         if (!IsLoopbackAddress(request.remote_addr)) {
             response.status = 403;
             reply = Envelope(kUnknownCall, "switches are set from this machine only", nullptr);
+        } else if (!HoldsToken(request, token)) {
+            response.status = 403;
+            reply = Envelope(kUnknownCall, "the admin token is missing or wrong", nullptr);
+        } else if (post && !request.body.empty() && !IsJson(request)) {
+            response.status = 415;
+            reply = Envelope(kMalformedBody, "the body must be application/json", nullptr);
         } else {
             try {
                 reply = Success(action(switches, request));
@@ -105,14 +126,14 @@ bool IsLoopbackAddress(const std::string& address) {
     return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
 }
 
-void MountAdmin(httplib::Server& server, Switches& switches) {
-    Mount(server, true, "/admin/switch", switches, [](Switches& s, const httplib::Request& request) {
+void MountAdmin(httplib::Server& server, Switches& switches, const std::string& token) {
+    Mount(server, true, "/admin/switch", switches, token, [](Switches& s, const httplib::Request& request) {
         nlohmann::json body = Body(request);
         std::string path = Members(body).NonEmptyText("path", 4096);
         s.Set(path, FaultFromJson(body));
         return nlohmann::json(true);
     });
-    Mount(server, true, "/admin/clear", switches, [](Switches& s, const httplib::Request& request) {
+    Mount(server, true, "/admin/clear", switches, token, [](Switches& s, const httplib::Request& request) {
         nlohmann::json body = Body(request);
         if (auto path = Members(body).OptionalText("path", 4096))
             s.Clear(*path);
@@ -120,12 +141,12 @@ void MountAdmin(httplib::Server& server, Switches& switches) {
             s.ClearAll();
         return nlohmann::json(true);
     });
-    Mount(server, true, "/admin/largeIds", switches, [](Switches& s, const httplib::Request& request) {
+    Mount(server, true, "/admin/largeIds", switches, token, [](Switches& s, const httplib::Request& request) {
         nlohmann::json body = Body(request);
         s.SetLargeIds(Flag(body, "on"));
         return nlohmann::json(true);
     });
-    Mount(server, false, "/admin/switches", switches, [](Switches& s, const httplib::Request&) {
+    Mount(server, false, "/admin/switches", switches, token, [](Switches& s, const httplib::Request&) {
         nlohmann::json list = nlohmann::json::object();
         for (const auto& [path, fault] : s.List())
             list[path] = FaultToJson(fault);

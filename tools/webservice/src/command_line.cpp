@@ -33,7 +33,8 @@ std::string Usage() {
            "  --web-host-url URL      web host address written into version files\n"
            "  --argon2-passes N       password hash passes (at least 3)\n"
            "  --argon2-memory-kib N   password hash memory (at least 65536)\n"
-           "  --admin                 serve the /admin/ switch endpoints to loopback peers\n"
+           "  --admin                 serve the /admin/ switch endpoints to loopback peers holding the\n"
+           "                          token of the ready file\n"
            "  --switch PATH=FAULTS      misbehave on PATH (a prefix when it ends in '*'); FAULTS is a comma "
            "list "
            "of\n"
@@ -41,7 +42,8 @@ std::string Usage() {
            "empty-body,\n"
            "                          no-content-md5, delay=MS, overlong=BYTES, times=N\n"
            "  --large-ids             issue ids from 2^32 + 1 on\n"
-           "  --ready-file FILE       write {\"service\":N,\"files\":N,\"web\":N} there once listening\n"
+           "  --ready-file FILE       write {\"service\":N,\"files\":N,\"web\":N,\"adminToken\":T} there\n"
+           "                          once listening (mode 0600)\n"
            "  --quiet                 no request log on standard error\n";
 }
 

@@ -85,8 +85,8 @@ nlohmann::json QueryConfigList(Context& context, const Members& request) {
         count.Step();
         int64_t total = count.Int(0);
 
-        Statement rows =
-            tx.Prepare(std::string("SELECT ") + kConfigColumns + where + " ORDER BY id LIMIT ?6 OFFSET ?7");
+        Statement rows = tx.Prepare(std::string("SELECT ") + kConfigColumns + where +
+                                    " ORDER BY seq, id LIMIT ?6 OFFSET ?7");
         rows.Bind(1, scope.phone_uuid).Bind(2, scope.dev_uuid).Bind(3, int64_t{config_type});
         rows.Bind(4, firmware_version).Bind(5, user.value_or(-1));
         rows.Bind(6, int64_t{kPageSize}).Bind(7, int64_t{page - 1} * kPageSize);
@@ -119,7 +119,8 @@ nlohmann::json AddConfig(Context& context, const Members& request) {
         int64_t user = UserOfPhone(tx, scope.phone_uuid);
         Statement insert = tx.Prepare(
             "INSERT INTO configs(id, user_id, phone_uuid, dev_uuid, config_name, config_json, config_type,"
-            " firmware_version, kvzr_version, created) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+            " firmware_version, kvzr_version, created, seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+            "?11)");
         insert.Bind(1, id)
             .Bind(2, user)
             .Bind(3, scope.phone_uuid)
@@ -129,7 +130,7 @@ nlohmann::json AddConfig(Context& context, const Members& request) {
             .Bind(7, int64_t{config_type})
             .Bind(8, firmware_version)
             .Bind(9, kvzr_version);
-        insert.Bind(10, NowMs()).Run();
+        insert.Bind(10, NowMs()).Bind(11, tx.NextSequence()).Run();
 
         Statement read = tx.Prepare(std::string("SELECT ") + kConfigColumns + " FROM configs WHERE id = ?1");
         read.Bind(1, id).Step();
@@ -213,36 +214,37 @@ nlohmann::json ShareConfig(Context& context, const Members& request) {
 }
 
 nlohmann::json ImportShareConfig(Context& context, const Members& request) {
-    ReadScope(request); // the importer must name itself, though nothing is stored for it
+    // The reply names the importer's own pair and user, never the sharer's: with those, the sharer's
+    // records could be listed.
+    Scope importer = ReadScope(request);
     std::string code = NormalShareCode(request.Text("shareCode", kShortText));
 
     return context.store.Transaction([&](Store::Tx& tx) {
         int64_t now = NowMs();
         Statement find = tx.Prepare(
-            "SELECT id, user_id, phone_uuid, dev_uuid, config_name, config_json, config_type, "
-            "firmware_version,"
-            " kvzr_version, device_model, due_time, down_num, status FROM shares WHERE share_code = ?1");
+            "SELECT id, config_name, config_json, config_type, firmware_version, kvzr_version, device_model,"
+            " due_time, down_num, status FROM shares WHERE share_code = ?1");
         find.Bind(1, code);
         if (code.empty() || !find.Step())
             throw ApiError(kUnknownRecord, "no shared configuration with that code");
-        if (find.Int(10) < now) throw ApiError(kExpired, "the share code has expired");
+        if (find.Int(7) < now) throw ApiError(kExpired, "the share code has expired");
         int64_t id = find.Int(0);
-        int64_t down_num = find.Int(11) + 1;
+        int64_t down_num = find.Int(8) + 1;
         nlohmann::json data{{"id", id},
-                            {"userId", find.Int(1)},
-                            {"phoneUuid", find.Text(2)},
-                            {"devUuid", find.Text(3)},
-                            {"configName", find.Text(4)},
-                            {"configJson", find.Text(5)},
-                            {"configType", find.Int(6)},
-                            {"firmwareVersion", find.Text(7)},
-                            {"kvzrVersion", find.Text(8)},
-                            {"deviceModel", find.Text(9)},
+                            {"userId", UserOfPhone(tx, importer.phone_uuid)},
+                            {"phoneUuid", importer.phone_uuid},
+                            {"devUuid", importer.dev_uuid},
+                            {"configName", find.Text(1)},
+                            {"configJson", find.Text(2)},
+                            {"configType", find.Int(3)},
+                            {"firmwareVersion", find.Text(4)},
+                            {"kvzrVersion", find.Text(5)},
+                            {"deviceModel", find.Text(6)},
                             {"shareCode", code},
-                            {"dueTime", find.Int(10)},
+                            {"dueTime", find.Int(7)},
                             {"downNum", down_num},
                             {"lastDownTime", now},
-                            {"status", find.Int(12)}};
+                            {"status", find.Int(9)}};
         Statement count = tx.Prepare("UPDATE shares SET down_num = ?1, last_down_time = ?2 WHERE id = ?3");
         count.Bind(1, down_num).Bind(2, now).Bind(3, id).Run();
         return data;

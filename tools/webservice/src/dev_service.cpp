@@ -71,12 +71,25 @@ int64_t FormId(const httplib::Request& request) {
     return id;
 }
 
+// The media type of the request, lower case, without parameters or blanks.
+std::string MediaType(const httplib::Request& request) {
+    std::string type = request.get_header_value("Content-Type");
+    type = type.substr(0, type.find(';'));
+    std::string out;
+    for (char c : type)
+        if (c != ' ' && c != '\t') out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
+}
+
 nlohmann::json Serve(Context& context, const Route& route, const httplib::Request& request,
                      size_t max_bytes) {
     try {
         if (request.body.size() > max_bytes)
             throw ApiError(kTooLarge, "the body is larger than " + std::to_string(max_bytes) + " bytes");
         if (route.form) return Success(route.form(context, FormId(request)));
+        // What the clients send; a web page's form or text post is not taken for a call.
+        if (MediaType(request) != "application/json")
+            throw ApiError(kMalformedBody, "the body must be application/json");
         nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
         if (body.is_discarded()) throw ApiError(kMalformedBody, "the body is not JSON");
         if (!body.is_object()) throw ApiError(kMalformedBody, "the body is not a JSON object");

@@ -19,6 +19,7 @@ enum ErrorCode : int {
     kLimitReached = 9,  // too many records in one scope
     kExpired = 10,      // share code past its due time
     kInternal = 11,
+    kBusy = 12, // too many requests waiting for the password hash
 };
 
 // Thrown by a call to answer with an error envelope.

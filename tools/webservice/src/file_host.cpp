@@ -1,12 +1,18 @@
 #include "file_host.h"
 
+#include <fcntl.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 #include "digest.h"
+#include "file_digests.h"
 #include "host_faults.h"
 #include "static_files.h"
 #include "webservice/switches.h"
@@ -19,6 +25,17 @@ void ReplaceAll(std::string& text, const std::string& token, const std::string& 
     for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
         text.replace(at, token.size(), value);
 }
+
+// Closes the file when the last reader of the reply lets go of it.
+struct FileDescriptor {
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    ~FileDescriptor() {
+        if (fd >= 0) close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int fd;
+};
 
 } // namespace
 
@@ -52,21 +69,20 @@ DataManifest DataManifest::Load(const std::filesystem::path& file) {
 
 void MountFileHost(httplib::Server& server, const std::filesystem::path& root, const DataManifest& manifest,
                    const HostUrls& urls, Switches& switches) {
-    server.Get(".*", [&, root, urls](const httplib::Request& request, httplib::Response& response) {
+    auto digests = std::make_shared<FileDigests>();
+    server.Get(".*", [&, root, urls, digests](const httplib::Request& request, httplib::Response& response) {
         std::optional<Fault> fault = switches.Take(request.path);
         if (fault && AnswerHostFault(switches, *fault, response, "application/octet-stream")) return;
         std::optional<std::filesystem::path> file = ResolveUnder(root, request.path);
-        if (!file) {
+        auto fd = std::make_shared<FileDescriptor>(
+            file ? open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1);
+        struct stat info {};
+        if (fd->fd < 0 || fstat(fd->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             response.status = 404;
             response.set_content("Not Found", "text/plain");
             return;
         }
-        std::string bytes = ReadWholeFile(*file);
-        if (manifest.templates.count(request.path)) {
-            ReplaceAll(bytes, "{{FILE_HOST}}", urls.file_host);
-            ReplaceAll(bytes, "{{WEB_HOST}}", urls.web_host);
-        }
-        if (!fault || !fault->no_content_md5) response.set_header("Content-MD5", Base64(Md5(bytes)));
+        bool with_md5 = !fault || !fault->no_content_md5;
         auto style = manifest.disposition.find(request.path);
         if (style != manifest.disposition.end()) {
             std::string name = request.path.substr(request.path.rfind('/') + 1);
@@ -75,7 +91,28 @@ void MountFileHost(httplib::Server& server, const std::filesystem::path& root, c
                                                            : "attachment; filename=" + name);
         }
         response.status = 200;
-        response.set_content(std::move(bytes), ContentTypeOf(*file, "application/octet-stream"));
+        std::string type = ContentTypeOf(*file, "application/octet-stream");
+        if (manifest.templates.count(request.path)) {
+            // Templates are small texts, filled in for each request.
+            std::string bytes = ReadWholeFile(*file);
+            ReplaceAll(bytes, "{{FILE_HOST}}", urls.file_host);
+            ReplaceAll(bytes, "{{WEB_HOST}}", urls.web_host);
+            if (with_md5) response.set_header("Content-MD5", Base64(Md5(bytes)));
+            response.set_content(std::move(bytes), type);
+            return;
+        }
+        // Other files are streamed from the descriptor their digest was taken from.
+        if (with_md5) response.set_header("Content-MD5", Base64(digests->Of(file->string(), fd->fd, info)));
+        auto size = static_cast<size_t>(info.st_size);
+        response.set_content_provider(
+            size, type, [fd, size](size_t offset, size_t length, httplib::DataSink& sink) {
+                char buffer[64 * 1024];
+                size_t wanted = std::min(length, sizeof buffer);
+                ssize_t got = pread(fd->fd, buffer, wanted, static_cast<off_t>(offset));
+                // A file cut short while it is sent ends the connection rather than the promised length.
+                return got > 0 && offset + static_cast<size_t>(got) <= size &&
+                       sink.write(buffer, static_cast<size_t>(got));
+            });
     });
 }
 

@@ -33,14 +33,25 @@ struct MacroFields {
     int64_t repeat_time;
 };
 
+// The numbers as the clients make them: a flag, a trigger mode 0 to 3, a key-mask bit number or -1
+// for no key, and a loop time in milliseconds.
+constexpr int64_t kMaxRepeatTimeMs = 9007199254740991; // 2^53 - 1: exact in every JSON reader
+
+template <class T> T InRange(const char* name, T value, T low, T high) {
+    if (value < low || value > high)
+        throw ApiError(kBadValue, std::string("member \"") + name + "\" must be from " + std::to_string(low) +
+                                      " to " + std::to_string(high));
+    return value;
+}
+
 MacroFields ReadFields(const Members& request) {
     return {request.JsonText("macroJson", kJson),
             request.Text("macroName", kName),
             request.Text("runKeyName", kShortText),
-            request.Int("inUse"),
-            request.Int("isRepeat"),
-            request.Int("runKey"),
-            request.Int64("repeatTime")};
+            InRange("inUse", request.Int("inUse"), 0, 1),
+            InRange("isRepeat", request.Int("isRepeat"), 0, 3),
+            InRange("runKey", request.Int("runKey"), -1, 31),
+            InRange("repeatTime", request.Int64("repeatTime"), int64_t{0}, kMaxRepeatTimeMs)};
 }
 
 } // namespace
@@ -61,8 +72,8 @@ nlohmann::json QueryMacroList(Context& context, const Members& request) {
         count.Step();
         int64_t total = count.Int(0);
 
-        Statement rows =
-            tx.Prepare(std::string("SELECT ") + kMacroColumns + where + " ORDER BY id LIMIT ?4 OFFSET ?5");
+        Statement rows = tx.Prepare(std::string("SELECT ") + kMacroColumns + where +
+                                    " ORDER BY seq, id LIMIT ?4 OFFSET ?5");
         rows.Bind(1, phone_uuid).Bind(2, dev_uuid).Bind(3, user_filter);
         rows.Bind(4, int64_t{kPageSize}).Bind(5, int64_t{page - 1} * kPageSize);
         nlohmann::json list = nlohmann::json::array();
@@ -88,14 +99,14 @@ nlohmann::json AddMacro(Context& context, const Members& request) {
         int64_t id = tx.NewId(large_ids);
         Statement insert = tx.Prepare(
             "INSERT INTO macros(id, user_id, phone_uuid, dev_uuid, macro_name, macro_json, in_use, run_key,"
-            " run_key_name, is_repeat, repeat_time, created) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
-            "?10, ?11, ?12)");
+            " run_key_name, is_repeat, repeat_time, created, seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
+            " ?10, ?11, ?12, ?13)");
         insert.Bind(1, id).Bind(2, UserOfPhone(tx, phone_uuid)).Bind(3, phone_uuid).Bind(4, dev_uuid);
         insert.Bind(5, fields.macro_name).Bind(6, fields.macro_json).Bind(7, int64_t{fields.in_use});
         insert.Bind(8, int64_t{fields.run_key})
             .Bind(9, fields.run_key_name)
             .Bind(10, int64_t{fields.is_repeat});
-        insert.Bind(11, fields.repeat_time).Bind(12, NowMs()).Run();
+        insert.Bind(11, fields.repeat_time).Bind(12, NowMs()).Bind(13, tx.NextSequence()).Run();
 
         Statement read = tx.Prepare(std::string("SELECT ") + kMacroColumns + " FROM macros WHERE id = ?1");
         read.Bind(1, id).Step();

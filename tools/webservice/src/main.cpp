@@ -1,10 +1,12 @@
 // korvane-webservice: the stand-in web service, file host and web host as a program of its own, for
 // end-to-end runs. It serves until SIGINT or SIGTERM.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "webservice/command_line.h"
@@ -13,15 +15,19 @@
 namespace {
 
 bool WriteReadyFile(const std::filesystem::path& file, const webservice::Server& server) {
-    // Written under another name first, so a reader never sees half of it.
+    // Written under another name first, so a reader never sees half of it; private to the user, as it
+    // holds the admin token.
     std::filesystem::path partial = file;
     partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << "{\"service\":" << server.service_port() << ",\"files\":" << server.file_port()
-            << ",\"web\":" << server.web_port() << "}\n";
-        if (!out.flush()) return false;
-    }
+    std::string text = "{\"service\":" + std::to_string(server.service_port()) +
+                       ",\"files\":" + std::to_string(server.file_port()) +
+                       ",\"web\":" + std::to_string(server.web_port()) + ",\"adminToken\":\"" +
+                       server.admin_token() + "\"}\n";
+    int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool written =
+        fchmod(fd, 0600) == 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (close(fd) != 0 || !written) return false;
     std::error_code error;
     std::filesystem::rename(partial, file, error);
     return !error;

@@ -13,6 +13,7 @@ Options DefaultOptions() {
     options.data_dir = WEBSERVICE_DEFAULT_DATA_DIR;
     options.cert_file = WEBSERVICE_DEFAULT_CERT_FILE;
     options.key_file = WEBSERVICE_DEFAULT_KEY_FILE;
+    options.host_names = {WEBSERVICE_DEFAULT_HOST_NAMES};
     return options;
 }
 

@@ -2,18 +2,25 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <optional>
+#include <set>
 #include <thread>
+#include <type_traits>
 
 #include "admin.h"
+#include "connection.h"
 #include "dev_service.h"
+#include "digest.h"
 #include "envelope.h"
 #include "file_host.h"
 #include "firmware.h"
 #include "password.h"
+#include "request_guard.h"
 #include "store.h"
 #include "web_host.h"
 
@@ -31,9 +38,9 @@ bool IsLoopbackHost(const std::string& host) {
 }
 
 // httplib's own refusals (a body over its limit, a broken multipart form) on "/dev/" paths still get
-// the envelope the clients read, with HTTP 200.
+// the envelope the clients read, with HTTP 200. Refusals that wrote their own answer keep it.
 httplib::Server::HandlerResponse DevErrorPage(const httplib::Request& request, httplib::Response& response) {
-    if (response.has_header(kFaultHeader) || request.path.rfind("/dev/", 0) != 0)
+    if (response.has_header(kFaultHeader) || !response.body.empty() || request.path.rfind("/dev/", 0) != 0)
         return httplib::Server::HandlerResponse::Unhandled;
     int code = response.status == 413 ? kTooLarge : response.status == 404 ? kUnknownCall : kMalformedBody;
     std::string msg = response.status == 413 ? "the body is too large" : "the request could not be read";
@@ -42,12 +49,23 @@ httplib::Server::HandlerResponse DevErrorPage(const httplib::Request& request, h
     return httplib::Server::HandlerResponse::Handled;
 }
 
-// httplib closes a listening socket only in stop(), which acts only once it listens; a start that fails
-// between binding and listening closes the bound socket here.
+// Workers of one listener. Each connection holds one while it lasts, within the gate's limits.
+constexpr size_t kWorkers = 48;
+
+// A listener whose connections run under a ConnectionGate: deadlines on every request, a bound per
+// peer, and waits that a stop ends at once. Range headers are ignored: every file is served whole.
 template <class Base> class Listener : public Base {
 public:
-    using Base::Base;
+    template <class... Args>
+    explicit Listener(ConnectionLimits limits, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_gate(limits) {
+        this->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    }
+
+    // httplib closes a listening socket only in stop(), which acts only once it listens; a start that
+    // fails between binding and listening closes the bound socket here.
     void Close() {
+        m_gate.Stop();
         if (this->is_running()) {
             this->stop();
             return;
@@ -55,6 +73,26 @@ public:
         socket_t sock = this->svr_sock_.exchange(INVALID_SOCKET);
         if (sock != INVALID_SOCKET) close(sock);
     }
+
+    // httplib listens with a backlog of 5: a burst of connections would have its SYNs dropped and
+    // retried a second later.
+    void WidenBacklog() {
+        socket_t sock = this->svr_sock_;
+        if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+    }
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        SSL_CTX* ctx = nullptr;
+        if constexpr (std::is_base_of_v<httplib::SSLServer, Base>) ctx = this->ssl_context();
+        RunConnection(m_gate, sock, ctx, [this](httplib::Stream& stream, bool last, bool& closed) {
+            return this->process_request(stream, last, closed,
+                                         [](httplib::Request& request) { request.ranges.clear(); });
+        });
+        return true;
+    }
+
+    ConnectionGate m_gate;
 };
 
 } // namespace
@@ -75,6 +113,9 @@ struct Server::Impl {
     HostUrls urls;
 
     bool Start(std::string& error);
+    std::optional<RequestGuard> guards[3];
+    std::string admin_token;
+
     void Configure(httplib::Server& server, const char* name, size_t max_body);
     void Stop();
 };
@@ -82,20 +123,19 @@ struct Server::Impl {
 void Server::Impl::Configure(httplib::Server& server, const char* name, size_t max_body) {
     server.set_payload_max_length(max_body);
     // SO_REUSEADDR only: httplib's default SO_REUSEPORT would let a second service share the ports
-    // and take part of the requests.
+    // and take part of the requests. No Nagle delay: a reply's body would wait behind its headers.
     server.set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
-    server.set_keep_alive_timeout(2);
-    server.set_read_timeout(10);
-    server.set_write_timeout(10);
     if (options.log) {
         auto log = options.log;
         server.set_logger([log, name](const httplib::Request& request, const httplib::Response& response) {
-            // Paths only: bodies and queries may carry what users typed.
-            log(std::string(name) + " " + request.remote_addr + " " + request.method + " " + request.path +
-                " " + std::to_string(response.status));
+            // Paths only: bodies and queries may carry what users typed. Escaped, so a path cannot
+            // forge a line or reach the terminal.
+            log(std::string(name) + " " + request.remote_addr + " " + EscapedForLog(request.method) + " " +
+                EscapedForLog(request.path) + " " + std::to_string(response.status));
         });
     }
     server.set_exception_handler(
@@ -133,10 +173,13 @@ bool Server::Impl::Start(std::string& error) {
     }
     passwords.emplace(options.argon2);
 
-    service = std::make_unique<Listener<httplib::Server>>();
-    files =
-        std::make_unique<Listener<httplib::SSLServer>>(options.cert_file.c_str(), options.key_file.c_str());
-    web = std::make_unique<Listener<httplib::Server>>();
+    ConnectionLimits limits;
+    limits.request = options.request_deadline;
+    limits.per_peer = options.connections_per_peer;
+    service = std::make_unique<Listener<httplib::Server>>(limits);
+    files = std::make_unique<Listener<httplib::SSLServer>>(limits, options.cert_file.c_str(),
+                                                           options.key_file.c_str());
+    web = std::make_unique<Listener<httplib::Server>>(limits);
     if (!files->is_valid()) {
         error = "cannot load the certificate " + options.cert_file.string() + " and key " +
                 options.key_file.string();
@@ -159,6 +202,9 @@ bool Server::Impl::Start(std::string& error) {
             return false;
         }
     }
+    service->WidenBacklog();
+    files->WidenBacklog();
+    web->WidenBacklog();
     std::string host = HostInUrl(options.host);
     urls.file_host = options.file_host_url.empty() ? "https://" + host + ":" + std::to_string(ports[1])
                                                    : options.file_host_url;
@@ -166,10 +212,40 @@ bool Server::Impl::Start(std::string& error) {
                                                  : options.web_host_url;
     context.emplace(Context{*store, *passwords, *firmware, switches, urls.file_host});
 
+    // Requests are answered under the names the service is configured with, from its own pages only.
+    std::set<std::string> names = {"localhost", "127.0.0.1", "::1", NormalHostName(options.host)};
+    for (const std::string& name : options.host_names)
+        names.insert(NormalHostName(name));
+    for (const std::string& url : {urls.file_host, urls.web_host}) {
+        std::string origin = OriginOfUrl(url);
+        if (!origin.empty()) names.insert(HostOfAuthority(origin.substr(origin.find("://") + 3)));
+    }
+    // The service's own origins: its three listeners under each name, and the configured URLs.
+    const char* schemes[3] = {"http", "https", "http"};
+    std::set<std::string> origins = {OriginOfUrl(urls.file_host), OriginOfUrl(urls.web_host)};
+    for (int i = 0; i < 3; ++i)
+        for (const std::string& name : names)
+            origins.insert(OriginOfUrl(std::string(schemes[i]) + "://" + HostInUrl(name) + ":" +
+                                       std::to_string(ports[i])));
+    for (auto& guard : guards)
+        guard.emplace(names, origins);
+    for (int i = 0; i < 3; ++i) {
+        const RequestGuard& guard = *guards[i];
+        servers[i]->set_pre_routing_handler(
+            [&guard](const httplib::Request& request, httplib::Response& response) {
+                if (guard.Admit(request, response)) return httplib::Server::HandlerResponse::Unhandled;
+                CloseAfterThisRequest(); // its body is left unread
+                return httplib::Server::HandlerResponse::Handled;
+            });
+    }
+    admin_token = options.admin_token.empty() ? HexUpper(RandomBytes(24)) : options.admin_token;
+
     MountDevService(*service, *context, options.max_request_bytes);
-    if (options.admin) MountAdmin(*service, switches);
+    if (options.admin) MountAdmin(*service, switches, admin_token);
     MountFileHost(*files, options.data_dir / "files", manifest, urls, switches);
-    MountWebHost(*web, options.data_dir / "web", *store, switches, options.max_crash_report_bytes);
+    MountWebHost(
+        *web, options.data_dir / "web", *store, switches,
+        {options.max_crash_report_bytes, options.max_crash_reports, options.max_crash_storage_bytes});
 
     for (httplib::Server* server : servers)
         threads.emplace_back([server] { server->listen_after_bind(); });
@@ -186,6 +262,7 @@ bool Server::Impl::Start(std::string& error) {
 
 void Server::Impl::Stop() {
     switches.Interrupt();
+    if (passwords) passwords->Stop();
     if (service) service->Close();
     if (files) files->Close();
     if (web) web->Close();
@@ -236,6 +313,10 @@ std::string Server::file_host_url() const {
 }
 std::string Server::web_host_url() const {
     return m_impl->urls.web_host;
+}
+
+const std::string& Server::admin_token() const {
+    return m_impl->admin_token;
 }
 
 Switches& Server::switches() {

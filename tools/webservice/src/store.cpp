@@ -2,13 +2,22 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "digest.h"
 
 namespace webservice {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // Every table of the service. Ids come from the sequence in `meta`, shared by all kinds of record.
 constexpr const char* kSchema[] = {
@@ -39,6 +48,18 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE crash_reports(id INTEGER PRIMARY KEY, received INTEGER NOT NULL, remote_addr TEXT NOT NULL,"
     " field_name TEXT NOT NULL, file_name TEXT NOT NULL, content_type TEXT NOT NULL, size INTEGER NOT NULL,"
     " md5 TEXT NOT NULL, body BLOB NOT NULL)",
+};
+
+// Version 2 issues random ids. Every id issued since is kept in `issued_ids`, so none is issued twice;
+// those of version 1 came from the sequences `next_id` and `next_large_id`, which stay where they ended.
+// Lists keep the order records were stored in through `seq`, from the counter `next_seq`.
+constexpr const char* kUpgradeTo2[] = {
+    "CREATE TABLE issued_ids(id INTEGER PRIMARY KEY)",
+    "ALTER TABLE configs ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
+    "UPDATE configs SET seq = id",
+    "ALTER TABLE macros ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
+    "UPDATE macros SET seq = id",
+    "INSERT INTO meta(key, value) SELECT 'next_seq', value FROM meta WHERE key = 'next_id'",
 };
 
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
@@ -81,6 +102,11 @@ bool Statement::Step() {
     Fail(m_db, "step");
 }
 
+void Statement::Reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 void Statement::Run() {
     while (Step()) {
     }
@@ -101,7 +127,37 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
+// The store holds password hashes and users' records: its folder, when made here, and the file itself
+// are created private to the user. SQLite gives its journal the mode of the file.
+void CreatePrivately(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::exists(folder, error)) {
+        std::vector<std::filesystem::path> missing;
+        for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error);
+             at = at.parent_path()) {
+            missing.push_back(at);
+            if (at == at.parent_path()) break;
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+            if (mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+                throw StoreError("cannot create " + it->string() + ": " + std::strerror(errno));
+    }
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        fchmod(fd, 0600); // whatever the umask
+        close(fd);
+    } else if (errno != EEXIST) {
+        throw StoreError("cannot create " + file.string() + ": " + std::strerror(errno));
+    }
+}
+
+} // namespace
+
 Store::Store(const std::filesystem::path& file) {
+    CreatePrivately(file);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         std::string reason = m_db ? sqlite3_errmsg(m_db) : "out of memory";
@@ -137,16 +193,21 @@ void Store::CreateSchema() {
     Statement version(m_db, "PRAGMA user_version");
     int64_t current = version.Step() ? version.Int(0) : 0;
     if (current == kSchemaVersion) return;
-    if (current != 0) throw StoreError("database has schema version " + std::to_string(current));
+    if (current < 0 || current > kSchemaVersion)
+        throw StoreError("database has schema version " + std::to_string(current));
     Exec("BEGIN IMMEDIATE");
     try {
-        for (const char* sql : kSchema)
+        if (current == 0) {
+            for (const char* sql : kSchema)
+                Exec(sql);
+            Statement seed(m_db, "INSERT INTO meta(key, value) VALUES (?1, ?2)");
+            seed.Bind(1, std::string_view("next_id")).Bind(2, int64_t{1}).Run();
+            Statement seed_large(m_db, "INSERT INTO meta(key, value) VALUES (?1, ?2)");
+            seed_large.Bind(1, std::string_view("next_large_id")).Bind(2, kFirstLargeId).Run();
+        }
+        for (const char* sql : kUpgradeTo2)
             Exec(sql);
-        Statement seed(m_db, "INSERT INTO meta(key, value) VALUES (?1, ?2)");
-        seed.Bind(1, std::string_view("next_id")).Bind(2, int64_t{1}).Run();
-        Statement seed_large(m_db, "INSERT INTO meta(key, value) VALUES (?1, ?2)");
-        seed_large.Bind(1, std::string_view("next_large_id")).Bind(2, kFirstLargeId).Run();
-        Exec("PRAGMA user_version = 1");
+        Exec("PRAGMA user_version = 2");
         Exec("COMMIT");
     } catch (...) {
         Rollback();
@@ -155,15 +216,35 @@ void Store::CreateSchema() {
 }
 
 int64_t Store::Tx::NewId(bool large) {
-    std::string_view key = large ? "next_large_id" : "next_id";
-    Statement read(m_db, "SELECT value FROM meta WHERE key = ?1");
-    read.Bind(1, key);
-    if (!read.Step()) throw StoreError("id sequence missing");
-    int64_t id = read.Int(0);
-    if (!large && id > kMaxSmallId) throw StoreError("ids below 2^31 are used up");
-    Statement write(m_db, "UPDATE meta SET value = ?1 WHERE key = ?2");
-    write.Bind(1, id + 1).Bind(2, key).Run();
-    return id;
+    // Random, so an id cannot be guessed from another; never issued before, for any kind of record.
+    const uint64_t first = large ? static_cast<uint64_t>(kFirstLargeId) : 1;
+    const uint64_t last = large ? static_cast<uint64_t>(kMaxLargeId) : static_cast<uint64_t>(kMaxSmallId);
+    Statement taken = Prepare("SELECT EXISTS(SELECT 1 FROM issued_ids WHERE id = ?1)"
+                              " OR ?1 < (SELECT value FROM meta WHERE key = 'next_id')"
+                              " OR (?1 >= ?2 AND ?1 < (SELECT value FROM meta WHERE key = 'next_large_id'))");
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        uint64_t random = 0;
+        std::string bytes = RandomBytes(sizeof random);
+        std::memcpy(&random, bytes.data(), sizeof random);
+        auto id = static_cast<int64_t>(first + random % (last - first + 1));
+        taken.Reset();
+        taken.Bind(1, id).Bind(2, kFirstLargeId);
+        if (taken.Step() && taken.Int(0) == 0) {
+            Statement keep = Prepare("INSERT INTO issued_ids(id) VALUES (?1)");
+            keep.Bind(1, id).Run();
+            return id;
+        }
+    }
+    throw StoreError("no free id");
+}
+
+int64_t Store::Tx::NextSequence() {
+    Statement read(m_db, "SELECT value FROM meta WHERE key = 'next_seq'");
+    if (!read.Step()) throw StoreError("sequence missing");
+    int64_t value = read.Int(0);
+    Statement write(m_db, "UPDATE meta SET value = ?1 WHERE key = 'next_seq'");
+    write.Bind(1, value + 1).Run();
+    return value;
 }
 
 int Store::Tx::Changes() const {

@@ -28,8 +28,9 @@ public:
     Statement& Bind(int index, int64_t value);
     Statement& Bind(int index, std::string_view text);
     Statement& BindBlob(int index, std::string_view bytes);
-    bool Step(); // true while a row is available
-    void Run();  // runs a statement that yields no rows
+    void Reset(); // for another run with new values
+    bool Step();  // true while a row is available
+    void Run();   // runs a statement that yields no rows
     int64_t Int(int column) const;
     std::string Text(int column) const;
 
@@ -38,8 +39,9 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-constexpr int64_t kMaxSmallId = 2147483647;   // 2^31 - 1
-constexpr int64_t kFirstLargeId = 4294967297; // 2^32 + 1
+constexpr int64_t kMaxSmallId = 2147483647;       // 2^31 - 1
+constexpr int64_t kFirstLargeId = 4294967297;     // 2^32 + 1
+constexpr int64_t kMaxLargeId = 9007199254740991; // 2^53 - 1: exact in every JSON reader
 
 // Milliseconds since the epoch, the unit of every time the service stores and sends.
 int64_t NowMs();
@@ -55,9 +57,11 @@ public:
     class Tx {
     public:
         Statement Prepare(std::string_view sql) { return Statement(m_db, sql); }
-        // Next id of the one sequence shared by every kind of record, so an id names one record of one
-        // kind. Below 2^31 unless `large`, then from 2^32 + 1 on.
+        // A new random id, used by no record of any kind, so an id names one record of one kind.
+        // Below 2^31 unless `large`, then from 2^32 + 1 to 2^53 - 1.
         int64_t NewId(bool large);
+        // The next number of the store's one counter: the order records were stored in.
+        int64_t NextSequence();
         int Changes() const;
 
     private:

@@ -28,8 +28,15 @@ struct Report {
     std::string bytes;
 };
 
-void Keep(Store& store, const std::string& remote, const std::vector<Report>& reports) {
-    store.Transaction([&](Store::Tx& tx) {
+// Keeps the reports unless the quota is used up; false then, and nothing is kept.
+bool Keep(Store& store, const CrashReportQuota& quota, const std::string& remote,
+          const std::vector<Report>& reports, size_t bytes) {
+    return store.Transaction([&](Store::Tx& tx) {
+        Statement used = tx.Prepare("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM crash_reports");
+        used.Step();
+        if (used.Int(0) + static_cast<int64_t>(reports.size()) > quota.reports ||
+            static_cast<size_t>(used.Int(1)) + bytes > quota.storage_bytes)
+            return false;
         for (const Report& report : reports) {
             Statement insert = tx.Prepare("INSERT INTO crash_reports(received, remote_addr, field_name, "
                                           "file_name, content_type, size, md5,"
@@ -38,6 +45,7 @@ void Keep(Store& store, const std::string& remote, const std::vector<Report>& re
             insert.Bind(5, report.content_type).Bind(6, static_cast<int64_t>(report.bytes.size()));
             insert.Bind(7, HexUpper(Md5(report.bytes))).BindBlob(8, report.bytes).Run();
         }
+        return true;
     });
 }
 
@@ -48,34 +56,42 @@ std::string IpLookupPage(const std::string& address) {
 }
 
 void MountWebHost(httplib::Server& server, const std::filesystem::path& root, Store& store,
-                  Switches& switches, size_t max_report_bytes) {
+                  Switches& switches, CrashReportQuota quota) {
     server.Get("/ipinfo", [&switches](const httplib::Request& request, httplib::Response& response) {
         if (Switched(switches, request, response)) return;
         response.set_content(IpLookupPage(request.remote_addr), "text/html; charset=GBK");
     });
 
     server.Post("/wsYantrel.asmx/CrashRpt",
-                [&, max_report_bytes](const httplib::Request& request, httplib::Response& response) {
+                [&, quota](const httplib::Request& request, httplib::Response& response) {
                     if (Switched(switches, request, response)) return;
+                    // The crash reporter posts a multipart form; other bodies are not taken for a report.
+                    if (!request.is_multipart_form_data()) {
+                        response.status = 415;
+                        response.set_content("a report is a multipart form", "text/plain");
+                        return;
+                    }
                     std::vector<Report> reports;
-                    size_t total = request.body.size();
+                    size_t total = 0;
                     for (const auto& [field, part] : request.files) {
                         reports.push_back({field, part.filename, part.content_type, part.content});
                         total += part.content.size();
                     }
-                    if (reports.empty() && !request.body.empty())
-                        reports.push_back({"", "", request.get_header_value("Content-Type"), request.body});
                     if (reports.empty()) {
                         response.status = 400;
                         response.set_content("empty report", "text/plain");
                         return;
                     }
-                    if (total > max_report_bytes) {
+                    if (total > quota.report_bytes) {
                         response.status = 413;
                         response.set_content("report too large", "text/plain");
                         return;
                     }
-                    Keep(store, request.remote_addr, reports);
+                    if (!Keep(store, quota, request.remote_addr, reports, total)) {
+                        response.status = 507;
+                        response.set_content("no room for more reports", "text/plain");
+                        return;
+                    }
                     response.set_content("OK", "text/plain");
                 });
 

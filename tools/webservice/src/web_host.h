@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -12,11 +13,18 @@ namespace webservice {
 class Store;
 class Switches;
 
+// Bounds of the kept crash reports: one report, how many are kept, and their bytes together.
+struct CrashReportQuota {
+    size_t report_bytes;
+    int64_t reports;
+    size_t storage_bytes;
+};
+
 // The http web host: the pages below `root` (analysis, support, tutorial; query ignored), the
 // IP-lookup page at /ipinfo and the crash-report endpoint POST /wsYantrel.asmx/CrashRpt, which keeps
-// every report in the store.
+// reports in the store within the quota (413 for a report over its size, 507 when the store is full).
 void MountWebHost(httplib::Server& server, const std::filesystem::path& root, Store& store,
-                  Switches& switches, size_t max_report_bytes);
+                  Switches& switches, CrashReportQuota quota);
 
 // The IP-lookup page for a peer: the GBK marker, the address, a blank, the location, "<br>".
 std::string IpLookupPage(const std::string& address);

@@ -1,9 +1,11 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace webservice {
 
@@ -25,11 +27,19 @@ struct Options {
     std::filesystem::path key_file;
     std::string file_host_url; // base URL written into replies and version files; empty: the listener's
     std::string web_host_url;  // empty: the listener's
+    // Host names requests may carry besides localhost, the loopback addresses, `host` and the hosts of
+    // the two URLs above; others are refused, so a page of another site cannot reach the service.
+    std::vector<std::string> host_names;
     Argon2Cost argon2;
-    bool admin = false; // serve the /admin/ switch endpoints on the service port
+    bool admin = false;      // serve the /admin/ switch endpoints on the service port
+    std::string admin_token; // what they require as "Authorization: Bearer <token>"; empty: a random one
     size_t max_request_bytes = 1 << 20;
-    size_t max_crash_report_bytes = 32 << 20;
-    std::function<void(const std::string&)> log; // one line per request, never a body; unset: silent
+    size_t max_crash_report_bytes = 8 << 20;           // one report
+    int max_crash_reports = 64;                        // reports kept at once
+    size_t max_crash_storage_bytes = 64 << 20;         // all reports kept
+    std::chrono::milliseconds request_deadline{10000}; // from a request's first byte to its last
+    int connections_per_peer = 16;                     // at once, per listener
+    std::function<void(const std::string&)> log;       // one line per request, never a body; unset: silent
 };
 
 // The build's defaults: the hosts and ports of the build settings, the generated data folder and the

@@ -29,6 +29,9 @@ public:
     std::string file_host_url() const; // "https://<host>:<port>" unless the options name another
     std::string web_host_url() const;  // "http://<host>:<port>" unless the options name another
 
+    // The token the admin endpoints require: the options' own, or a random one made by Start().
+    const std::string& admin_token() const;
+
     Switches& switches();
 
 private:

@@ -1,0 +1,140 @@
+#include "report_sender.h"
+
+#include <SDL.h>
+
+#include "sdl/sdl_init.h"
+#include <curl/curl.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "korvane_hosts.h"
+
+namespace crashsender {
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+bool AskToSend(const std::vector<std::string>& args, const std::string& title, const std::string& listing) {
+    for (const std::string& arg : args) {
+        if (arg == "--send") return true;
+        if (arg == "--no-send") return false;
+    }
+    if (HasDisplay() && platform::sdl::InitSubsystems(SDL_INIT_VIDEO)) {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Send"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Don't send"},
+        };
+        const std::string text = "The program ended unexpectedly. Send this error report?\n\n" + listing;
+        SDL_MessageBoxData box{
+            SDL_MESSAGEBOX_ERROR, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
+        int chosen = 0;
+        if (SDL_ShowMessageBox(&box, &chosen) == 0) return chosen == 1;
+    }
+    const char* choice = std::getenv("WIN32_CRASH_SEND");
+    return choice && std::string(choice) == "yes";
+}
+
+bool WriteZip(const std::string& zipPath, const std::vector<ZipEntry>& entries, std::string* error) {
+    zipFile zip = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
+    if (!zip) {
+        if (error) *error = "cannot create " + zipPath;
+        return false;
+    }
+    bool ok = true;
+    for (const ZipEntry& entry : entries) {
+        std::ifstream in(entry.path, std::ios::binary);
+        if (!in) {
+            if (error) *error = "cannot read " + entry.path;
+            ok = false;
+            break;
+        }
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        zip_fileinfo info{};
+        ok =
+            zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION, bytes.size() >= 0xFFFFFFFFu) == ZIP_OK &&
+            zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+            zipCloseFileInZip(zip) == ZIP_OK;
+        if (!ok) {
+            if (error) *error = "cannot pack " + entry.name;
+            break;
+        }
+    }
+    if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
+    if (!ok) std::remove(zipPath.c_str());
+    return ok;
+}
+
+bool IsReportUrl(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ') return false;
+    return true;
+}
+
+bool PostReport(const std::string& url, const std::string& filePath, std::string* error) {
+    if (!IsReportUrl(url)) {
+        if (error) *error = "not an http or https address: " + url;
+        return false;
+    }
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        if (error) *error = "no transfer handle";
+        return false;
+    }
+    curl_mime* mime = curl_mime_init(curl);
+    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mime_name(part, "crashrpt");
+    curl_mime_filedata(part, filePath.c_str());
+    curl_mime_type(part, "application/zip");
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The build's extra authority (the stand-in service's), trusted beside the system's folder.
+    const std::string extra = KORVANE_TEST_CA;
+    if (!extra.empty() && std::ifstream(extra).good()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, extra.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+    CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_mime_free(mime);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK) {
+        if (error) *error = *message ? message : curl_easy_strerror(code);
+        return false;
+    }
+    if (status != 200) {
+        if (error) *error = "the service answered HTTP " + std::to_string(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadSetting(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return std::nullopt;
+}
+
+} // namespace crashsender
