@@ -3,7 +3,8 @@
 #include <algorithm>
 
 bool CKeyHandlers::AddKeymapHandler(IKeymapHandler* handler) {
-    if (!handler || std::find(m_keymapHandlers.begin(), m_keymapHandlers.end(), handler) != m_keymapHandlers.end())
+    if (!handler ||
+        std::find(m_keymapHandlers.begin(), m_keymapHandlers.end(), handler) != m_keymapHandlers.end())
         return false;
     m_keymapHandlers.push_back(handler);
     return true;
@@ -12,7 +13,8 @@ bool CKeyHandlers::AddKeymapHandler(IKeymapHandler* handler) {
 void CKeyHandlers::NotifyKeymapHandlers(UINT uMsg, WPARAM key, LPARAM lParam) {
     // A copy: a handler may open a dialog whose loop dispatches more key messages.
     const std::vector<IKeymapHandler*> handlers = m_keymapHandlers;
-    for (IKeymapHandler* handler : handlers) handler->NotifyKeyDown(uMsg, key, lParam);
+    for (IKeymapHandler* handler : handlers)
+        handler->NotifyKeyDown(uMsg, key, lParam);
 }
 
 void CKeyHandlers::NotifyKeyTestHandler(UINT uMsg, WPARAM wParam, LPARAM lParam) {

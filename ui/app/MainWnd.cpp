@@ -126,7 +126,8 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
-    if (!main_wnd::IsFrequentMessage(uMsg)) main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+    if (!main_wnd::IsFrequentMessage(uMsg))
+        main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 

@@ -86,7 +86,8 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
 LRESULT CMainWndModern::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     m_pages.HandleMessage(uMsg, wParam, lParam);
     if (uMsg == WM_TIMER) {
-        if (wParam == kBatteryPollTimer && m_pGlobalParam->pDevice) m_pGlobalParam->pDevice->GetDevicePowerInfo();
+        if (wParam == kBatteryPollTimer && m_pGlobalParam->pDevice)
+            m_pGlobalParam->pDevice->GetDevicePowerInfo();
         // The pages' capture-end timer ticks once.
         if (wParam == kCaptureEndTimer) KillTimer(m_hWnd, kCaptureEndTimer);
         return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
@@ -115,7 +116,8 @@ void CMainWndModern::ToggleShown() {
     static HWND s_hRememberedForeground = nullptr;
     const HWND foreground = GetForegroundWindow();
     bool active = false;
-    for (HWND hWnd = foreground; hWnd && !active; hWnd = GetParent(hWnd)) active = hWnd == m_hWnd;
+    for (HWND hWnd = foreground; hWnd && !active; hWnd = GetParent(hWnd))
+        active = hWnd == m_hWnd;
     if (active) {
         s_hRememberedForeground = foreground;
         ::ShowWindow(m_hWnd, SW_MINIMIZE);

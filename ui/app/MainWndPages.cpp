@@ -182,11 +182,11 @@ const wchar_t* const kModernRemoval[] = {
 } // namespace
 
 const stPageOrders kClassicPageOrders = {
-    kClassicRegistration, kClassicManagers, kClassicSetHwnd,       kClassicInitWindow,
+    kClassicRegistration,      kClassicManagers, kClassicSetHwnd,       kClassicInitWindow,
     kClassicWindowInitialized, kClassicMessages, kClassicMessageFilter, kClassicRemoval,
 };
 
 const stPageOrders kModernPageOrders = {
-    kModernRegistration, {}, kModernRegistration, kModernInitWindow,
-    kModernWindowInitialized, kModernRegistration, {}, kModernRemoval,
+    kModernRegistration, {}, kModernRegistration, kModernInitWindow, kModernWindowInitialized,
+    kModernRegistration, {}, kModernRemoval,
 };

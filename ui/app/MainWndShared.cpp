@@ -97,8 +97,8 @@ bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UIN
 }
 
 void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    LogPrintfW(L"%s, uMsg(0x%08X - %s), wParam(0x%08X), lParam(0x%08X)", handler, uMsg, GetMsgName(uMsg), wParam,
-               lParam);
+    LogPrintfW(L"%s, uMsg(0x%08X - %s), wParam(0x%08X), lParam(0x%08X)", handler, uMsg, GetMsgName(uMsg),
+               wParam, lParam);
 }
 
 void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {

@@ -10,7 +10,8 @@ DuiLib::CControlUI* CPageControlLookup::FindControl(DuiLib::CDuiString name) {
     return m_lookupPaintManager.FindControl(name.GetData());
 }
 
-DuiLib::CControlUI* CPageControlLookup::FindSubControl(DuiLib::CDuiString containerName, DuiLib::CDuiString name) {
+DuiLib::CControlUI* CPageControlLookup::FindSubControl(DuiLib::CDuiString containerName,
+                                                       DuiLib::CDuiString name) {
     return m_lookupPaintManager.FindSubControlByName(FindControl(containerName), name.GetData());
 }
 

@@ -22,7 +22,8 @@ PageFactory SetPageFactory(PageFactory factory) {
     return previous;
 }
 
-CPageHost::CPageHost(const stPageOrders& orders, DuiLib::CNotifyPump& pump) : m_orders(orders), m_pump(pump) {}
+CPageHost::CPageHost(const stPageOrders& orders, DuiLib::CNotifyPump& pump)
+    : m_orders(orders), m_pump(pump) {}
 
 CPageHost::~CPageHost() {
     Withdraw();
@@ -70,17 +71,21 @@ void CPageHost::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CPageHost::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    ForEach(m_orders.messages, [&](CPageBase& page) { page.HandleCustomMessage(uMsg, wParam, lParam, bHandled); });
+    ForEach(m_orders.messages,
+            [&](CPageBase& page) { page.HandleCustomMessage(uMsg, wParam, lParam, bHandled); });
 }
 
 void CPageHost::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
-    ForEach(m_orders.messageFilter, [&](CPageBase& page) { page.MessageHandler(uMsg, wParam, lParam, bHandled); });
+    ForEach(m_orders.messageFilter,
+            [&](CPageBase& page) { page.MessageHandler(uMsg, wParam, lParam, bHandled); });
 }
 
 void CPageHost::Withdraw() {
     for (const wchar_t* name : m_orders.removal)
         if (Find(name)) m_pump.RemoveVirtualWnd(name);
     // A page registered but missing from the removal order must not stay in the pump either.
-    for (const auto& [name, page] : m_pages) m_pump.RemoveVirtualWnd(name.c_str());
-    while (!m_pages.empty()) m_pages.pop_back();
+    for (const auto& [name, page] : m_pages)
+        m_pump.RemoveVirtualWnd(name.c_str());
+    while (!m_pages.empty())
+        m_pages.pop_back();
 }

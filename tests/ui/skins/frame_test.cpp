@@ -1,5 +1,5 @@
 // The frame of both main windows, built from the standard archives: the function options show their
-// pages, the close button takes the quit path, and the window manager's close ends the loop.
+// pages, and the close button and the window manager's close both take the quit path.
 #include <gtest/gtest.h>
 
 #include <skinkit/button.h>
@@ -95,11 +95,11 @@ TEST_F(ClassicFrame, TheCloseButtonClosesTheWindowAndQuits) {
     EXPECT_TRUE(DrainQuit());
 }
 
-TEST_F(ClassicFrame, TheWindowManagersCloseEndsTheLoopAndKeepsTheWindow) {
+TEST_F(ClassicFrame, TheWindowManagersCloseTakesTheQuitPathOfTheCloseButton) {
     Open("skin.dll");
     SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(DrainQuit());
-    EXPECT_TRUE(IsWindow(m_hWnd));
+    EXPECT_FALSE(IsWindow(m_hWnd));
 }
 
 TEST_F(ModernFrame, TheThemeButtonsTooltipShowsInTheTooltipsMessageElementOnly) {
