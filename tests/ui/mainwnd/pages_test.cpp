@@ -15,7 +15,6 @@
 #include "app/KeyHandlers.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
-#include "app/MainWndPages.h"
 #include "main_window.h"
 
 namespace {
@@ -63,10 +62,6 @@ private:
     std::wstring m_name;
 };
 
-std::vector<std::wstring> Names(PageNames names) {
-    return {names.begin(), names.end()};
-}
-
 // The pages that saw the operation, in order.
 std::vector<std::wstring> Calls(const std::string& op) {
     std::vector<std::wstring> pages;
@@ -82,14 +77,124 @@ std::vector<uintptr_t> Args(const std::string& op) {
     return args;
 }
 
+using Names = std::vector<std::wstring>;
+
+// The orders each window must keep, written out here so that a slip in the window's tables shows.
 template <class Window> struct Layout;
 template <> struct Layout<CMainWnd> {
     static constexpr const char* archive = "skin.dll";
-    static const stPageOrders& Orders() { return kClassicPageOrders; }
+    static inline const Names registration = {L"DebugVirtualWnd",
+                                              L"DebugHomepageVirtualWnd",
+                                              L"DebugSettingVirtualWnd",
+                                              L"DeviceStatusVirtualWnd",
+                                              L"CalibrationVirtualWnd",
+                                              L"CalibrationHomepageVirtualWnd",
+                                              L"CalibrationRockerVirtualWnd",
+                                              L"CalibrationGyroscopeVirtualWnd",
+                                              L"ConfigVirtualWnd",
+                                              L"MacroVirtualWnd",
+                                              L"TestKeyVirtualWnd",
+                                              L"UpgradeVirtualWnd",
+                                              L"LightVirtualWnd"};
+    static inline const Names members = {L"DebugVirtualWnd",
+                                         L"DebugHomepageVirtualWnd",
+                                         L"DebugSettingVirtualWnd",
+                                         L"DeviceStatusVirtualWnd",
+                                         L"CalibrationVirtualWnd",
+                                         L"CalibrationHomepageVirtualWnd",
+                                         L"CalibrationRockerVirtualWnd",
+                                         L"CalibrationGyroscopeVirtualWnd",
+                                         L"LightVirtualWnd"};
+    static inline const Names setHwnd = members;
+    // The key test finds its controls last, once the key handlers are set.
+    static inline const Names initWindow = {L"ConfigVirtualWnd",
+                                            L"DebugVirtualWnd",
+                                            L"DebugSettingVirtualWnd",
+                                            L"DeviceStatusVirtualWnd",
+                                            L"DebugHomepageVirtualWnd",
+                                            L"CalibrationVirtualWnd",
+                                            L"CalibrationHomepageVirtualWnd",
+                                            L"CalibrationRockerVirtualWnd",
+                                            L"CalibrationGyroscopeVirtualWnd",
+                                            L"TestKeyVirtualWnd"};
+    static inline const Names windowInitialized = {L"ConfigVirtualWnd", L"UpgradeVirtualWnd",
+                                                   L"DebugSettingVirtualWnd",
+                                                   L"CalibrationGyroscopeVirtualWnd"};
+    static inline const Names messages = {L"DebugVirtualWnd",
+                                          L"DebugSettingVirtualWnd",
+                                          L"DeviceStatusVirtualWnd",
+                                          L"DebugHomepageVirtualWnd",
+                                          L"CalibrationVirtualWnd",
+                                          L"CalibrationHomepageVirtualWnd",
+                                          L"CalibrationRockerVirtualWnd",
+                                          L"CalibrationGyroscopeVirtualWnd",
+                                          L"ConfigVirtualWnd",
+                                          L"MacroVirtualWnd",
+                                          L"TestKeyVirtualWnd",
+                                          L"UpgradeVirtualWnd"};
 };
 template <> struct Layout<CMainWndModern> {
     static constexpr const char* archive = "skin_Modern.dll";
-    static const stPageOrders& Orders() { return kModernPageOrders; }
+    static inline const Names registration = {
+        L"MainFunctionsTestVirtualWnd",
+        L"MainFunctionsConfigVirtualWnd",
+        L"MainFunctionsLightVirtualWnd",
+        L"MainFunctionsMacroVirtualWnd",
+        L"MainFunctionsFirmwareVirtualWnd",
+        L"MainFunctionsSettingVirtualWnd",
+        L"AdvanceConfigVirtualWnd",
+        L"AdvanceConfigJoystickVirtualWnd",
+        L"AdvanceConfigMotionVirtualWnd",
+        L"AdvanceConfigTriggerVirtualWnd",
+        L"AdvanceConfigKeymapVirtualWnd",
+        L"AdvanceConfigShakeVirtualWnd",
+        L"AdvanceConfigJoystickLeftVirtualWnd",
+        L"AdvanceConfigJoystickLeftDefaultVirtualWnd",
+        L"AdvanceConfigJoystickLeftCurve1VirtualWnd",
+        L"AdvanceConfigJoystickLeftCurve2VirtualWnd",
+        L"AdvanceConfigJoystickRightVirtualWnd",
+        L"AdvanceConfigJoystickRightDefaultVirtualWnd",
+        L"AdvanceConfigJoystickRightCurve1VirtualWnd",
+        L"AdvanceConfigJoystickRightCurve2VirtualWnd",
+        L"CalibrationRockerVirtualWnd",
+        L"CalibrationGyroscopeVirtualWnd",
+    };
+    static inline const Names members = registration;
+    static inline const Names setHwnd = registration;
+    static inline const Names initWindow = {
+        L"MainFunctionsTestVirtualWnd",
+        L"MainFunctionsConfigVirtualWnd",
+        L"MainFunctionsMacroVirtualWnd",
+        L"MainFunctionsSettingVirtualWnd",
+        L"AdvanceConfigVirtualWnd",
+        L"AdvanceConfigJoystickVirtualWnd",
+        L"AdvanceConfigKeymapVirtualWnd",
+        L"AdvanceConfigJoystickLeftDefaultVirtualWnd",
+        L"AdvanceConfigJoystickLeftCurve1VirtualWnd",
+        L"AdvanceConfigJoystickLeftCurve2VirtualWnd",
+        L"AdvanceConfigJoystickRightDefaultVirtualWnd",
+        L"AdvanceConfigJoystickRightCurve1VirtualWnd",
+        L"AdvanceConfigJoystickRightCurve2VirtualWnd",
+        L"CalibrationRockerVirtualWnd",
+        L"CalibrationGyroscopeVirtualWnd",
+    };
+    static inline const Names windowInitialized = {
+        L"MainFunctionsTestVirtualWnd",
+        L"MainFunctionsConfigVirtualWnd",
+        L"MainFunctionsMacroVirtualWnd",
+        L"MainFunctionsFirmwareVirtualWnd",
+        L"MainFunctionsSettingVirtualWnd",
+        L"AdvanceConfigJoystickVirtualWnd",
+        L"AdvanceConfigMotionVirtualWnd",
+        L"AdvanceConfigJoystickLeftDefaultVirtualWnd",
+        L"AdvanceConfigJoystickLeftCurve1VirtualWnd",
+        L"AdvanceConfigJoystickLeftCurve2VirtualWnd",
+        L"AdvanceConfigJoystickRightDefaultVirtualWnd",
+        L"AdvanceConfigJoystickRightCurve1VirtualWnd",
+        L"AdvanceConfigJoystickRightCurve2VirtualWnd",
+        L"CalibrationGyroscopeVirtualWnd",
+    };
+    static inline const Names messages = registration;
 };
 
 template <class Window> class HostedPages : public ::testing::Test {
@@ -123,8 +228,6 @@ protected:
         g_pump = nullptr;
         SetPageFactory(m_previous);
     }
-    const stPageOrders& Orders() { return Layout<Window>::Orders(); }
-
     DuiLib::COffscreenHost m_host;
     Window* m_window = nullptr;
     HWND m_hWnd = nullptr;
@@ -137,18 +240,13 @@ TYPED_TEST_SUITE(HostedPages, Windows);
 
 TYPED_TEST(HostedPages, EveryPageIsRegisteredByNameWithThePaintManagerBeforeTheWindowExists) {
     this->Construct();
-    const stPageOrders& orders = this->Orders();
-    for (const wchar_t* name : orders.registration) {
-        ASSERT_NE(this->m_window->FindPage(name), nullptr) << platform::win32::WideToUtf8(name);
-        EXPECT_EQ(this->m_window->GetVirtualWnd(name), this->m_window->FindPage(name));
+    using Expected = Layout<TypeParam>;
+    for (const std::wstring& name : Expected::registration) {
+        ASSERT_NE(this->m_window->FindPage(name.c_str()), nullptr) << platform::win32::WideToUtf8(name);
+        EXPECT_EQ(this->m_window->GetVirtualWnd(name.c_str()), this->m_window->FindPage(name.c_str()));
     }
     // Pages get the paint manager and no window yet; managers are built with it instead.
-    std::vector<std::wstring> members;
-    for (const wchar_t* name : orders.registration)
-        if (std::find(orders.managers.begin(), orders.managers.end(), std::wstring(name)) ==
-            orders.managers.end())
-            members.push_back(name);
-    EXPECT_EQ(Calls("SetPaintManager"), members);
+    EXPECT_EQ(Calls("SetPaintManager"), Expected::members);
     for (uintptr_t arg : Args("SetPaintManager"))
         EXPECT_EQ(arg, reinterpret_cast<uintptr_t>(&this->m_window->m_PaintManager));
     this->Open();
@@ -156,20 +254,17 @@ TYPED_TEST(HostedPages, EveryPageIsRegisteredByNameWithThePaintManagerBeforeTheW
 
 TYPED_TEST(HostedPages, SetUpCallsFollowTheWindowsOrders) {
     this->Open();
-    const stPageOrders& orders = this->Orders();
-    EXPECT_EQ(Calls("SetHWND"), Names(orders.setHwnd));
+    using Expected = Layout<TypeParam>;
+    EXPECT_EQ(Calls("SetHWND"), Expected::setHwnd);
     for (uintptr_t arg : Args("SetHWND"))
         EXPECT_EQ(arg, reinterpret_cast<uintptr_t>(this->m_hWnd));
-    std::vector<std::wstring> init = Names(orders.initWindow);
-    // The classic key test finds its controls once the key handlers are set.
-    if (std::is_same_v<TypeParam, CMainWnd>) init.push_back(L"TestKeyVirtualWnd");
-    EXPECT_EQ(Calls("InitWindow"), init);
-    EXPECT_EQ(Calls("OnWindowInitialized"), Names(orders.windowInitialized));
+    EXPECT_EQ(Calls("InitWindow"), Expected::initWindow);
+    EXPECT_EQ(Calls("OnWindowInitialized"), Expected::windowInitialized);
 }
 
 TYPED_TEST(HostedPages, EveryMessageReachesThePagesInOrderWhateverTheyAnswer) {
     this->Open();
-    const std::vector<std::wstring> expected = Names(this->Orders().messages);
+    const Names& expected = Layout<TypeParam>::messages;
     struct {
         UINT msg;
         const char* op;
@@ -189,7 +284,7 @@ TYPED_TEST(HostedPages, DestructionWithdrawsEveryPageAndThenDestroysThemLastToFi
     this->Open();
     g_events.clear();
     this->Destroy();
-    std::vector<std::wstring> reversed = Names(this->Orders().registration);
+    Names reversed = Layout<TypeParam>::registration;
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(Calls("destroyed"), reversed);
     for (uintptr_t stillRegistered : Args("destroyed"))
@@ -258,6 +353,34 @@ TEST_F(ModernKeys, TheModernWindowRegistersNoKeyHandler) {
     SendMessageW(m_hWnd, WM_TRANS_GAMEPAD_KEY, 7, 0);
     EXPECT_TRUE(Calls("NotifyKeyDown").empty());
     EXPECT_TRUE(Calls("NotifyGamepadKey").empty());
+}
+
+} // namespace
+
+namespace {
+
+constexpr UINT kShowHideModifiers = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT;
+
+TEST_F(ModernKeys, TheShowHideHotKeyMinimisesTheActiveWindowAndBringsItBack) {
+    Open();
+    // Held by the window while it lives.
+    EXPECT_FALSE(RegisterHotKey(nullptr, 7, kShowHideModifiers, 'D'));
+    ASSERT_EQ(GetForegroundWindow(), m_hWnd);
+    SendMessageW(m_hWnd, WM_HOTKEY, 1, 0);
+    EXPECT_TRUE(IsIconic(m_hWnd));
+    SendMessageW(m_hWnd, WM_HOTKEY, 1, 0);
+    EXPECT_FALSE(IsIconic(m_hWnd));
+    EXPECT_EQ(GetForegroundWindow(), m_hWnd);
+    // Another hot key id is not the window's.
+    SendMessageW(m_hWnd, WM_HOTKEY, 2, 0);
+    EXPECT_FALSE(IsIconic(m_hWnd));
+}
+
+TEST_F(ModernKeys, TheHotKeyIsReleasedWithTheWindow) {
+    Open();
+    Destroy();
+    EXPECT_TRUE(RegisterHotKey(nullptr, 7, kShowHideModifiers, 'D'));
+    UnregisterHotKey(nullptr, 7);
 }
 
 } // namespace
