@@ -73,6 +73,7 @@ void CMainWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     CScopeLog trace("CMainWnd::OnWindowInitialized");
     main_wnd::SetTitle(m_hWnd);
     m_pages.OnWindowInitialized(msg);
+    main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
     main_wnd::QueueStartupRequests(*this, main_wnd::Layout::Classic);
 }
 

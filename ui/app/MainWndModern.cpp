@@ -69,10 +69,7 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
         }
     }
     main_wnd::SetTitle(m_hWnd);
-    if (ini.GetInt(L"General", L"Skin", 0, 10) == 1) {
-        if (DuiLib::CControlUI* repair = FindSkinControl(m_PaintManager, L"btnMendrelDownload"))
-            repair->SetVisible(false);
-    }
+    main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
     for (size_t i = 0; i < std::size(kFunctionOptionNames); ++i)
         m_pFunctionOptions[i] = FindSkinControl(m_PaintManager, kFunctionOptionNames[i]);
     DuiLib::CControlUI* connect = m_PaintManager.FindControl(L"btn_connect_device");

@@ -3,8 +3,10 @@
 #include <cwchar>
 
 #include "IDevice.h"
+#include "Ini.h"
 #include "Log.h"
 #include "MsgName.h"
+#include "StaticPubFunc.h"
 #include "WindowMessages.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
@@ -94,6 +96,14 @@ bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UIN
     default:
         return false;
     }
+}
+
+void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm) {
+    const std::wstring skinIni = CStaticPubFunc::GetExeDirectory() + L"Skin.ini";
+    LogPrintfW(L"ini file: %s", skinIni.c_str());
+    if (CIni(skinIni.c_str()).GetInt(L"General", L"Skin", 0, 10) != 1) return;
+    // The classic layout has no such button.
+    if (DuiLib::CControlUI* repair = pm.FindControl(L"btnMendrelDownload")) repair->SetVisible(false);
 }
 
 void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam) {

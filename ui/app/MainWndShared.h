@@ -33,6 +33,8 @@ DuiLib::CDuiString ToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName)
 // deleted itself from its final message.
 void NoteDestroyed();
 unsigned DestroyedCount();
+// The partner edition ([General] Skin=1 of Skin.ini) has no repair tool: its button is hidden.
+void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm);
 // Logs a window message with its name.
 void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Logs a notification the window does not act on yet.

@@ -8,6 +8,10 @@
 #include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "ProgramFolder.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "controls/ControlRegistry.h"
@@ -139,6 +143,18 @@ TEST_F(ModernFrame, TheCloseButtonClosesTheWindowAndQuits) {
     m_host.PumpUntilIdle();
     EXPECT_FALSE(IsWindow(m_hWnd));
     EXPECT_TRUE(DrainQuit());
+}
+
+TEST_F(ModernFrame, TheRepairToolButtonShowsOnlyOutsideThePartnerEdition) {
+    const std::filesystem::path skinIni = common_test::ProgramFolder() / "Skin.ini";
+    std::ofstream(skinIni) << "[General]\nSkin=1\n";
+    Open("skin_Modern_Morvessa.dll");
+    EXPECT_FALSE(Find(L"btnMendrelDownload")->IsVisible());
+    TearDown();
+    std::ofstream(skinIni) << "[General]\nSkin=0\n";
+    Open("skin_Modern.dll");
+    EXPECT_TRUE(Find(L"btnMendrelDownload")->IsVisible());
+    std::filesystem::remove(skinIni);
 }
 
 } // namespace
