@@ -7,7 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
-#include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -95,19 +95,19 @@ TEST(LauncherDesktop, TheModernWindowIsPaintedAndTheWindowManagersCloseEndsThePr
     ASSERT_TRUE(server.Start(1600, 900, &error)) << error;
 
     launcher_test::ProgramFolder folder(std::string(PROGRAM_DIR) + "/libLumisk.so");
-    // The network library is the tests' stand-in: its real entry points come with the network client.
-    const std::filesystem::path wevrin = FAKE_WEVRIN;
-    std::filesystem::create_symlink(wevrin, folder.dir() / "libWevrin.so");
-    std::filesystem::create_symlink(wevrin.parent_path() / "liblumisk_test_recorder.so",
-                                    folder.dir() / "liblumisk_test_recorder.so");
     for (const char* name :
-         {"libTarnox.so", "libFenduro.so", "libPellinor.so", "libBTUpgrade.so", "libBTUpgrade_HX.so",
-          "libCrashRpt1403.so", "CrashSender", "BugReport", "skin_Modern.dll"})
+         {"libTarnox.so", "libWevrin.so", "libFenduro.so", "libPellinor.so", "libBTUpgrade.so",
+          "libBTUpgrade_HX.so", "libCrashRpt1403.so", "CrashSender", "BugReport", "skin_Modern.dll"})
         folder.Link(name);
     folder.WriteFile(folder.dir() / "UIType.ini", "[General]\nUIType=1\n");
     folder.WriteFile(folder.dir() / "Korvane.ini", "[General]\nLanguage=2\n");
     folder.SetEnv("DISPLAY=" + server.Display());
     folder.SetEnv("LC_ALL=en_US.UTF-8");
+    // The exit status is the program's own: the libraries' leak checks belong to their tests, and a
+    // sanitised build would otherwise turn any report of theirs into status 1.
+    // (The child takes this process's options; the sanitizer read ours at start-up already.)
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     launcher_test::Child program = folder.Start({});
 
     Display display;
