@@ -384,3 +384,31 @@ TEST_F(ModernKeys, TheHotKeyIsReleasedWithTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TYPED_TEST(HostedPages, ARestoreRequestShowsTheWindowInFront) {
+    this->Open();
+    ShowWindow(this->m_hWnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(this->m_hWnd));
+    SendMessageW(this->m_hWnd, WM_RESTORE_WND, 0, 0);
+    EXPECT_FALSE(IsIconic(this->m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(this->m_hWnd));
+    EXPECT_EQ(GetForegroundWindow(), this->m_hWnd);
+}
+
+TEST_F(ModernKeys, ThePagesCaptureEndTimerTicksOnceAfterThePagesSawIt) {
+    Open();
+    ASSERT_NE(SetTimer(m_hWnd, 40002, 100000, nullptr), 0u);
+    ASSERT_NE(SetTimer(m_hWnd, 40001, 100000, nullptr), 0u);
+    g_events.clear();
+    RecordingPage::m_watched = WM_TIMER;
+    SendMessageW(m_hWnd, WM_TIMER, 40002, 0);
+    EXPECT_EQ(Calls("HandleMessage").size(), Layout<CMainWndModern>::messages.size());
+    EXPECT_FALSE(KillTimer(m_hWnd, 40002)); // the window killed it already
+    // The key-capture tick keeps running.
+    SendMessageW(m_hWnd, WM_TIMER, 40001, 0);
+    EXPECT_TRUE(KillTimer(m_hWnd, 40001));
+}
+
+} // namespace
