@@ -25,6 +25,8 @@ TEST_P(SimulateModelTest, CommandSeesTheControllerThroughLibusb) {
     const std::string output = e2e::ReadFile(dir / "out");
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find(GetParam().expectedLine + "\n"), std::string::npos) << output;
+    // umockdev reports events it could not deliver, as when the launcher runs without its preload.
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
 }
 
 // Names are matched without regard to case, blanks or dashes.

@@ -1,13 +1,15 @@
 // korvane-simulate: runs a command with a simulated controller plugged in, so the program can be tried
 // without hardware and without root. The controller lives in this process on a umockdev test bed; the
-// command runs with umockdev's preload library and finds the controller through libusb as if it were
-// on the bus. The controller's upgrade disk takes its place when the program switches it to upgrade.
+// command runs with umockdev's preload library and the test bed's folder (UMOCKDEV_DIR) and finds the
+// controller through libusb as if it were on the bus. The controller's upgrade disk takes its place
+// when the program switches it to upgrade.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,22 +66,26 @@ std::string DiskProductCode(const simcontroller::ModelSpec& model) {
     return "KQ7L";
 }
 
-// The environment of the command: ours, with the preload library added to LD_PRELOAD.
-std::vector<std::string> CommandEnvironment() {
-    std::vector<std::string> env;
-    bool preloadSet = false;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string line = *entry;
-        if (line.rfind("LD_PRELOAD=", 0) == 0) {
-            std::string value = line.substr(strlen("LD_PRELOAD="));
-            if (value.find(kPreload) == std::string::npos) value = value.empty() ? kPreload : value + ":" + kPreload;
-            line = "LD_PRELOAD=" + value;
-            preloadSet = true;
-        }
-        env.push_back(line);
+bool PreloadNamed() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload && std::strstr(preload, kPreload);
+}
+
+// The test bed's events reach the command only from a process that runs with umockdev's preload
+// library itself, so this program starts itself again with it. The library then comes before a
+// sanitizer's runtime, whose link-order check is turned off for the same reason.
+void RestartWithPreload(char** argv) {
+    const char* preload = std::getenv("LD_PRELOAD");
+    std::string value = preload && *preload ? std::string(preload) + ":" + kPreload : kPreload;
+    setenv("LD_PRELOAD", value.c_str(), 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    if (!asan || !std::strstr(asan, "verify_asan_link_order")) {
+        std::string options = asan && *asan ? std::string(asan) + ":" : "";
+        setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
     }
-    if (!preloadSet) env.push_back(std::string("LD_PRELOAD=") + kPreload);
-    return env;
+    execv("/proc/self/exe", argv);
+    fprintf(stderr, "korvane-simulate: cannot start again with %s: %s\n", kPreload, strerror(errno));
+    std::exit(1);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -98,16 +104,14 @@ int ExitStatusOf(int status) {
 
 // Runs the command to its end; the stop signals this process gets are passed on to it.
 int RunCommand(std::vector<std::string> argv, const sigset_t& stopSignals, const sigset_t& oldMask) {
-    std::vector<std::string> env = CommandEnvironment();
     std::vector<char*> args = Pointers(argv);
-    std::vector<char*> envp = Pointers(env);
 
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &oldMask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    const int started = posix_spawnp(&child, args[0], nullptr, &attributes, args.data(), envp.data());
+    const int started = posix_spawnp(&child, args[0], nullptr, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (started != 0) {
         fprintf(stderr, "korvane-simulate: cannot run %s: %s\n", args[0], strerror(started));
@@ -151,6 +155,8 @@ int main(int argc, char** argv) {
         return Usage(stderr, 2);
     }
 
+    if (!PreloadNamed()) RestartWithPreload(argv);
+
     // Blocked before any thread starts, so only sigwait takes them; the command gets the old mask.
     sigset_t stopSignals, oldMask;
     sigemptyset(&stopSignals);
@@ -165,6 +171,10 @@ int main(int argc, char** argv) {
     try {
         // The test bed names its folder in UMOCKDEV_DIR, which the command inherits.
         simcontroller::Testbed testbed;
+        if (!simcontroller::Testbed::PreloadActive()) {
+            fprintf(stderr, "korvane-simulate: %s is not in effect\n", kPreload);
+            return 1;
+        }
         simcontroller::SimController controller(testbed, *model);
         simcontroller::ModeSwitch::Options upgrade;
         upgrade.disk.productCode = DiskProductCode(*model);
