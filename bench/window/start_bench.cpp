@@ -59,6 +59,8 @@ bool Painted(const unsigned (&before)[2]) {
 }
 
 void StartToFirstPaint(benchmark::State& state, std::string program, int uiType) {
+    // Every run of a binary must carry the same counters, failed ones too.
+    state.counters["rss_MiB"] = 0;
     if (!g_server) return state.SkipWithError("no X server");
     if (uiType >= 0) {
         std::ofstream ini(g_folder / "UIType.ini", std::ios::trunc);
@@ -118,6 +120,10 @@ int main(int argc, char** argv) {
     }
     g_server = &server;
     g_folder = folder.path() / "bin";
+    // A runtime folder of its own keeps other instances of the program out of its single-instance check.
+    std::filesystem::create_directories(folder.path() / "runtime");
+    std::filesystem::permissions(folder.path() / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (folder.path() / "runtime").c_str(), 1);
     CopyProgramFolder(PROGRAM_DIR, g_folder);
     const std::string korvane = (g_folder / "Korvane").string();
     Register("window/start_to_first_paint_modern", korvane, 1);
