@@ -44,11 +44,14 @@ is_loopback() { [[ $1 == localhost || $1 == 127.* || $1 == ::1 ]]; }
 answers() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
 
 service_pid=
+ready=
 stop_service() {
     if [ -n "$service_pid" ]; then
         kill -TERM "$service_pid" 2>/dev/null || true
         wait "$service_pid" 2>/dev/null || true
         service_pid=
+        # It holds the service's admin token.
+        rm -f "$ready"
     fi
 }
 trap stop_service EXIT

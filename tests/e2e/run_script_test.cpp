@@ -86,6 +86,7 @@ TEST_F(RunScriptTest, ServiceRunsForTheProgramsLifeWithItsDatabaseInTheUsersData
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(fs::status(data / "webservice.sqlite3").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(data / "webservice.ready")) << "the admin token outlived the service";
 }
 
 TEST_F(RunScriptTest, DataFolderDefaultsToTheOneInHome) {
