@@ -52,6 +52,30 @@ TEST(SimulateTest, PassesArgumentsAndExitStatusOfTheCommand) {
     EXPECT_NE(e2e::ReadFile(dir / "out").find("[two words]\n"), std::string::npos);
 }
 
+TEST(SimulateTest, ProfileOutHoldsTheImageTheControllerStoresWhenTheCommandEnds) {
+    struct Case {
+        const char* model;
+        size_t size;
+    };
+    for (const Case& c : {Case{"Ambriel2 SE", 240}, Case{"Fenk", 280}, Case{"Vandrel", 484}}) {
+        testing_support::TempDir dir;
+        const std::string out = (dir / "profile.bin").string();
+        EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--profile-out", out, c.model, "/bin/true"}, {}, dir / "log"), 0)
+            << e2e::ReadFile(dir / "log");
+        const std::string image = e2e::ReadFile(out);
+        ASSERT_EQ(image.size(), c.size) << c.model;
+        // The image names its own size (big-endian, after the CRC).
+        EXPECT_EQ(size_t(uint8_t(image[2])) << 8 | uint8_t(image[3]), c.size) << c.model;
+    }
+}
+
+TEST(SimulateTest, ProfileOutThatCannotBeWrittenFailsTheRun) {
+    testing_support::TempDir dir;
+    const std::string out = (dir / "missing-folder/profile.bin").string();
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--profile-out", out, "Vandrel", "/bin/true"}, {}, dir / "log"), 1);
+    EXPECT_NE(e2e::ReadFile(dir / "log").find("cannot write"), std::string::npos) << e2e::ReadFile(dir / "log");
+}
+
 TEST(SimulateTest, CommandKilledBySignalGivesShellStyleStatus) {
     testing_support::TempDir dir;
     EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c", "kill -TERM $$"}, {}, dir / "out"), 143);

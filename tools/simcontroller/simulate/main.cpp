@@ -48,9 +48,11 @@ void ListModels(FILE* out) {
 }
 
 int Usage(FILE* out, int status) {
-    fprintf(out, "usage: korvane-simulate MODEL [--] COMMAND [ARGUMENT...]\n"
+    fprintf(out, "usage: korvane-simulate [--profile-out FILE] MODEL [--] COMMAND [ARGUMENT...]\n"
                  "       korvane-simulate --list | --check MODEL\n"
-                 "Runs COMMAND with a simulated controller of MODEL plugged in. Models:\n");
+                 "Runs COMMAND with a simulated controller of MODEL plugged in. --profile-out writes the\n"
+                 "profile image the controller stores, as the command left it, to FILE when it ends.\n"
+                 "Models:\n");
     ListModels(out);
     return status;
 }
@@ -129,6 +131,13 @@ int RunCommand(std::vector<std::string> argv, const sigset_t& stopSignals, const
     }
 }
 
+bool WriteProfile(const std::string& path, const simcontroller::Bytes& image) {
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = fwrite(image.data(), 1, image.size(), out) == image.size();
+    return fclose(out) == 0 && written;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +147,13 @@ int main(int argc, char** argv) {
     if (args[0] == "--list") {
         ListModels(stdout);
         return 0;
+    }
+    std::string profileOut;
+    if (args[0] == "--profile-out") {
+        if (args.size() < 2) return Usage(stderr, 2);
+        profileOut = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+        if (args.empty()) return Usage(stderr, 2);
     }
     const bool checkOnly = args[0] == "--check";
     if (checkOnly) args.erase(args.begin());
@@ -182,6 +198,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "korvane-simulate: a simulated %s (%04x:%04x) is plugged in\n", model->name.c_str(),
                 model->vendorId, model->productId);
         status = RunCommand(command, stopSignals, oldMask);
+        if (!profileOut.empty() && !WriteProfile(profileOut, controller.Profile())) {
+            fprintf(stderr, "korvane-simulate: cannot write %s: %s\n", profileOut.c_str(), strerror(errno));
+            if (status == 0) status = 1;
+        }
     } catch (const std::exception& error) {
         fprintf(stderr, "korvane-simulate: %s\n", error.what());
         return 1;
