@@ -31,8 +31,8 @@ void CopyProgramFolder(const fs::path& from, const fs::path& to) {
         const fs::path target = to / entry.path().filename();
         if (entry.is_directory() || entry.path().extension() == ".ini")
             fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else
-            fs::create_hard_link(entry.path(), target);
+        else if (std::error_code linkError; fs::create_hard_link(entry.path(), target, linkError), linkError)
+            fs::copy_file(entry.path(), target); // another file system: a copy keeps the same behaviour
     }
 }
 
