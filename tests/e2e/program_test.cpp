@@ -112,6 +112,8 @@ protected:
             {"XDG_DATA_HOME", (m_dir / "data").string()},
             {"XDG_CONFIG_HOME", (m_dir / "config").string()},
             {"KORVANE_HOST", ""},
+            // Full stacks, so that the system libraries' own lifetime allocations can be told apart.
+            {"LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" SYSTEM_LEAKS_SUPPRESSIONS},
         };
         m_program = std::make_unique<e2e::Process>(
             std::vector<std::string>{KORVANE_SIMULATE, model, "--", (m_dir / "program/Korvane").string()}, env,
@@ -168,9 +170,7 @@ TEST_P(ProgramTest, MainWindowAppearsWithTheSimulatedControllerPluggedIn) {
     EXPECT_EQ(ProgramLog().find("runtime error:"), std::string::npos) << ProgramLog();
 }
 
-// Disabled until the main window takes the quit path on the window manager's close: it now keeps
-// running after the close.
-TEST_P(ProgramTest, DISABLED_WindowManagersCloseEndsTheProgramWithStatusZeroAndNoSanitizerReport) {
+TEST_P(ProgramTest, WindowManagersCloseEndsTheProgramWithStatusZeroAndNoSanitizerReport) {
     StartProgram("Vandrel");
     const Window window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << ProgramLog();
