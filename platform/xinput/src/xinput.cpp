@@ -46,7 +46,9 @@ BYTE Trigger(Sint16 v) {
 }
 
 // SDL's y grows downwards, XInput's upwards; -32768 has no positive twin and becomes 32767.
-SHORT FlipY(Sint16 v) { return v == -32768 ? SHORT(32767) : static_cast<SHORT>(-v); }
+SHORT FlipY(Sint16 v) {
+    return v == -32768 ? SHORT(32767) : static_cast<SHORT>(-v);
+}
 
 bool Attached(SDL_JoystickID id) {
     for (const Slot& s : g_slots)

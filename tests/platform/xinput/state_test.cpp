@@ -21,7 +21,8 @@ DWORD Result(DWORD slot) {
 }
 
 TEST(XInputSlots, EmptySlotsAnswerNotConnectedAndSlotsAboveThreeAreBadArguments) {
-    for (DWORD slot = 0; slot < 4; ++slot) EXPECT_EQ(Result(slot), DWORD(ERROR_DEVICE_NOT_CONNECTED)) << slot;
+    for (DWORD slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(Result(slot), DWORD(ERROR_DEVICE_NOT_CONNECTED)) << slot;
     EXPECT_EQ(Result(4), DWORD(ERROR_BAD_ARGUMENTS));
     EXPECT_EQ(Result(0xFFFFFFFF), DWORD(ERROR_BAD_ARGUMENTS));
     EXPECT_EQ(XInputGetState(0, nullptr), DWORD(ERROR_BAD_ARGUMENTS));
@@ -58,13 +59,20 @@ TEST(XInputButtons, EachControllerButtonSetsItsOwnMaskAndNoOther) {
         SDL_GameControllerButton button;
         WORD mask;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, 0x0001},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0x0002},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x0004},    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0x0008},
-        {SDL_CONTROLLER_BUTTON_START, 0x0010},        {SDL_CONTROLLER_BUTTON_BACK, 0x0020},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0x0040},    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0x0080},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0x0100}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0x0200},
-        {SDL_CONTROLLER_BUTTON_A, 0x1000},            {SDL_CONTROLLER_BUTTON_B, 0x2000},
-        {SDL_CONTROLLER_BUTTON_X, 0x4000},            {SDL_CONTROLLER_BUTTON_Y, 0x8000},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 0x0001},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0x0002},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x0004},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0x0008},
+        {SDL_CONTROLLER_BUTTON_START, 0x0010},
+        {SDL_CONTROLLER_BUTTON_BACK, 0x0020},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0x0040},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0x0080},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0x0100},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0x0200},
+        {SDL_CONTROLLER_BUTTON_A, 0x1000},
+        {SDL_CONTROLLER_BUTTON_B, 0x2000},
+        {SDL_CONTROLLER_BUTTON_X, 0x4000},
+        {SDL_CONTROLLER_BUTTON_Y, 0x8000},
         {SDL_CONTROLLER_BUTTON_GUIDE, 0x0000},
     };
     for (const auto& c : cases) {
@@ -109,7 +117,8 @@ TEST(XInputTriggers, ScaleToAByteWhereAnyTouchIsNonZero) {
         pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767 - c.sdl);
         const XINPUT_GAMEPAD g = Read(0).Gamepad;
         EXPECT_EQ(int(g.bLeftTrigger), int(c.xinput)) << c.sdl;
-        EXPECT_EQ(int(g.bRightTrigger), int((static_cast<int>(32767 - c.sdl) * 255 + 32766) / 32767)) << c.sdl;
+        EXPECT_EQ(int(g.bRightTrigger), int((static_cast<int>(32767 - c.sdl) * 255 + 32766) / 32767))
+            << c.sdl;
     }
 }
 

@@ -4,7 +4,9 @@
 
 namespace xinputtest {
 
-bool StartControllers() { return platform::sdl::InitSubsystems(SDL_INIT_GAMECONTROLLER); }
+bool StartControllers() {
+    return platform::sdl::InitSubsystems(SDL_INIT_GAMECONTROLLER);
+}
 
 VirtualPad::VirtualPad() {
     if (!StartControllers()) return;
@@ -18,7 +20,9 @@ VirtualPad::VirtualPad() {
     Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
 }
 
-VirtualPad::~VirtualPad() { Detach(); }
+VirtualPad::~VirtualPad() {
+    Detach();
+}
 
 void VirtualPad::Detach() {
     if (!joystick_) return;
@@ -56,7 +60,8 @@ void VirtualPad::Buttons(WORD mask) {
         {SDL_CONTROLLER_BUTTON_X, XINPUT_GAMEPAD_X},
         {SDL_CONTROLLER_BUTTON_Y, XINPUT_GAMEPAD_Y},
     };
-    for (const auto& m : map) Button(m.button, (mask & m.mask) != 0);
+    for (const auto& m : map)
+        Button(m.button, (mask & m.mask) != 0);
 }
 
 void VirtualPad::Axis(SDL_GameControllerAxis axis, Sint16 value) {
