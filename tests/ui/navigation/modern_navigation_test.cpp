@@ -42,6 +42,8 @@ const wchar_t kLayout[] = LR"(
     <Button name="btnStopMacroRecord" float="true" pos="400,200,440,220" visible="false"/>
     <Control name="tabLayoutGamepadTester" float="true" pos="400,250,440,270" visible="false"/>
     <Option name="optionMainFunctionConfig" group="page" float="true" pos="450,250,490,270"/>
+    <CheckBox name="checkboxTurboKey_1" float="true" pos="450,350,470,370"/>
+    <Combo name="combo" float="true" pos="500,350,550,370"/>
   </VerticalLayout>
 </Window>)";
 
@@ -398,6 +400,76 @@ TEST_F(ModernNavigationTest, StartAndBackWithinHalfASecondSendTheShowHideHotKey)
     tick += 100; // the shown tester left Start as the last release, 400 ms ago
     Release(eiGamepadButton_BACK);
     EXPECT_EQ(keys.Take(), hotkey);
+}
+
+TEST_F(ModernNavigationTest, ASelectedKeyCaptureCheckBoxKeepsTheDpadAShouldersAndBToItself) {
+    KeyRecorder keys;
+    static_cast<CCheckBoxUI*>(window.Find(L"checkboxTurboKey_1"))->Selected(true, false);
+    Focus(L"checkboxTurboKey_1");
+    for (int button : {eiGamepadButton_DPAD_LEFT, eiGamepadButton_DPAD_UP, eiGamepadButton_A,
+                       eiGamepadButton_B, eiGamepadButton_LEFT_SHOULDER})
+        Release(button);
+    EXPECT_EQ(Focused(), L"checkboxTurboKey_1");
+    EXPECT_TRUE(Option(L"opt3")->IsSelected());
+    EXPECT_TRUE(keys.Take().empty());
+    EXPECT_TRUE(Notes().empty());
+
+    static_cast<CCheckBoxUI*>(window.Find(L"checkboxTurboKey_1"))->Selected(false, false);
+    Release(eiGamepadButton_A); // not waiting for a key: Enter toggles it as any check box
+    EXPECT_EQ(keys.Take(), (std::vector<std::string>{"+ENTER", "-ENTER"}));
+    Release(eiGamepadButton_DPAD_RIGHT);
+    EXPECT_EQ(Focused(), L"combo");
+}
+
+TEST_F(ModernNavigationTest, AnOpenComboBoxTakesTheDpadAsTabOrShiftTab) {
+    KeyRecorder keys;
+    Focus(L"combo");
+    auto* combo = static_cast<CComboUI*>(window.Find(L"combo"));
+    combo->SetState(combo->GetState() | UISTATE_PUSHED);
+    const struct {
+        int button;
+        std::vector<std::string> keys;
+    } cases[] = {{eiGamepadButton_DPAD_UP, gamepadtest::ShiftTab()},
+                 {eiGamepadButton_DPAD_DOWN, gamepadtest::Tab()},
+                 {eiGamepadButton_DPAD_LEFT, gamepadtest::ShiftTab()},
+                 {eiGamepadButton_DPAD_RIGHT, gamepadtest::Tab()}};
+    for (const auto& c : cases) {
+        Release(c.button);
+        EXPECT_EQ(keys.Take(), c.keys) << c.button;
+        EXPECT_EQ(Focused(), L"combo");
+    }
+    combo->SetState(combo->GetState() & ~UISTATE_PUSHED);
+    Release(eiGamepadButton_DPAD_LEFT); // closed: an ordinary focus move
+    EXPECT_EQ(Focused(), L"checkboxTurboKey_1");
+    EXPECT_TRUE(keys.Take().empty());
+}
+
+TEST_F(ModernNavigationTest, WithAWindowOfItsOwnInFrontTheDpadTabsAEntersAndBClosesIt) {
+    KeyRecorder keys;
+    Focus(L"btnLeft");
+    skintest::TestWindow box{kLayout, log, L"SomeMessageBoxWnd"};
+    ASSERT_NE(box.Make(window.GetHWND()), nullptr);
+    SetForegroundWindow(box.GetHWND());
+    Release(eiGamepadButton_DPAD_DOWN);
+    EXPECT_EQ(keys.Take(), gamepadtest::Tab());
+    EXPECT_EQ(Focused(), L"btnLeft");
+    Release(eiGamepadButton_A);
+    EXPECT_EQ(keys.Take(), (std::vector<std::string>{"+ENTER", "-ENTER"}));
+    Release(eiGamepadButton_B);
+    gamepadtest::DrainMessages();
+    EXPECT_FALSE(IsWindow(box.GetHWND()));
+}
+
+TEST_F(ModernNavigationTest, WithAKeySelectionDialogInFrontTheDpadDoesNothingHere) {
+    KeyRecorder keys;
+    Focus(L"btnLeft");
+    skintest::TestWindow picker{kLayout, log, L"CurveKeySelectDlg_Wnd"};
+    ASSERT_NE(picker.Make(window.GetHWND()), nullptr);
+    SetForegroundWindow(picker.GetHWND());
+    Release(eiGamepadButton_DPAD_RIGHT);
+    EXPECT_TRUE(keys.Take().empty());
+    EXPECT_EQ(Focused(), L"btnLeft");
+    picker.Close(0);
 }
 
 TEST_F(ModernNavigationTest, NothingHappensWhileAnotherWindowIsInFront) {
