@@ -486,4 +486,72 @@ TEST_F(ModernNavigationTest, NothingHappensWhileAnotherWindowIsInFront) {
     other.Close(0);
 }
 
+const wchar_t kListLayout[] = LR"(
+<Window size="300,200">
+  <VerticalLayout name="root">
+    <List name="listConfig" height="100" vscrollbar="true">
+      <ListContainerElement name="row0" height="40"><Button name="btn_config_setting_0"/></ListContainerElement>
+      <ListContainerElement name="row1" height="40"><Button name="btn_config_setting_1"/></ListContainerElement>
+      <ListContainerElement name="row2" height="40"><Button name="btn_config_setting_2"/></ListContainerElement>
+      <ListContainerElement name="row3" height="40"><Button name="btn_config_setting_3"/></ListContainerElement>
+    </List>
+    <Control/>
+  </VerticalLayout>
+</Window>)";
+
+class ListScrollTest : public ::testing::Test, public skintest::KitFixtureBase {
+protected:
+    void SetUp() override {
+        ASSERT_NE(window.Make(), nullptr);
+        ASSERT_TRUE(host.PumpUntilIdle());
+        SetForegroundWindow(window.GetHWND());
+        list = static_cast<CListUI*>(window.Find(L"listConfig"));
+    }
+    void Release(int button) {
+        BOOL handled = FALSE;
+        nav.OnGamepadButtonReleased(button, 0, handled);
+    }
+    std::wstring Focused() {
+        CControlUI* c = window.Pm().GetFocus();
+        return c ? c->GetName().str() : L"(none)";
+    }
+
+    skintest::Log log = skintest::NewLog();
+    NavWindow window{kListLayout, log, L"ListScrollTestWnd"};
+    CModernNavigation nav{window.Pm()};
+    CListUI* list = nullptr;
+};
+
+TEST_F(ListScrollTest, TheDpadOnARowAtTheListsEdgeScrollsOneRowBeforeTheFocusMoves) {
+    list->SetScrollPos(SIZE{0, 40}); // row1 now at the list's top
+    window.Find(L"btn_config_setting_1")->SetFocus();
+    Release(eiGamepadButton_DPAD_UP);
+    EXPECT_EQ(list->GetScrollPos().cy, 0);
+    EXPECT_EQ(Focused(), L"btn_config_setting_0");
+
+    window.Find(L"btn_config_setting_2")->SetFocus(); // spans 80..120 of a 100 high list
+    Release(eiGamepadButton_DPAD_DOWN);
+    EXPECT_EQ(list->GetScrollPos().cy, 40);
+    EXPECT_EQ(Focused(), L"btn_config_setting_3");
+
+    window.Find(L"btn_config_setting_1")->SetFocus(); // at the top edge again: left and right never scroll
+    Release(eiGamepadButton_DPAD_LEFT);
+    Release(eiGamepadButton_DPAD_RIGHT);
+    EXPECT_EQ(list->GetScrollPos().cy, 40);
+}
+
+TEST_F(ListScrollTest, WithItsMenuOpenTheRowScrollsAndTheMenuGetsShiftTab) {
+    skintest::TestWindow menu{kListLayout, log, L"DuiMenuWnd"};
+    ASSERT_NE(menu.Make(), nullptr);
+    SetForegroundWindow(window.GetHWND());
+    KeyRecorder keys;
+    list->SetScrollPos(SIZE{0, 40});
+    window.Find(L"btn_config_setting_1")->SetFocus();
+    Release(eiGamepadButton_DPAD_UP);
+    EXPECT_EQ(list->GetScrollPos().cy, 0);
+    EXPECT_EQ(Focused(), L"btn_config_setting_1");
+    EXPECT_EQ(keys.Take(), gamepadtest::ShiftTab());
+    menu.Close(0);
+}
+
 } // namespace
