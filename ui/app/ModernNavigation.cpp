@@ -5,6 +5,7 @@
 #include <string>
 
 #include "XinputMonitorCenter.h"
+#include "controls/MySliderUI.h"
 
 using namespace DuiLib;
 
@@ -80,12 +81,14 @@ void Notify(CPaintManagerUI& pm, CControlUI* c, LPCTSTR type) {
     pm.SendNotify(c, type, 0, 0, true);
 }
 
-// The slider's own limits and "valuechanged", sent at once, for a changed value only.
-void SetSliderValue(CPaintManagerUI& pm, CSliderUI* s, int value) {
-    value = std::clamp(value, s->GetMinValue(), s->GetMaxValue());
-    if (value == s->GetValue()) return;
-    s->SetValue(value);
-    pm.SendNotify(s, L"valuechanged", 0, 0, false);
+CMySliderUI* AsSlider(CControlUI* c) {
+    return static_cast<CMySliderUI*>(c->GetInterface(L"MySlider"));
+}
+
+// Within the slider's limits, and only a changed value reaches the slider (and its "valuechanged").
+void SetSliderValue(CMySliderUI* s, int value) {
+    value = std::clamp(value, s->GetMinValue(), std::max(s->GetMinValue(), s->GetMaxValue()));
+    if (value != s->GetValue()) s->SetValue(value, true);
 }
 
 } // namespace
@@ -372,7 +375,7 @@ void CModernNavigation::EditRestore(CControlUI* f) {
 // ---- sliders
 
 void CModernNavigation::SliderToggle(CControlUI* f) {
-    auto* slider = static_cast<CSliderUI*>(f->GetInterface(L"Slider"));
+    CMySliderUI* slider = AsSlider(f);
     if (IsInEditMode(f)) return SliderLeaveEditMode(f);
     SetAttribute(f, kEditMode, L"1");
     if (slider) SetAttribute(f, kSliderBefore, std::to_wstring(slider->GetValue()));
@@ -395,16 +398,15 @@ void CModernNavigation::SliderLeaveEditMode(CControlUI* f) {
 }
 
 void CModernNavigation::SliderStep(CControlUI* f, int d) {
-    auto* slider = static_cast<CSliderUI*>(f->GetInterface(L"Slider"));
+    CMySliderUI* slider = AsSlider(f);
     if (!slider) return;
     const bool up = d == CFocusNavigator::Up || d == CFocusNavigator::Right;
-    SetSliderValue(m_pm, slider, slider->GetValue() + (up ? 1 : -1));
+    SetSliderValue(slider, slider->GetValue() + (up ? 1 : -1));
 }
 
 void CModernNavigation::SliderRestore(CControlUI* f) {
     SliderLeaveEditMode(f);
-    if (auto* slider = static_cast<CSliderUI*>(f->GetInterface(L"Slider")))
-        SetSliderValue(m_pm, slider, IntAttribute(f, kSliderBefore));
+    if (CMySliderUI* slider = AsSlider(f)) SetSliderValue(slider, IntAttribute(f, kSliderBefore));
 }
 
 // ---- curve points

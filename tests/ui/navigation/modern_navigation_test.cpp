@@ -6,6 +6,8 @@
 
 #include "app/ModernNavigation.h"
 #include "app/XinputMonitorCenter.h"
+#include "controls/MySliderUI.h"
+#include "controls/NumericEditUI.h"
 #include "key_recorder.h"
 #include "kit_window.h"
 #include "win32/misc.h"
@@ -44,21 +46,17 @@ const wchar_t kLayout[] = LR"(
     <Option name="optionMainFunctionConfig" group="page" float="true" pos="450,250,490,270"/>
     <CheckBox name="checkboxTurboKey_1" float="true" pos="450,350,470,370"/>
     <Combo name="combo" float="true" pos="500,350,550,370"/>
+    <NumericEdit name="numedit" float="true" pos="500,300,550,320" text="5" iMinValue="5" iMaxValue="9"/>
   </VerticalLayout>
 </Window>)";
-
-// A slider of the class the navigation edits.
-class TestSlider : public CSliderUI {
-public:
-    LPCTSTR GetClass() const override { return L"MySliderUI"; }
-};
 
 class NavWindow : public skintest::TestWindow {
 public:
     using TestWindow::TestWindow;
     CPaintManagerUI& Pm() { return m_PaintManager; }
     CControlUI* CreateControl(LPCTSTR cls) override {
-        if (std::wstring(cls) == L"MySlider") return new TestSlider;
+        if (std::wstring(cls) == L"MySlider") return CMySliderUI::CreateControl();
+        if (std::wstring(cls) == L"NumericEdit") return CNumericEditUI::CreateControl();
         return nullptr;
     }
 };
@@ -133,7 +131,7 @@ protected:
         LPCTSTR v = window.Find(control)->GetCustomAttribute(name);
         return v ? v : L"";
     }
-    TestSlider* Slider(LPCTSTR name) { return static_cast<TestSlider*>(window.Find(name)); }
+    CMySliderUI* Slider(LPCTSTR name) { return static_cast<CMySliderUI*>(window.Find(name)); }
     COptionUI* Option(LPCTSTR name) { return static_cast<COptionUI*>(window.Find(name)); }
 
     ULONGLONG tick = 500000;
@@ -190,6 +188,20 @@ TEST_F(ModernNavigationTest, AnEditInEditModeStepsWithinItsBoundsAndConfirmsOrRe
 
     Release(eiGamepadButton_DPAD_RIGHT); // out of edit mode the D-pad moves the focus again
     EXPECT_EQ(Focused(), L"btnCurvePoint_B1");
+}
+
+TEST_F(ModernNavigationTest, ANumericEditIsSteppedLikeAnEdit) {
+    ASSERT_STREQ(window.Find(L"numedit")->GetClass(), L"NumericEditUI");
+    Focus(L"numedit");
+    Release(eiGamepadButton_A);
+    Release(eiGamepadButton_DPAD_DOWN); // at "iMinValue"
+    EXPECT_EQ(window.Find(L"numedit")->GetText().str(), L"5");
+    EXPECT_TRUE(Notes().empty());
+    Release(eiGamepadButton_DPAD_UP);
+    EXPECT_EQ(window.Find(L"numedit")->GetText().str(), L"6");
+    EXPECT_EQ(Notes(), std::vector<std::wstring>{L"ValueChangedByGamepad:numedit"});
+    Release(eiGamepadButton_A);
+    EXPECT_EQ(Notes(), (std::vector<std::wstring>{L"ValueConfirmedByGamepad:numedit", L"killfocus:numedit"}));
 }
 
 TEST_F(ModernNavigationTest, ASliderIsSteppedAndRestoredWithBToTheValueAndImageFromBeforeTheEdit) {
