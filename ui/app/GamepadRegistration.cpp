@@ -8,11 +8,14 @@ CGamepadRegistration::CGamepadRegistration(HWND hwnd, bool startMonitor) : m_hwn
     CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance();
     if (!monitor) return;
     monitor->AddWindow(hwnd);
-    if (startMonitor && !monitor->IsRunning()) monitor->StartMonitoring();
+    if (startMonitor && !monitor->IsRunning()) m_startedMonitor = monitor->StartMonitoring();
 }
 
 CGamepadRegistration::~CGamepadRegistration() {
-    if (CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance()) monitor->RemoveWindow(m_hwnd);
+    CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance();
+    if (!monitor) return;
+    monitor->RemoveWindow(m_hwnd);
+    if (m_startedMonitor) monitor->StopMonitoring(1000);
 }
 
 bool RouteGamepadMessage(CModernNavigation& navigation, UINT msg, WPARAM wParam, LPARAM lParam,

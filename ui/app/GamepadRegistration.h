@@ -10,15 +10,16 @@ class CFocusNavigator;
 class CGamepadRegistration {
 public:
     // Registers `hwnd` with the process's monitor; with `startMonitor` also starts its thread when it
-    // is not running yet (the thread is stopped before the library unloads).
+    // is not running yet (the thread is stopped before the library unloads in any case).
     explicit CGamepadRegistration(HWND hwnd, bool startMonitor = false);
-    // Withdraws the window.
+    // Withdraws the window, and stops the thread when this registration started it.
     ~CGamepadRegistration();
     CGamepadRegistration(const CGamepadRegistration&) = delete;
     CGamepadRegistration& operator=(const CGamepadRegistration&) = delete;
 
 private:
     HWND m_hwnd;
+    bool m_startedMonitor = false;
 };
 
 // The main window's dispatch of WM_GamepadButtonPressed, -Released and -PressedHold; true when `msg`

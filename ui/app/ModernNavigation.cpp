@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <tuple>
 
 #include "XinputMonitorCenter.h"
+#include "controls/JoystickCurveStrongerUI.h"
 #include "controls/MySliderUI.h"
 
 using namespace DuiLib;
@@ -96,6 +98,31 @@ void SetSliderValue(CMySliderUI* s, int value) {
 CModernNavigation::CModernNavigation(CPaintManagerUI& pm, PageLookup findPageControl, CurveAccess curves)
     : m_pm(pm), m_findPageControl(std::move(findPageControl)), m_curves(std::move(curves)),
       m_nav(pm, CFocusNavigator::WindowClasses(), [this](LPCTSTR name) { return FindPageControl(name); }) {}
+
+CModernNavigation::CurveAccess CModernNavigation::ProgramCurves() {
+    auto curveOf = [](CControlUI* c) -> CJoystickCurveCustomUI* {
+        if (auto* stronger =
+                static_cast<CJoystickCurveStrongerUI*>(c->GetInterface(L"JoystickCurveStronger")))
+            return stronger;
+        return static_cast<CJoystickCurveCustomUI*>(c->GetInterface(L"JoystickCurveCustom"));
+    };
+    CurveAccess access;
+    access.get = [curveOf](CControlUI* c, int thumb, int& x, int& y) {
+        CJoystickCurveCustomUI* curve = curveOf(c);
+        if (!curve) return false;
+        std::tie(x, y) = curve->GetThumbValue(thumb);
+        return true;
+    };
+    access.set = [curveOf](CControlUI* c, int thumb, int x, int y, bool notify) {
+        if (CJoystickCurveCustomUI* curve = curveOf(c)) curve->SetThumbValue(thumb, x, y, notify);
+    };
+    access.area = [](CControlUI* c) {
+        auto* stronger = static_cast<CJoystickCurveStrongerUI*>(c->GetInterface(L"JoystickCurveStronger"));
+        if (!stronger) return RECT{0, 0, 100, 100};
+        return RECT{0, stronger->GetBottomLimitLine(), 100, 100 - stronger->GetTopLimitLine()};
+    };
+    return access;
+}
 
 CControlUI* CModernNavigation::FindPageControl(LPCTSTR name) const {
     return m_findPageControl ? m_findPageControl(name) : m_pm.FindControl(name);

@@ -27,6 +27,10 @@ public:
     CModernNavigation(DuiLib::CPaintManagerUI& pm, PageLookup findPageControl = nullptr,
                       CurveAccess curves = {});
 
+    // The program's curve controls: the custom curve (the whole grid) and the stronger curve (the grid
+    // without its top and bottom bands).
+    static CurveAccess ProgramCurves();
+
     // The window's three message handlers; none of them changes `bHandled`, all return 0.
     LRESULT OnGamepadButtonPressed(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnGamepadButtonReleased(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

@@ -104,9 +104,11 @@ TEST_F(GamepadDrivingTest, ADialogRegisteredWhileOpenFollowsTheDpadAndStopsAfter
         EXPECT_EQ(FocusedName(window.Pm()), L"second");
         EXPECT_GE(dialogMessages, 2);
     }
+    EXPECT_FALSE(
+        CXinputMonitorCenter::GetInstance()->IsRunning()); // stopped by the registration that started it
     // Withdrawn: the probe (registered again on its own) still hears the controller, the dialog does not.
     const int before = dialogMessages;
-    CGamepadRegistration probeLink(probe.GetHWND());
+    CGamepadRegistration probeLink(probe.GetHWND(), true);
     probe.onCustom = [this](UINT msg, WPARAM wParam, LPARAM, BOOL&) -> LRESULT {
         if (msg == WM_GamepadButtonPressed) pressedSeen = true;
         if (msg == WM_GamepadButtonReleased) probeReleases.push_back(static_cast<int>(wParam));

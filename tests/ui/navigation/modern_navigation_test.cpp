@@ -6,6 +6,7 @@
 
 #include "app/ModernNavigation.h"
 #include "app/XinputMonitorCenter.h"
+#include "controls/JoystickCurveStrongerUI.h"
 #include "controls/MySliderUI.h"
 #include "controls/NumericEditUI.h"
 #include "key_recorder.h"
@@ -57,6 +58,7 @@ public:
     CControlUI* CreateControl(LPCTSTR cls) override {
         if (std::wstring(cls) == L"MySlider") return CMySliderUI::CreateControl();
         if (std::wstring(cls) == L"NumericEdit") return CNumericEditUI::CreateControl();
+        if (std::wstring(cls) == L"JoystickCurveStronger") return new CJoystickCurveStrongerUI;
         return nullptr;
     }
 };
@@ -564,6 +566,65 @@ TEST_F(ListScrollTest, WithItsMenuOpenTheRowScrollsAndTheMenuGetsShiftTab) {
     EXPECT_EQ(Focused(), L"btn_config_setting_1");
     EXPECT_EQ(keys.Take(), gamepadtest::ShiftTab());
     menu.Close(0);
+}
+
+const wchar_t kCurveLayout[] = LR"(
+<Window size="300,300">
+  <VerticalLayout name="root">
+    <Button name="btnCurvePoint_A" float="true" pos="10,10,30,30" userdata="stickCurve"/>
+    <Button name="btnCurvePoint_B" float="true" pos="40,10,60,30" userdata="stickCurve"/>
+    <JoystickCurveStronger name="stickCurve" float="true" pos="50,50,250,250" toplimitline="10" bottomlimitline="20"/>
+  </VerticalLayout>
+</Window>)";
+
+class ProgramCurveTest : public ::testing::Test, public skintest::KitFixtureBase {
+protected:
+    void SetUp() override {
+        ASSERT_NE(window.Make(), nullptr);
+        ASSERT_TRUE(host.PumpUntilIdle());
+        SetForegroundWindow(window.GetHWND());
+        curve = static_cast<CJoystickCurveStrongerUI*>(window.Find(L"stickCurve"));
+        ASSERT_NE(curve, nullptr);
+        window.onNotify = [this](TNotifyUI& msg) {
+            if (msg.pSender == curve && msg.sType != L"movevaluechanged") notes.push_back(msg.sType.str());
+        };
+    }
+    void Release(int button) {
+        BOOL handled = FALSE;
+        nav.OnGamepadButtonReleased(button, 0, handled);
+        gamepadtest::DrainMessages();
+    }
+
+    skintest::Log log = skintest::NewLog();
+    NavWindow window{kCurveLayout, log, L"ProgramCurveTestWnd"};
+    CModernNavigation nav{window.Pm(), nullptr, CModernNavigation::ProgramCurves()};
+    CJoystickCurveStrongerUI* curve = nullptr;
+    std::vector<std::wstring> notes;
+};
+
+TEST_F(ProgramCurveTest, TheStrongerCurvesPointsStopAtItsBandsAndComeBackWithB) {
+    curve->SetThumbValue(0, 30, 21, false);
+    curve->SetThumbValue(1, 70, 89, false);
+    window.Find(L"btnCurvePoint_A")->SetFocus();
+    Release(eiGamepadButton_A);
+    Release(eiGamepadButton_DPAD_DOWN); // 21 -> 20, the bottom band's edge
+    Release(eiGamepadButton_DPAD_DOWN);
+    EXPECT_EQ(curve->GetThumbValue(0), std::make_pair(30, 20));
+    Release(eiGamepadButton_B);
+    EXPECT_EQ(curve->GetThumbValue(0), std::make_pair(30, 21));
+    EXPECT_EQ(notes, (std::vector<std::wstring>{L"ValueChangedByGamepad", L"valuechanged",
+                                                L"ValueRestoredByGamepad"}));
+
+    notes.clear();
+    window.Find(L"btnCurvePoint_B")->SetFocus();
+    Release(eiGamepadButton_A);
+    Release(eiGamepadButton_DPAD_UP); // 89 -> 90, below the top band
+    Release(eiGamepadButton_DPAD_UP);
+    Release(eiGamepadButton_DPAD_RIGHT);
+    Release(eiGamepadButton_A);
+    EXPECT_EQ(curve->GetThumbValue(1), std::make_pair(71, 90));
+    EXPECT_EQ(notes, (std::vector<std::wstring>{L"ValueChangedByGamepad", L"ValueChangedByGamepad",
+                                                L"valuechanged", L"ValueConfirmedByGamepad"}));
 }
 
 } // namespace
