@@ -7,6 +7,7 @@
 
 #include "ProgramFolder.h"
 #include "WindowMessages.h"
+#include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "app/WorkerThreads.h"
 #include "app/XinputMonitorCenter.h"
@@ -15,12 +16,38 @@
 
 namespace {
 
-TEST(ModernWindowGamepad, RegistersAfterItsInitialisationFollowsTheDpadAndWithdrawsWhenDestroyed) {
+void UseArchive(const wchar_t* archive) {
     const std::wstring folder = platform::win32::Utf8ToWide(PROGRAM_DIR) + L"/";
     DuiLib::CPaintManagerUI::SetResourceType(2);
     DuiLib::CPaintManagerUI::SetResourcePath(folder.c_str());
-    ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(L"skin_Modern.dll"));
+    ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(archive));
     RegisterCustomControls();
+}
+
+TEST(ClassicWindowGamepad, StartsTheMonitorWhenInitialisedAndStopsItWhenClosed) {
+    UseArchive(L"skin.dll");
+    DuiLib::COffscreenHost host;
+    CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance();
+    auto* window = new CMainWnd();
+    HWND hwnd = window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+    ASSERT_NE(hwnd, nullptr);
+    window->ShowWindow(true, true);
+    host.PumpUntilIdle();
+    EXPECT_TRUE(monitor->IsRunning());
+    EXPECT_EQ(common_test::CountInLogs("call pCXinputMonitorCenter->Start(), launch thread..."), 1u);
+
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    host.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(monitor->IsRunning());
+    EXPECT_EQ(common_test::CountInLogs("call pCXinputMonitorCenter->Stop(), terminate thread..."), 1u);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
+TEST(ModernWindowGamepad, RegistersAfterItsInitialisationFollowsTheDpadAndWithdrawsWhenDestroyed) {
+    UseArchive(L"skin_Modern.dll");
     DuiLib::COffscreenHost host;
     CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance();
     EXPECT_FALSE(monitor->IsRunning());
