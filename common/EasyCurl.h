@@ -99,6 +99,8 @@ public:
 
     // The last transfer's HTTP status; 0 when none arrived.
     long GetResponseCode() const;
+    // The libcurl handle, for options this class does not wrap; null before Init.
+    CURL* Handle() const { return m_pCurl; }
 
 private:
     static size_t WriteDispatcher(char* pData, size_t nSize, size_t nCount, void* pUser);

@@ -1,8 +1,12 @@
 #include <atomic>
-#include <mutex>
-#include <cstdio>
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 
 #include "Log.h"
 
@@ -64,21 +68,81 @@ std::string LogFilePath(time_t now) {
                                     GetCurrentThreadId());
 }
 
+// The local-time text of one second and the calling thread's file for it. Both change at most once a
+// second, so each thread keeps them instead of converting the time and formatting for every line.
+// Plain arrays: the cache has no destructor, so lines written while the thread's other thread_local
+// objects are destroyed (windows closing at its end, say) still find it intact.
+struct SecondCache {
+    bool valid;
+    time_t second;
+    char stamp[32]; // "YYYY-MM-DD HH:MM:SS"
+    size_t stampLength;
+    char path[4096]; // terminated
+};
+thread_local SecondCache t_second;
+
+// A forked child is another process (and its thread another thread): its file name differs.
+void ForgetSecondInChild() { t_second.valid = false; }
+[[maybe_unused]] const int g_forkHandler = pthread_atfork(nullptr, nullptr, ForgetSecondInChild);
+
+// The stamp of the second, and the path of its file (in `path`, or in `overflow` when it is too long
+// to keep).
+void CurrentSecond(time_t second, std::string_view& stamp, const char*& path, std::string& overflow) {
+    if (!t_second.valid || t_second.second != second) {
+        const std::string text = FormatLocal(second, "%F %T");
+        const std::string file = LogFilePath(second);
+        if (text.size() >= sizeof t_second.stamp || file.size() >= sizeof t_second.path) {
+            t_second.valid = false;
+            overflow = text + '\0' + file;
+            stamp = std::string_view(overflow.data(), text.size());
+            path = overflow.c_str() + text.size() + 1;
+            return;
+        }
+        text.copy(t_second.stamp, text.size());
+        t_second.stampLength = text.size();
+        file.copy(t_second.path, file.size());
+        t_second.path[file.size()] = '\0';
+        t_second.second = second;
+        t_second.valid = true;
+    }
+    stamp = std::string_view(t_second.stamp, t_second.stampLength);
+    path = t_second.path;
+}
+
+// ":mmm" of the milliseconds, without the formatter.
+void AppendMilliseconds(std::string& out, long nanoseconds) {
+    const int ms = static_cast<int>(nanoseconds / 1000000);
+    const char text[4] = {':', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10)};
+    out.append(text, sizeof text);
+}
+
 void AppendLine(std::atomic<bool>& folderPending, const std::string& text) {
     try {
-        time_t now = time(nullptr);
-        std::string line = GetTimeStampStringA();
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
         CreateLogFolderOnce(folderPending);
-        std::string path = LogFilePath(now);
+        std::string_view stamp;
+        const char* path = nullptr;
+        std::string overflow;
+        CurrentSecond(now.tv_sec, stamp, path, overflow);
+        std::string line;
+        line.reserve(stamp.size() + 4 + 3 + text.size() + 2);
+        line += stamp;
+        AppendMilliseconds(line, now.tv_nsec);
         line += " - ";
         line += text;
         line += "\r\n";
-        // Shared append; close-on-exec so that children started meanwhile never hold the file.
-        FILE* file = fopen(path.c_str(), "abe");
-        if (!file) return;
-        fwrite(line.data(), 1, line.size(), file);
-        fflush(file);
-        fclose(file);
+        // Shared append; close-on-exec so that children started meanwhile never hold the file. One
+        // write call puts the whole line at the end even when other writers append at the same time.
+        const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return;
+        for (size_t done = 0; done < line.size();) {
+            const ssize_t n = write(fd, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        close(fd);
     } catch (...) {
         // A lost line never reaches the caller.
     }
@@ -89,8 +153,9 @@ void AppendLine(std::atomic<bool>& folderPending, const std::string& text) {
 std::string GetTimeStampStringA() {
     struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    return FormatLocal(now.tv_sec, "%F %T") +
-           platform::win32::FormatA(":%03d", static_cast<int>(now.tv_nsec / 1000000));
+    std::string stamp = FormatLocal(now.tv_sec, "%F %T");
+    AppendMilliseconds(stamp, now.tv_nsec);
+    return stamp;
 }
 
 std::wstring GetTimeStampStringW() { return platform::win32::Utf8ToWide(GetTimeStampStringA()); }

@@ -1,27 +1,29 @@
 #include "Md5.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-// Per-round shift amounts and the sine-derived constants of RFC 1321, in step order.
-constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                            5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                            4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                            6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-constexpr uint32_t kSine[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-
 inline uint32_t RotateLeft(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
+}
+
+// One step of each round: a = b + ((a + f(b, c, d) + word + constant) <<< shift).
+// F and G are written with a single mask so that each is one select.
+inline void FF(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, int shift, uint32_t constant) {
+    a = b + RotateLeft(a + (d ^ (b & (c ^ d))) + word + constant, shift);
+}
+inline void GG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, int shift, uint32_t constant) {
+    a = b + RotateLeft(a + (c ^ (d & (b ^ c))) + word + constant, shift);
+}
+inline void HH(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, int shift, uint32_t constant) {
+    a = b + RotateLeft(a + (b ^ c ^ d) + word + constant, shift);
+}
+inline void II(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, int shift, uint32_t constant) {
+    a = b + RotateLeft(a + (c ^ (b | ~d)) + word + constant, shift);
 }
 
 std::string Hex(const BYTE* bytes, size_t count, const char* digits) {
@@ -49,32 +51,82 @@ void CMD5::Reset() {
 
 void CMD5::Transform(const BYTE block[64]) {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i)
-        x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 | uint32_t(block[4 * i + 2]) << 16 |
-               uint32_t(block[4 * i + 3]) << 24;
-    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int k;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            k = i;
-        } else if (i < 32) {
-            f = (b & d) | (c & ~d);
-            k = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            k = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            k = (7 * i) % 16;
-        }
-        uint32_t next = b + RotateLeft(a + f + kSine[i] + x[k], kShift[i]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(x, block, sizeof x);
+    } else {
+        for (int i = 0; i < 16; ++i)
+            x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 |
+                   uint32_t(block[4 * i + 2]) << 16 | uint32_t(block[4 * i + 3]) << 24;
     }
+    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
+    // The four rounds written out: word, shift and constant of every step are known to the compiler.
+    FF(a, b, c, d, x[0], 7, 0xd76aa478);
+    FF(d, a, b, c, x[1], 12, 0xe8c7b756);
+    FF(c, d, a, b, x[2], 17, 0x242070db);
+    FF(b, c, d, a, x[3], 22, 0xc1bdceee);
+    FF(a, b, c, d, x[4], 7, 0xf57c0faf);
+    FF(d, a, b, c, x[5], 12, 0x4787c62a);
+    FF(c, d, a, b, x[6], 17, 0xa8304613);
+    FF(b, c, d, a, x[7], 22, 0xfd469501);
+    FF(a, b, c, d, x[8], 7, 0x698098d8);
+    FF(d, a, b, c, x[9], 12, 0x8b44f7af);
+    FF(c, d, a, b, x[10], 17, 0xffff5bb1);
+    FF(b, c, d, a, x[11], 22, 0x895cd7be);
+    FF(a, b, c, d, x[12], 7, 0x6b901122);
+    FF(d, a, b, c, x[13], 12, 0xfd987193);
+    FF(c, d, a, b, x[14], 17, 0xa679438e);
+    FF(b, c, d, a, x[15], 22, 0x49b40821);
+
+    GG(a, b, c, d, x[1], 5, 0xf61e2562);
+    GG(d, a, b, c, x[6], 9, 0xc040b340);
+    GG(c, d, a, b, x[11], 14, 0x265e5a51);
+    GG(b, c, d, a, x[0], 20, 0xe9b6c7aa);
+    GG(a, b, c, d, x[5], 5, 0xd62f105d);
+    GG(d, a, b, c, x[10], 9, 0x02441453);
+    GG(c, d, a, b, x[15], 14, 0xd8a1e681);
+    GG(b, c, d, a, x[4], 20, 0xe7d3fbc8);
+    GG(a, b, c, d, x[9], 5, 0x21e1cde6);
+    GG(d, a, b, c, x[14], 9, 0xc33707d6);
+    GG(c, d, a, b, x[3], 14, 0xf4d50d87);
+    GG(b, c, d, a, x[8], 20, 0x455a14ed);
+    GG(a, b, c, d, x[13], 5, 0xa9e3e905);
+    GG(d, a, b, c, x[2], 9, 0xfcefa3f8);
+    GG(c, d, a, b, x[7], 14, 0x676f02d9);
+    GG(b, c, d, a, x[12], 20, 0x8d2a4c8a);
+
+    HH(a, b, c, d, x[5], 4, 0xfffa3942);
+    HH(d, a, b, c, x[8], 11, 0x8771f681);
+    HH(c, d, a, b, x[11], 16, 0x6d9d6122);
+    HH(b, c, d, a, x[14], 23, 0xfde5380c);
+    HH(a, b, c, d, x[1], 4, 0xa4beea44);
+    HH(d, a, b, c, x[4], 11, 0x4bdecfa9);
+    HH(c, d, a, b, x[7], 16, 0xf6bb4b60);
+    HH(b, c, d, a, x[10], 23, 0xbebfbc70);
+    HH(a, b, c, d, x[13], 4, 0x289b7ec6);
+    HH(d, a, b, c, x[0], 11, 0xeaa127fa);
+    HH(c, d, a, b, x[3], 16, 0xd4ef3085);
+    HH(b, c, d, a, x[6], 23, 0x04881d05);
+    HH(a, b, c, d, x[9], 4, 0xd9d4d039);
+    HH(d, a, b, c, x[12], 11, 0xe6db99e5);
+    HH(c, d, a, b, x[15], 16, 0x1fa27cf8);
+    HH(b, c, d, a, x[2], 23, 0xc4ac5665);
+
+    II(a, b, c, d, x[0], 6, 0xf4292244);
+    II(d, a, b, c, x[7], 10, 0x432aff97);
+    II(c, d, a, b, x[14], 15, 0xab9423a7);
+    II(b, c, d, a, x[5], 21, 0xfc93a039);
+    II(a, b, c, d, x[12], 6, 0x655b59c3);
+    II(d, a, b, c, x[3], 10, 0x8f0ccc92);
+    II(c, d, a, b, x[10], 15, 0xffeff47d);
+    II(b, c, d, a, x[1], 21, 0x85845dd1);
+    II(a, b, c, d, x[8], 6, 0x6fa87e4f);
+    II(d, a, b, c, x[15], 10, 0xfe2ce6e0);
+    II(c, d, a, b, x[6], 15, 0xa3014314);
+    II(b, c, d, a, x[13], 21, 0x4e0811a1);
+    II(a, b, c, d, x[4], 6, 0xf7537e82);
+    II(d, a, b, c, x[11], 10, 0xbd3af235);
+    II(c, d, a, b, x[2], 15, 0x2ad7d2bb);
+    II(b, c, d, a, x[9], 21, 0xeb86d391);
     m_state[0] += a;
     m_state[1] += b;
     m_state[2] += c;
@@ -152,10 +204,12 @@ std::string GetFileMD5(const std::wstring& strPath) {
     FILE* file = _wfopen(strPath.c_str(), L"rb");
     if (!file) return std::string();
     CMD5 md5;
-    BYTE block[1024];
+    // Large reads: the digest of a big download is bound by the transform, not by calls into stdio.
+    constexpr size_t kChunk = 64 * 1024;
+    std::unique_ptr<BYTE[]> chunk(new BYTE[kChunk]);
     size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        md5.Update(block, static_cast<uint32_t>(got));
+    while ((got = std::fread(chunk.get(), 1, kChunk, file)) > 0)
+        md5.Update(chunk.get(), static_cast<uint32_t>(got));
     std::fclose(file);
     return md5.ToString();
 }

@@ -30,6 +30,8 @@ constexpr DWORD kModeQueryPauseMs = 500;
 constexpr int kModeQueryAttempts = 3;
 constexpr int32_t kModeQueryTimeoutMs = 5000;
 constexpr size_t kModeReplyCapacity = 64;
+// The mark and version texts are kept to this length.
+constexpr size_t kIdentityLength = 29;
 
 const char* OpenResultCause(UsbOpenResult result) {
     switch (result) {
@@ -97,7 +99,7 @@ void CDeviceMgr::OnDeviceChangeHandler(UINT event, void* notification) {
                guid.Data1, guid.Data2, guid.Data3, tail);
 
     if (!IsMatchDevice(deviceInterface->dbcc_name)) return;
-    const MatchedDevice matched = *GetMatchDevice();
+    const MatchedDevice matched = GetMatchDevice();
 
     if (event == DBT_DEVICEARRIVAL) {
         if (!ArrivalPause(kArrivalSettleMs)) return;
@@ -126,20 +128,25 @@ bool CDeviceMgr::IsMatchDevice(const wchar_t* deviceName) {
     CScopeLog trace("CDeviceMgr::IsMatchDevice");
     if (!deviceName) return false;
     LogPrintfW(L"pDeviceName(%s)", deviceName);
-    if (CurrentDevice()) return m_szDevicePath[0] && std::wcsstr(deviceName, m_szDevicePath) != nullptr;
+    if (CurrentDevice()) {
+        const std::wstring path = DevicePath();
+        return !path.empty() && std::wcsstr(deviceName, path.c_str()) != nullptr;
+    }
 
     CScopeLog vidPidTrace("CDeviceMgr::GetDeviceVidPid");
     uint16_t vendorId = 0, productId = 0;
     if (!ParseUsbDeviceName(deviceName, vendorId, productId)) return false;
     LogPrintfA("nVid(%d - 0x%08X), nPid(%d - 0x%08X)", vendorId, vendorId, productId, productId);
-    m_matchedDevice = MatchedDevice{};
+    MatchedDevice matched;
+    SetMatchDevice(matched);
     const UsbIdRow* row = FindUsbId(vendorId, productId);
     if (!row || row->kind == UsbKind::StartupOnly) return false;
     // The ids first: the identification names the device when its disk cannot be opened.
-    m_matchedDevice.m_nVidPid = uint32_t(vendorId) | uint32_t(productId) << 16;
-    m_matchedDevice.m_nType = row->kind == UsbKind::UpgradeDisk ? IdentifyDevice() : row->type;
-    std::wcsncpy(m_szDevicePath, deviceName, MAX_PATH - 1);
-    m_szDevicePath[MAX_PATH - 1] = 0;
+    matched.m_nVidPid = uint32_t(vendorId) | uint32_t(productId) << 16;
+    SetMatchDevice(matched);
+    matched.m_nType = row->kind == UsbKind::UpgradeDisk ? IdentifyDevice() : row->type;
+    SetMatchDevice(matched);
+    SetDevicePath(std::wstring(deviceName).substr(0, MAX_PATH - 1));
     return true;
 }
 
@@ -151,16 +158,19 @@ bool CDeviceMgr::FindDevice() {
     const auto [vendorId, productId] = present.front();
     const UsbIdRow* row = FindUsbId(vendorId, productId);
     if (!row || row->kind == UsbKind::StartupOnly) return false;
-    m_matchedDevice.m_nVidPid = uint32_t(vendorId) | uint32_t(productId) << 16;
+    MatchedDevice matched = GetMatchDevice();
+    matched.m_nVidPid = uint32_t(vendorId) | uint32_t(productId) << 16;
+    SetMatchDevice(matched);
     const int32_t type = row->kind == UsbKind::UpgradeDisk ? IdentifyDevice() : row->type;
     if (type == -1) return false;
-    m_matchedDevice.m_nType = type;
+    matched.m_nType = type;
+    SetMatchDevice(matched);
     if (vendorId == 0 || productId == 0) {
         LogPrintfA("GetMatchDevice() return NULL");
         return false;
     }
-    swprintf_s(m_szDevicePath, L"#VID_%04X&PID_%04X#", unsigned(vendorId), unsigned(productId));
-    return FindDevice(m_matchedDevice);
+    SetDevicePath(platform::win32::FormatW(L"#VID_%04X&PID_%04X#", unsigned(vendorId), unsigned(productId)));
+    return FindDevice(matched);
 }
 
 bool CDeviceMgr::FindDevice(const MatchedDevice& device) {
@@ -195,7 +205,7 @@ bool CDeviceMgr::FindDevice(const MatchedDevice& device) {
             return false;
         }
         LogPrintfW(L"Controller %04X:%04X connected: model %d, mark %s, version %s", unsigned(vendorId),
-                   unsigned(productId), m_nVexoType, m_szMark, m_devVer);
+                   unsigned(productId), m_nVexoType, GetDeviceMark(), GetDeviceVersion());
         if (WaitForSingleObject(m_hStopArrival, 0) != WAIT_OBJECT_0)
             SendMessageW(m_hWnd, WM_PLUGDEVICE, WPARAM(m_nVexoType), reinterpret_cast<LPARAM>(static_cast<IDevice*>(this)));
         return true;
@@ -255,13 +265,15 @@ int32_t CDeviceMgr::IsDevice() {
     }
     if (!answered) return VEXO_DEVICE_UNK;
 
-    const std::wstring wideMark = AnsiToUnicode(mark);
-    std::wcsncpy(m_szMark, wideMark.c_str(), 29);
-    m_szMark[29] = 0;
+    const std::wstring wideMark = AnsiToUnicode(mark).substr(0, kIdentityLength);
     LogPrintfA("mark(%s)", mark.c_str());
-
     const ModelRow* row = FindModelByMark(edition, wideMark);
     const int32_t model = row ? row->model : VEXO_DEVICE_UNK;
+    const std::wstring version =
+        (longForm ? ModeReply2Version(reply) : ModeReplyVersion(model, reply)).substr(0, kIdentityLength);
+    // The texts before the device: whoever finds the device finds its texts.
+    SetIdentity(wideMark, version);
+    LogPrintfW(L"m_devVer(%s)", version.c_str());
     if (row) {
         std::shared_ptr<CDeviceVorbo> built =
             device_factory::BuildControllerModel(model, static_cast<IUpgradeLauncher*>(this), m_hWnd, m_pCmdHelper);
@@ -285,10 +297,31 @@ int32_t CDeviceMgr::IsDevice() {
         m_usbMonitor.RegisterRecvCallback(owner + L"::OnReceiveDataFromDevice",
                                           bind(&CDeviceVorbo::OnReceiveDataFromDevice));
     }
-
-    const std::wstring version = longForm ? ModeReply2Version(reply) : ModeReplyVersion(model, reply);
-    std::wcsncpy(m_devVer, version.c_str(), 29);
-    m_devVer[29] = 0;
-    LogPrintfW(L"m_devVer(%s)", m_devVer);
     return model;
+}
+
+MatchedDevice CDeviceMgr::GetMatchDevice() const {
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    return m_matchedDevice;
+}
+
+void CDeviceMgr::SetMatchDevice(const MatchedDevice& device) {
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    m_matchedDevice = device;
+}
+
+void CDeviceMgr::SetIdentity(const std::wstring& mark, const std::wstring& version) {
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    m_mark = mark;
+    m_version = version;
+}
+
+std::wstring CDeviceMgr::DevicePath() const {
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    return m_devicePath;
+}
+
+void CDeviceMgr::SetDevicePath(const std::wstring& path) {
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    m_devicePath = path;
 }

@@ -76,8 +76,8 @@ int32_t CDeviceMgr::IdentifyDevice() {
                 break;
             }
             if (result == JL_ERR_ACCESS && GetDriveTypeW(AnsiToUnicode(*drive).c_str()) == DRIVE_REMOVABLE)
-                NoteOpenRefusal(UsbOpenResult::AccessDenied, uint16_t(m_matchedDevice.m_nVidPid),
-                                uint16_t(m_matchedDevice.m_nVidPid >> 16));
+                NoteOpenRefusal(UsbOpenResult::AccessDenied, uint16_t(GetMatchDevice().m_nVidPid),
+                                uint16_t(GetMatchDevice().m_nVidPid >> 16));
             if (!ArrivalPause(kDrivePauseMs)) break;
         }
         UnloadUpgradeDLL();

@@ -3,6 +3,7 @@
 #include <afxwin.h>
 
 #include "Log.h"
+#include "models/SentMessageWait.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ void CDeviceDetectorWnd::WaitReady() {
 
 void CDeviceDetectorWnd::Shutdown() {
     m_bExit = true;
+    // Joined already (Stop would only pause).
+    if (!m_hThread) return;
     // A thread just started may not have its window yet: wait until it has one or has ended, so that
     // the close below reaches it.
     WaitReady();
@@ -34,10 +37,7 @@ void CDeviceDetectorWnd::Shutdown() {
     // A handler already under way may be sending to this thread (the manager's messages go to the
     // window of the thread that made it): run those sends while waiting, or each thread would wait
     // for the other.
-    if (HANDLE thread = m_hThread) {
-        while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        }
-    }
+    WaitHandlingSentMessages(m_hThread);
     Stop(INFINITE);
 }
 
@@ -79,6 +79,7 @@ void CDeviceDetectorWnd::LoopProcess() {
         if (!m_hDevNotify) LogPrintfA("RegisterDeviceNotificationW failed, error(%d)", GetLastError());
     }
     SetEvent(m_hReady);
+    if (m_startupTask && !m_bExit) m_startupTask();
 
     MSG msg;
     while (!m_bExit) {

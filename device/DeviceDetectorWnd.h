@@ -1,7 +1,9 @@
 #pragma once
 // The device-detector thread: a hidden window of its own that receives the system's device-change
-// notifications for USB devices and hands each to the event handler on this thread.
+// notifications for USB devices and hands each to the event handler on this thread, after the start-up
+// task.
 #include <atomic>
+#include <functional>
 
 #include <windows.h>
 
@@ -18,6 +20,10 @@ public:
 
     // Set before Start; the handler must outlive the thread.
     void SetEventHandler(IDeviceEventHandler* handler) { m_pEventHandler = handler; }
+    // Set before Start: runs on the thread once its window and registration are ready, before the first
+    // notification is handled (those arriving meanwhile wait for it). Not run when the thread is asked
+    // to end first.
+    void SetStartupTask(std::function<void()> task) { m_startupTask = std::move(task); }
 
     // Waits until a started thread has its window and notification registration (or gave up), so that
     // no arrival after this call is missed.
@@ -36,6 +42,7 @@ private:
 
     std::atomic<HWND> m_hWnd{nullptr};
     IDeviceEventHandler* m_pEventHandler = nullptr;
+    std::function<void()> m_startupTask;
     std::atomic<HDEVNOTIFY> m_hDevNotify{nullptr};
     // Set once the thread has its window and registration, or has given up on them.
     HANDLE m_hReady;

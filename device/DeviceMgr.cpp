@@ -6,6 +6,8 @@
 namespace {
 
 const wchar_t kEmptyText[] = L"";
+// Logged by the detector thread when the start-up search is over, found or not.
+const char kStartupSearchEnded[] = "start-up search ended";
 
 // The device's answer, or the manager's own when no device is present.
 template <typename R, typename Call> R Forward(const std::shared_ptr<IDevice>& device, R noDevice, Call call) {
@@ -16,19 +18,21 @@ template <typename R, typename Call> R Forward(const std::shared_ptr<IDevice>& d
 
 CDeviceMgr::CDeviceMgr(HWND hWnd) : m_hWnd(hWnd) {
     CScopeLog trace("CDeviceMgr::CDeviceMgr");
-    m_matchedDevice = MatchedDevice{};
     m_pCmdHelper = std::make_shared<CUsbCmdHelper>(&m_usbMonitor);
     // arrival: the detector thread starts in InitDevice and reports to this manager
     m_hStopArrival = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_pDetectorWnd = std::make_shared<CDeviceDetectorWnd>();
     m_pDetectorWnd->SetEventHandler(this);
+    // firmware upgrade: no step reports once the manager stops
+    m_upgradeMCU.SetStopFlag(&m_bUpgradeStopping);
+    m_upgradeNearLink.SetStopFlag(&m_bUpgradeStopping);
+    m_upgradeFOT.SetStopFlag(&m_bUpgradeStopping);
+    m_upgradeUFW.SetStopFlag(&m_bUpgradeStopping);
 }
 
 CDeviceMgr::~CDeviceMgr() {
     CScopeLog trace("CDeviceMgr::~CDeviceMgr");
-    StopArrival();  // arrival: the detector thread is joined before anything it uses goes
-    StopUpgrade();  // firmware upgrade: its threads end before the device goes
-    m_matchedDevice = MatchedDevice{};
+    StopAll();
     {
         std::lock_guard<std::mutex> guard(m_deviceLock);
         m_pDevice.reset();
@@ -42,7 +46,12 @@ bool CDeviceMgr::InitDevice() {
     CScopeLog trace("CDeviceMgr::InitDevice");
     std::wstring folder = GetExeDir() + L"Log/";
     if (!IsPathExist(folder)) CreateDirTree(folder);
-    FindDevice();
+    // The search may wait seconds for a controller that does not answer: it runs on the detector
+    // thread, which announces what it finds as it announces an arrival.
+    m_pDetectorWnd->SetStartupTask([this] {
+        FindDevice();
+        LogPrintfA("%s", kStartupSearchEnded);
+    });
     LogPrintfA("call m_pDetectorWnd->Start(), launch thread...");
     const bool started = m_pDetectorWnd->Start();
     if (started) m_pDetectorWnd->WaitReady();
@@ -51,8 +60,19 @@ bool CDeviceMgr::InitDevice() {
 
 void CDeviceMgr::UninitDevice() {
     CScopeLog trace("CDeviceMgr::UninitDevice");
-    // The detector is joined, not let go: it may be building a device on this manager.
+    StopAll();
+}
+
+void CDeviceMgr::StopAll() {
+    if (m_bStopped.exchange(true)) return;
+    // Every wait of every thread is told first, so that none of them holds up the joins below: the
+    // detector may be building a device on this manager and a step may be reporting to the window.
+    m_bUpgradeStopping = true;
+    if (m_hUpgradeStop) SetEvent(m_hUpgradeStop);
+    SetEvent(m_hStopArrival);
+    m_usbMonitor.AbortCommands();
     StopArrival();
+    StopUpgrade();
     m_usbMonitor.StopMonitoring();
 }
 
@@ -72,10 +92,23 @@ int32_t CDeviceMgr::GetVexoDevType() {
 }
 
 // The manager names no device and holds no device information of its own; mark and version are the
-// texts of the last detection, also after the controller left.
+// texts of the last detection, also after the controller left. Each returned text stays as it is until
+// the same thread asks for it again.
 const wchar_t* CDeviceMgr::GetDeviceName() { return kEmptyText; }
-const wchar_t* CDeviceMgr::GetDeviceMark() { return m_szMark; }
-const wchar_t* CDeviceMgr::GetDeviceVersion() { return m_devVer; }
+const wchar_t* CDeviceMgr::GetDeviceMark() {
+    // A copy of the caller's thread: the next detection cannot rewrite what the caller reads.
+    thread_local std::wstring copy;
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    copy = m_mark;
+    return copy.c_str();
+}
+
+const wchar_t* CDeviceMgr::GetDeviceVersion() {
+    thread_local std::wstring copy;
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    copy = m_version;
+    return copy.c_str();
+}
 const wchar_t* CDeviceMgr::GetDeviceInfo() { return kEmptyText; }
 
 bool CDeviceMgr::SetDeviceInfo(uint32_t) { return false; }

@@ -2,6 +2,7 @@
 // The device library's single entry object: owns the USB layer and the current device object, and
 // forwards every IDevice operation to that object, answering itself when no controller is present.
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,11 +38,12 @@ public:
     CDeviceMgr(const CDeviceMgr&) = delete;
     CDeviceMgr& operator=(const CDeviceMgr&) = delete;
 
-    // Creates the log folder beside the program, runs the start-up search and starts the detector
-    // thread; true when the thread runs.
+    // Creates the log folder beside the program and starts the detector thread, which runs the start-up
+    // search before it handles any notification; true when the thread runs. Returns without waiting
+    // for the search.
     bool InitDevice();
-    // Joins the detector thread, ends the USB threads and closes the controller before the manager is
-    // deleted.
+    // Before the manager is deleted: stops the detector, the upgrade and the USB threads and closes the
+    // controller, without holding the calling (window) thread up for the reports under way.
     void UninitDevice();
 
     int32_t GetDevType() override;
@@ -117,7 +119,8 @@ public:
     void OnDeviceChangeHandler(UINT event, void* header) override;
     // Whether a notification's device name concerns a supported device (see DeviceArrival.cpp).
     bool IsMatchDevice(const wchar_t* deviceName);
-    MatchedDevice* GetMatchDevice() { return &m_matchedDevice; }
+    // The device of the last identification, copied under the device lock.
+    MatchedDevice GetMatchDevice() const;
     // The start-up search: the first supported device present, built and opened.
     bool FindDevice();
     // Builds (and for a controller opens) the device object of the record, and announces it.
@@ -134,6 +137,9 @@ public:
     UsbOpenResult GetLastOpenRefusal(uint32_t* vidPid = nullptr) const;
 
 private:
+    // Everything UninitDevice does; a second call returns at once.
+    void StopAll();
+    std::atomic<bool> m_bStopped{false};
     // Ends the arrival work for good: pauses return at once, the detector thread is joined.
     void StopArrival();
     // A pause of the detector's fixed length; false (at once) when the manager is stopping.
@@ -154,16 +160,23 @@ private:
     // free the object while a call runs on it.
     std::shared_ptr<IDevice> CurrentDevice() const;
 
-    MatchedDevice m_matchedDevice;
-    wchar_t m_szDevicePath[MAX_PATH] = {};
+    // What the detector thread learns of a device, read by the window's thread and the upgrade: all
+    // written and read under the device lock, and handed out as copies.
+    void SetMatchDevice(const MatchedDevice& device);
+    void SetIdentity(const std::wstring& mark, const std::wstring& version);
+    std::wstring DevicePath() const;
+    void SetDevicePath(const std::wstring& path);
+
     int32_t m_nVexoType = 0;
     HWND m_hWnd;
-    wchar_t m_szMark[30] = {};
-    wchar_t m_devVer[30] = {};
     CUsbMonitor m_usbMonitor;
     std::shared_ptr<CUsbCmdHelper> m_pCmdHelper;
     mutable std::mutex m_deviceLock;
     std::shared_ptr<IDevice> m_pDevice;
+    MatchedDevice m_matchedDevice;
+    std::wstring m_devicePath;
+    std::wstring m_mark; // the texts of the last detection, at most kIdentityLength characters
+    std::wstring m_version;
 
     // ---- firmware upgrade: the steps of the running upgrade and the threads that run them
     // (device/upgrade/DeviceMgrUpgrade.cpp). Declared last, so that they end before the device goes.
@@ -186,10 +199,13 @@ public:
     // For the removal handling: while a step waits for a device of a new identity, the window is not
     // told the device went.
     bool UpgradeWaitsForDevice() const { return m_nWaitUDiskStep.load() != -1; }
-    // Before the manager goes: no step or task starts any more and every upgrade wait ends.
+    // Before the manager goes: no step or task starts any more, every upgrade wait ends and the step
+    // threads and tasks are joined while what they send to this thread's window is run.
     void StopUpgrade();
 
 private:
+    // Waits for the tasks queued so far to end.
+    void DrainUpgradeTasks();
     void FotPreparationTask(int32_t nStepIndex);
     void UfwPreparationTask(int32_t nStepIndex);
     // Waits for the arrival handling to signal the device of the new identity; false on time-out.
@@ -208,13 +224,19 @@ private:
 
     mutable std::mutex m_upgradeLock;  // the step map, between step threads, tasks and the caller
     UpgradeStepList m_mapUpgradeSteps;
+    // The copies the steps point at, kept for the manager's life (a step thread of an earlier upgrade
+    // may still read its entry); a deque, so that adding never moves one.
+    std::deque<UpgradeFileInfo> m_upgradeEntries;
     std::atomic<int32_t> m_nCurStep{0};
     int32_t m_nStepCount = 0;
     int32_t m_nLaunchDevType = 0;
     int32_t m_nLaunchVexoType = 0;
     std::atomic<int32_t> m_nWaitUDiskStep{-1};
     std::atomic<bool> m_bUfwPending{false};
+    // The manager-wide stop: set first when the manager goes, before any step is cancelled.
     std::atomic<bool> m_bUpgradeStopping{false};
+    // Steps started and tasks queued, so that the stop sees whether a round let one through.
+    std::atomic<uint32_t> m_nUpgradeStarts{0};
     HANDLE m_hWaitUDisk = nullptr;
     HANDLE m_hUpgradeStop = nullptr;
     // Creates the two events before the threads that wait on them and closes them after those ended.

@@ -1,6 +1,6 @@
 #pragma once
-// One firmware file to write, built by the firmware pages and read by the device library for the whole
-// upgrade (the library keeps pointers into the caller's array).
+// One firmware file to write, built by the firmware pages; the device library copies the entries when
+// an upgrade starts, so the caller's array need not outlive the call.
 #include <cstddef>
 #include <cstdint>
 

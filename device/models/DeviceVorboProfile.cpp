@@ -65,8 +65,8 @@ bool CDeviceVorbo::SendProfileOnly(uint8_t kvzrVersion, const uint8_t* image, si
         SetLastError(ERROR_NOT_READY);
         return false;
     }
-    m_pCmdHelper->SendCmdOnlyNoWait(packet.data(), uint16_t(packet.size()));
-    return true;
+    // A write the transport cancelled did not reach the controller.
+    return m_pCmdHelper->SendCmdOnlyNoWait(packet.data(), uint16_t(packet.size()));
 }
 
 template <typename Parser> bool CDeviceVorbo::WriteMacro(uint8_t index, const gamepad_def_t& def, bool frames220) {
@@ -177,6 +177,6 @@ bool CDeviceVorbo::SetDefProfile_v35_SendOnly(uint8_t index, const gamepad_def_t
         SetLastError(ERROR_NOT_READY);
         return false;
     }
-    m_pCmdHelper->SendCmdOnlyNoWait(packet.data(), uint16_t(std::min<size_t>(packet.size(), UINT16_MAX)));
-    return true;
+    return m_pCmdHelper->SendCmdOnlyNoWait(packet.data(),
+                                           uint16_t(std::min<size_t>(packet.size(), UINT16_MAX)));
 }

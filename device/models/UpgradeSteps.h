@@ -7,8 +7,8 @@
 
 #include "UpgradeFileInfo.h"
 
-// One step per file type, in the order appended; the pointers point into the caller's array, which
-// must outlive the upgrade.
+// One step per file type, in the order appended; the pointers point into the caller's array, which the
+// launcher copies from in PrepareUpgradeSteps.
 using UpgradeStepList = std::vector<std::pair<int32_t, std::vector<UpgradeFileInfo*>>>;
 
 // The device objects' owner, which runs the upgrade steps.

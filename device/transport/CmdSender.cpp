@@ -22,7 +22,8 @@ CCmdPtr CCmdSender<T>::Send(uint8_t& errorCode, int32_t timeoutMs) {
     int32_t status = CMD_PENDING;
     if (m_cmd && m_pMonitor) {
         m_pMonitor->SendCmd(m_cmd);
-        if (WaitForSingleObject(m_cmd->GetEvent(), DWORD(m_nTimeout)) == WAIT_OBJECT_0) {
+        const HANDLE ends[2] = {m_cmd->GetEvent(), m_pMonitor->GetAbortEvent()};
+        if (WaitForMultipleObjects(2, ends, FALSE, DWORD(m_nTimeout)) == WAIT_OBJECT_0) {
             status = m_cmd->GetStatus();
         } else {
             // Cancelled, so that the send thread stops waiting for it.

@@ -25,7 +25,8 @@ public:
     CCmdSender& operator=(const CCmdSender&) = delete;
 
     // Hands the command to the send thread and waits up to the time-out for its completion; a command
-    // not completed in time is cancelled. Returns the command, for reading its reply.
+    // not completed in time, or when the monitor aborts its commands, is cancelled. Returns the command, for
+    // reading its reply.
     CCmdPtr Send(uint8_t& errorCode, int32_t timeoutMs);
     uint8_t ToErrorCode(int32_t status);
 

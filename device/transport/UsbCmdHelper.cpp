@@ -24,8 +24,11 @@ bool CUsbCmdHelper::Acceptable(const char* method, const uint8_t* bytes, uint16_
 bool CUsbCmdHelper::SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size) {
     CScopeLog trace("CUsbCmdHelper::SendCmdOnlyNoWait");
     if (!Acceptable("CUsbCmdHelper::SendCmdOnlyNoWait", bytes, size)) return false;
-    m_pMonitor->SendCmd(CCmdPtr(new CUsbCmd(bytes, size)));
-    return true;
+    if (m_pMonitor->SendCmd(CCmdPtr(new CUsbCmd(bytes, size)))) return true;
+    LogPrintfA("%s, cancelled: the controller's send thread does not run",
+               "CUsbCmdHelper::SendCmdOnlyNoWait");
+    SetLastError(ERROR_NOT_READY);
+    return false;
 }
 
 void CUsbCmdHelper::SendCmdOnly(const uint8_t* bytes, uint16_t size, uint8_t& errorCode) {

@@ -18,7 +18,8 @@ public:
     // Requests are 1 to 2048 bytes; others, and key counts outside 1 to 128, are refused with error
     // code 1 (ERROR_INVALID_PARAMETER) and nothing is queued.
 
-    // Queues a command that awaits no reply and returns at once; false when refused.
+    // Queues a command that awaits no reply and returns at once; false when refused, and false
+    // (ERROR_NOT_READY) when the queue cancelled it at once because no send thread runs.
     bool SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size);
     // Queues a command that awaits no reply and waits up to 5000 ms for it to be written.
     void SendCmdOnly(const uint8_t* bytes, uint16_t size, uint8_t& errorCode);

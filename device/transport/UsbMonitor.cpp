@@ -3,6 +3,7 @@
 
 #include "transport/UsbRecvThread.h"
 #include "transport/UsbSendThread.h"
+#include "transport/UsbTransfer.h"
 
 #include "Log.h"
 
@@ -15,7 +16,9 @@ constexpr DWORD kStartWaitMs = 10;
 
 }  // namespace
 
-CUsbMonitor::CUsbMonitor() : m_pCurCmd(new CNullCmd), m_hStopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+CUsbMonitor::CUsbMonitor()
+    : m_pCurCmd(new CNullCmd), m_hStopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_hAbortEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     CScopeLog trace("CUsbMonitor::CUsbMonitor");
     const int result = libusb_init(nullptr);
     m_bLibusbReady = result == 0;
@@ -27,12 +30,14 @@ CUsbMonitor::CUsbMonitor() : m_pCurCmd(new CNullCmd), m_hStopEvent(CreateEventW(
 CUsbMonitor::~CUsbMonitor() {
     // The threads use the handle, so they end before it is closed.
     SetEvent(m_hStopEvent);
+    if (m_bLibusbReady) WakeInterruptTransfers();
     if (CCmdPtr cmd = CurrentCmd(); !cmd->IsCompleted()) cmd->Complete(CMD_CANCELLED);
     m_pRecvThread.reset();
     m_pSendThread.reset();
     ClearDeviceState();
     if (m_bLibusbReady) libusb_exit(nullptr);
     CloseHandle(m_hStopEvent);
+    CloseHandle(m_hAbortEvent);
 }
 
 void CUsbMonitor::StartMonitoring() {
@@ -59,11 +64,20 @@ void CUsbMonitor::StartMonitoring() {
 void CUsbMonitor::StopMonitoring() {
     CScopeLog trace("CUsbMonitor::StopMonitoring");
     SetEvent(m_hStopEvent);
+    // The transfers under way see the stop now, not at their next look.
+    if (m_bLibusbReady) WakeInterruptTransfers();
     // No sender waits longer; a command already completed keeps its outcome.
     if (CCmdPtr cmd = CurrentCmd(); !cmd->IsCompleted()) cmd->Complete(CMD_CANCELLED);
-    m_pSendThread->Stop(INFINITE);
-    m_pRecvThread->Stop(INFINITE);
+    // A Stop pauses even for a thread that is not there: only running threads are stopped.
+    if (!m_pSendThread->WaitEnded(0)) m_pSendThread->Stop(INFINITE);
+    if (!m_pRecvThread->WaitEnded(0)) m_pRecvThread->Stop(INFINITE);
     ClearDeviceState();
+}
+
+void CUsbMonitor::AbortCommands() {
+    CScopeLog trace("CUsbMonitor::AbortCommands");
+    SetEvent(m_hAbortEvent);
+    if (CCmdPtr cmd = CurrentCmd(); !cmd->IsCompleted()) cmd->Complete(CMD_CANCELLED);
 }
 
 bool CUsbMonitor::RegisterRecvCallback(const std::wstring& name, RecvCallback callback) {
@@ -77,9 +91,12 @@ void CUsbMonitor::RemoveAllRecvCallback() {
     m_pRecvThread->RemoveAllSlots();
 }
 
-void CUsbMonitor::SendCmd(const CCmdPtr& cmd) {
+bool CUsbMonitor::SendCmd(const CCmdPtr& cmd) {
     CScopeLog trace("CUsbMonitor::SendCmd");
-    if (cmd && !m_pSendThread->PushCmd(cmd)) cmd->Complete(CMD_CANCELLED);
+    if (!cmd) return false;
+    if (m_pSendThread->PushCmd(cmd)) return true;
+    cmd->Complete(CMD_CANCELLED);
+    return false;
 }
 
 CCmdPtr CUsbMonitor::CurrentCmd() const {

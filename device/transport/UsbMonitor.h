@@ -65,12 +65,19 @@ public:
     // closes the device.
     void StopMonitoring();
 
+    // For good, before the monitor's owner goes: every sender waiting for a command returns at once
+    // (cancelled), and so does every later one.
+    void AbortCommands();
+    // Set once AbortCommands was called.
+    HANDLE GetAbortEvent() const { return m_hAbortEvent; }
+
     // False (keeping the first) when the name is registered already.
     bool RegisterRecvCallback(const std::wstring& name, RecvCallback callback);
     void RemoveAllRecvCallback();
 
-    // Hands a command to the send thread; without a running send thread it is cancelled at once.
-    void SendCmd(const CCmdPtr& cmd);
+    // Hands a command to the send thread; without a running send thread it is cancelled at once, and
+    // false is returned.
+    bool SendCmd(const CCmdPtr& cmd);
 
 private:
     friend class CUsbSendThread;
@@ -96,6 +103,7 @@ private:
     std::atomic<bool> m_bOpen{false};
     CCmdPtr m_pCurCmd;
     HANDLE m_hStopEvent;
+    HANDLE m_hAbortEvent;
     std::shared_ptr<CUsbSendThread> m_pSendThread;
     std::shared_ptr<CUsbRecvThread> m_pRecvThread;
 

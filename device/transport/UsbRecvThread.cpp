@@ -4,6 +4,7 @@
 #include "protocol/Packet.h"
 #include "protocol/PacketFormat.h"
 #include "protocol/Utils.h"
+#include "transport/UsbTransfer.h"
 
 #include "Log.h"
 
@@ -38,7 +39,9 @@ CUsbRecvThread::CUsbRecvThread(CUsbMonitor& monitor) : m_monitor(monitor) {
                monitor.m_nBulkSize);
 }
 
-CUsbRecvThread::~CUsbRecvThread() { Stop(INFINITE); }
+CUsbRecvThread::~CUsbRecvThread() {
+    if (m_hThread) Stop(INFINITE);
+}
 
 bool CUsbRecvThread::WaitEnded(DWORD milliseconds) {
     return !m_hThread || WaitForSingleObject(m_hThread, milliseconds) == WAIT_OBJECT_0;
@@ -68,8 +71,10 @@ void CUsbRecvThread::ReadFromUsb() {
     const int endpoint = m_monitor.m_nEndpointIn;
     int transferred = 0;
     LogPrintfA("call libusb_interrupt_transfer Before, m_nBulkSize(%d), m_nEndpointIn(%d)", bulkSize, endpoint);
-    const int result = libusb_interrupt_transfer(m_monitor.m_hDevice, uint8_t(endpoint), buffer,
-                                                 std::min(bulkSize, kBufferSize), &transferred, kTransferTimeoutMs);
+    // A stop cancels the read at once rather than waiting for its time-out.
+    const int result = CancellableInterruptTransfer(m_monitor.m_hDevice, uint8_t(endpoint), buffer,
+                                                    std::min(bulkSize, kBufferSize), &transferred,
+                                                    kTransferTimeoutMs, [this] { return Stopping(); });
     LogPrintfA("call libusb_interrupt_transfer After, iReturn(%d), retSize(%d), m_nEndpointIn(%d)", result,
                transferred, endpoint);
     if (bulkSize > 0 && transferred >= bulkSize) {
@@ -82,7 +87,8 @@ void CUsbRecvThread::ReadFromUsb() {
         CCmdPtr cmd = m_monitor.CurrentCmd();
         if (cmd && !cmd->IsCompleted()) cmd->Complete(CMD_FAILED);
     }
-    if (result < 0 && result != LIBUSB_ERROR_TIMEOUT) WaitForSingleObject(m_monitor.m_hStopEvent, kFailedReadPauseMs);
+    if (result < 0 && result != LIBUSB_ERROR_TIMEOUT && result != LIBUSB_ERROR_INTERRUPTED)
+        WaitForSingleObject(m_monitor.m_hStopEvent, kFailedReadPauseMs);
 }
 
 void CUsbRecvThread::OnRecvData(const uint8_t* data, int32_t size) {

@@ -6,6 +6,7 @@
 #include "protocol/PacketFormat.h"
 #include "protocol/SendPacket.h"
 #include "protocol/Utils.h"
+#include "transport/UsbTransfer.h"
 
 #include "Log.h"
 
@@ -35,7 +36,9 @@ CUsbSendThread::CUsbSendThread(CUsbMonitor& monitor) : m_monitor(monitor) {
                monitor.m_nBulkSize);
 }
 
-CUsbSendThread::~CUsbSendThread() { Stop(INFINITE); }
+CUsbSendThread::~CUsbSendThread() {
+    if (m_hThread) Stop(INFINITE);
+}
 
 bool CUsbSendThread::Launch() {
     m_cmdQ.Open();
@@ -104,8 +107,9 @@ int CUsbSendThread::Transfer(uint8_t* report) {
     const int endpoint = m_monitor.m_nEndpointOut;
     int transferred = 0;
     LogPrintfA("call libusb_interrupt_transfer Before, m_nBulkSize(%d), m_nEndpointOut(%d)", bulkSize, endpoint);
-    const int result = libusb_interrupt_transfer(m_monitor.m_hDevice, uint8_t(endpoint), report, bulkSize,
-                                                 &transferred, kTransferTimeoutMs);
+    const int result =
+        CancellableInterruptTransfer(m_monitor.m_hDevice, uint8_t(endpoint), report, bulkSize, &transferred,
+                                     kTransferTimeoutMs, [this] { return Stopping(); });
     LogPrintfA("call libusb_interrupt_transfer After, iReturn(%d), retSize(%d), m_nEndpointOut(%d)", result,
                transferred, endpoint);
     return transferred > 0 ? transferred : 0;

@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
+#include "models/SentMessageWait.h"
 
 namespace {
 
@@ -31,10 +32,27 @@ void CDeviceMgr::StopUpgrade() {
     CScopeLog trace("CDeviceMgr::StopUpgrade");
     m_bUpgradeStopping = true;
     if (m_hUpgradeStop) SetEvent(m_hUpgradeStop);
-    m_upgradeUFW.Cancel();
-    m_upgradeFOT.Cancel();
-    m_upgradeNearLink.Cancel();
-    m_upgradeMCU.Cancel();
+    // A step or task that read the flag just before it was set may still start a step or queue a task:
+    // the round is repeated until one saw nothing start.
+    for (;;) {
+        const uint32_t starts = m_nUpgradeStarts.load();
+        DrainUpgradeTasks();
+        m_upgradeUFW.Cancel();
+        m_upgradeFOT.Cancel();
+        m_upgradeNearLink.Cancel();
+        m_upgradeMCU.Cancel();
+        if (m_nUpgradeStarts.load() == starts) break;
+    }
+}
+
+void CDeviceMgr::DrainUpgradeTasks() {
+    // The tasks run in order: once this one ran, those before it ended. They may be sending to the
+    // window of this thread meanwhile.
+    HANDLE drained = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!drained) return;
+    m_upgradeDelegate.commit([drained] { SetEvent(drained); });
+    WaitHandlingSentMessages(drained);
+    CloseHandle(drained);
 }
 
 bool CDeviceMgr::IsDevicePresent() { return CurrentDevice() != nullptr; }
@@ -61,7 +79,12 @@ void CDeviceMgr::PrepareUpgradeSteps(const UpgradeStepList& steps) {
     CScopeLog trace("CDeviceMgr::PrepareUpgradeSteps");
     {
         std::lock_guard<std::mutex> guard(m_upgradeLock);
+        // The caller's array may go as soon as the upgrade has started: the steps point at copies.
         m_mapUpgradeSteps = steps;
+        for (auto& [type, entries] : m_mapUpgradeSteps) {
+            for (UpgradeFileInfo*& entry : entries)
+                if (entry) entry = &m_upgradeEntries.emplace_back(*entry);
+        }
         m_nStepCount = int32_t(m_mapUpgradeSteps.size());
     }
     LogPrintfA("m_mapUpgradeSteps.size(%d)", m_nStepCount);
@@ -99,6 +122,7 @@ bool CDeviceMgr::StartNearLinkStep() {
 
 bool CDeviceMgr::StartStep(CUpgradeThread& step, UpgradeFileInfo* entry) {
     if (m_bUpgradeStopping) return false;
+    ++m_nUpgradeStarts;
     if (step.Upgrade(CurrentDevice(), entry)) return true;
     SendUpgradeFail("CDeviceMgr::StartStep", __LINE__);
     return false;

@@ -50,7 +50,10 @@ bool CDeviceMgr::ReadyForFot_UDisk_Delegate(int32_t nStepIndex) {
         return true;
     }
     LogPrintfA("call m_upgradeDelegate ThreadDelegate.commit(func 4...");
-    if (!m_bUpgradeStopping) m_upgradeDelegate.commit([this, nStepIndex] { FotPreparationTask(nStepIndex); });
+    if (!m_bUpgradeStopping) {
+        ++m_nUpgradeStarts;
+        m_upgradeDelegate.commit([this, nStepIndex] { FotPreparationTask(nStepIndex); });
+    }
     LogPrintfA("Exit 2");
     return true;
 }
@@ -77,7 +80,7 @@ void CDeviceMgr::FotPreparationTask(int32_t nStepIndex) {
         return;
     }
     ScanSysDeviceMgr();
-    if (!WaitForUpgradeDisk() || m_matchedDevice.m_nType == -1) {
+    if (!WaitForUpgradeDisk() || GetMatchDevice().m_nType == -1) {
         LogPrintfW(L"切换U盘模式失败,无法识别设备!\n");
         SendUpgradeFail(kWhere, __LINE__);
         LogPrintfA("Exit 2");
@@ -100,7 +103,10 @@ bool CDeviceMgr::ReadyForUfw_UDisk_Delegate(int32_t nStepIndex) {
     CScopeLog trace("CDeviceMgr::ReadyForUfw_UDisk_Delegate");
     LogPrintfA("nStepIndex(%d)", nStepIndex);
     LogPrintfA("call m_upgradeDelegate ThreadDelegate.commit(func 5...");
-    if (!m_bUpgradeStopping) m_upgradeDelegate.commit([this, nStepIndex] { UfwPreparationTask(nStepIndex); });
+    if (!m_bUpgradeStopping) {
+        ++m_nUpgradeStarts;
+        m_upgradeDelegate.commit([this, nStepIndex] { UfwPreparationTask(nStepIndex); });
+    }
     return true;
 }
 
@@ -130,7 +136,7 @@ void CDeviceMgr::UfwPreparationTask(int32_t nStepIndex) {
         }
         ScanSysDeviceMgr();
         // The arrival handling identified the device of the new identity before it signalled.
-        type = WaitForUpgradeDisk() ? m_matchedDevice.m_nType : -1;
+        type = WaitForUpgradeDisk() ? GetMatchDevice().m_nType : -1;
         if (type == -1) {
             LogPrintfW(L"切换U盘模式失败,无法识别设备!\n");
             SendUpgradeFail(kWhere, __LINE__);

@@ -24,7 +24,7 @@ template <typename F> bool Bind(HMODULE module, F& function, const char* name) {
 CUpgradeFOT::CUpgradeFOT(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {}
 
 CUpgradeFOT::~CUpgradeFOT() {
-    Stop(INFINITE);
+    Join();
     FreeUpgradeDLL();
 }
 
@@ -124,7 +124,8 @@ void CUpgradeFOT::LoopProcess() {
         const BYTE command[10] = {0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         BYTE block[kBlock] = {};
         size_t written = 0;
-        while (written < size) {
+        // A close of the program ends the write between blocks, as a refused write would.
+        while (written < size && !m_bExit) {
             SendProgress(percent(written));
             const size_t length = std::min(kBlock, size - written);
             std::memcpy(block, data.data() + written, length);

@@ -6,7 +6,9 @@
 
 CUpgradeMCU::CUpgradeMCU(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {}
 
-CUpgradeMCU::~CUpgradeMCU() { Stop(INFINITE); }
+CUpgradeMCU::~CUpgradeMCU() {
+    Join();
+}
 
 uint16_t CUpgradeMCU::Checksum(const uint8_t* data, size_t size) {
     LogPrintfA("%s: pData(0x%08X), size(%d)", "CUpgradeMCU::Checksum", data, int(size));

@@ -12,7 +12,9 @@ const char kWhere[] = "CUpgradeNearLink::LoopProcess";
 
 CUpgradeNearLink::CUpgradeNearLink(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {}
 
-CUpgradeNearLink::~CUpgradeNearLink() { Stop(INFINITE); }
+CUpgradeNearLink::~CUpgradeNearLink() {
+    Join();
+}
 
 std::wstring CUpgradeNearLink::BurnToolPath() { return GetExeDir() + L"BurnTool/BurnTool"; }
 

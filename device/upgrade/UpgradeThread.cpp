@@ -5,11 +5,22 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
+#include "models/SentMessageWait.h"
 #include "upgrade/UpgradeErrors.h"
 
 CUpgradeThread::CUpgradeThread(HWND hWnd, IUpgradeStepOwner* owner) : m_hWnd(hWnd), m_pMgr(owner) {}
 
-CUpgradeThread::~CUpgradeThread() { Stop(INFINITE); }
+CUpgradeThread::~CUpgradeThread() {
+    Join();
+}
+
+void CUpgradeThread::Cancel() {
+    m_bCancelled = true;
+    m_bExit = true;
+    // A report already under way may be waiting for this very thread: Stop alone would wait for ever.
+    if (m_dwThreadId != GetCurrentThreadId()) WaitHandlingSentMessages(m_hThread);
+    Join();
+}
 
 bool CUpgradeThread::Upgrade(std::shared_ptr<IDevice> pDev, UpgradeFileInfo* file) {
     CScopeLog trace("CUpgradeThread::Upgrade");
@@ -58,11 +69,12 @@ void CUpgradeThread::ReportFailure(const char* where, int line, uint32_t code) {
 // started yet still reports, as its preparation runs before the thread.
 void CUpgradeThread::ReportFailureText(const char* where, int line) {
     LogPrintfA("%s %d : SendMessage WM_UPGRADE_FAIL", where, line);
-    if (!m_bCancelled) SendMessageW(m_hWnd, WM_UPGRADE_FAIL, 0, reinterpret_cast<LPARAM>(m_strError.c_str()));
+    if (MayReport()) SendMessageW(m_hWnd, WM_UPGRADE_FAIL, 0, reinterpret_cast<LPARAM>(m_strError.c_str()));
 }
 
 void CUpgradeThread::SendProgress(int percent) {
-    if (!m_bCancelled) SendMessageW(m_hWnd, WM_UPGRADE_PROGRESS, WPARAM(percent), LPARAM(0x10000 + m_nStepIndex));
+    if (MayReport())
+        SendMessageW(m_hWnd, WM_UPGRADE_PROGRESS, WPARAM(percent), LPARAM(0x10000 + m_nStepIndex));
 }
 
 bool CUpgradeThread::Pause(DWORD milliseconds) {

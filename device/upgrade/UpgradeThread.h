@@ -24,10 +24,15 @@ public:
     // step) and file, and starts the thread; true when it runs, also when it was still running.
     virtual bool Upgrade(std::shared_ptr<IDevice> pDev, UpgradeFileInfo* file);
 
-    // Ends the step for good: the thread is joined and nothing more reaches the window.
-    void Cancel() {
-        m_bCancelled = true;
-        Stop(INFINITE);
+    // Ends the step for good: nothing more reaches the window, and the thread is joined. Called on the
+    // window's thread, the join runs what the step is sending to the window meanwhile.
+    void Cancel();
+    // The owner's stop flag, set before it cancels any step: once it is set no step reports anything.
+    void SetStopFlag(const std::atomic<bool>* stopping) { m_pStopping = stopping; }
+
+    // Joins a thread of an earlier run; without one it returns at once (Stop always pauses).
+    void Join() {
+        if (m_hThread) Stop(INFINITE);
     }
 
     int32_t StepIndex() const { return m_nStepIndex; }
@@ -47,6 +52,8 @@ protected:
     // Sends WM_UPGRADE_FAIL with m_strError as it stands.
     void ReportFailureText(const char* where, int line);
     void SendProgress(int percent);
+    // Whether the step may still report to the window.
+    bool MayReport() const { return !m_bCancelled && !(m_pStopping && m_pStopping->load()); }
     // Sleeps, waking early when the thread is asked to end; false then.
     bool Pause(DWORD milliseconds);
     // The whole upgrade file; false with the code to report when it cannot be opened or read whole.
@@ -62,4 +69,5 @@ protected:
     int32_t m_nStepIndex = -1;
     std::wstring m_strError;
     std::atomic<bool> m_bCancelled{false};
+    const std::atomic<bool>* m_pStopping = nullptr;
 };

@@ -9,24 +9,21 @@
 
 namespace {
 
-// The vendor library calls the progress callback without a context: the step and window it reports to
-// are kept library-wide.
-std::atomic<uint16_t> g_ufwStepIndex{0};
-std::atomic<HWND> g_ufwWindow{nullptr};
+// The vendor library calls the progress callback without a context: the step whose write runs is kept
+// library-wide, and reports through its own checks.
+std::atomic<CUpgradeUFW*> g_ufwStep{nullptr};
 
 } // namespace
 
-CUpgradeUFW::CUpgradeUFW(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {
-    g_ufwWindow = hWnd;
-}
+CUpgradeUFW::CUpgradeUFW(HWND hWnd, IUpgradeStepOwner* owner) : CUpgradeThread(hWnd, owner) {}
 
 CUpgradeUFW::~CUpgradeUFW() {
-    Stop(INFINITE);
+    Join();
     FreeUpgradeDLL();
 }
 
 void CUpgradeUFW::OnProgress(int32_t percent) {
-    SendMessageW(g_ufwWindow.load(), WM_UPGRADE_PROGRESS, WPARAM(percent), LPARAM(0x10000 + g_ufwStepIndex.load()));
+    if (CUpgradeUFW* step = g_ufwStep.load()) step->SendProgress(percent);
 }
 
 bool CUpgradeUFW::LoadUpgradeDLL(const wchar_t* lpDllName) {
@@ -120,7 +117,6 @@ bool CUpgradeUFW::PrepareForUpgrade(int32_t nStepIndex, const wchar_t* lpDllName
     }
     LogPrintfA("m_nDisk(%d - %c)", int(m_nDisk), char(m_nDisk));
     m_nStepIndex = nStepIndex;
-    g_ufwStepIndex = uint16_t(nStepIndex);
     return true;
 }
 
@@ -134,7 +130,9 @@ void CUpgradeUFW::LoopProcess() {
         ReportFailure(kWhere, __LINE__, UPGRADE_ERR_LOAD_LIBRARY);
         return;
     }
+    g_ufwStep = this;
     const int32_t result = m_library.upgradeDevice(char(m_nDisk), 0, 1, &CUpgradeUFW::OnProgress);
+    g_ufwStep = nullptr;
     LogPrintfA("call JL_upgradeDevice After...return i32Ret(%d)", int(result));
     FreeUpgradeDLL();
     if (result == 0) {

@@ -8,7 +8,6 @@ class CUpgradeUFW : public CUpgradeThread {
 public:
     static constexpr uint8_t kNoDisk = 255;
 
-    // Also makes `hWnd` the window of the vendor library's progress callback, which has no context.
     CUpgradeUFW(HWND hWnd, IUpgradeStepOwner* owner);
     ~CUpgradeUFW() override;
 

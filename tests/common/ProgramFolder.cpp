@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -49,6 +50,18 @@ std::vector<std::filesystem::path> ThreadLogFiles(DWORD tid) {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+size_t CountInLogs(const std::string& text) {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(g_program / "Log", ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++n;
+    }
+    return n;
 }
 
 std::string ReadThreadLog(DWORD tid) {

@@ -19,6 +19,8 @@ std::vector<std::filesystem::path> ThreadLogFiles(DWORD tid);
 std::string ReadThreadLog(DWORD tid);
 // The lines (split at CRLF) with their time stamps checked and removed.
 std::vector<std::string> ThreadLogLines(DWORD tid);
+// How often the log files of every thread hold the text.
+size_t CountInLogs(const std::string& text);
 
 // Runs body on a new thread (so on a thread that never logged) and returns that thread's id.
 template <typename F> DWORD RunOnFreshThread(F body) {

@@ -1,5 +1,7 @@
 // Log files and the scope tracer: file names, line format, and the trace depth of each thread.
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
@@ -157,6 +159,65 @@ TEST(LogFile, TwoThreadsWritingAtOnceGetTwoFilesDifferingOnlyInTheThreadId) {
     ASSERT_FALSE(second.empty());
     std::string a0 = first.back().filename().string(), b0 = second.back().filename().string();
     EXPECT_EQ(a0.substr(0, a0.rfind('.', a0.size() - 6)), b0.substr(0, b0.rfind('.', b0.size() - 6)));
+}
+
+// The local "YYYY-MM-DD HH:MM:SS" of a second, as the lines and (to the hour) the file names give it.
+std::string LocalText(time_t second, const char* format) {
+    struct tm local {};
+    localtime_r(&second, &local);
+    char text[64];
+    return std::string(text, strftime(text, sizeof text, format, &local));
+}
+
+TEST(LogFile, EachLineCarriesTheTimeOfItsOwnSecondAndItsFileTheHourOfIt) {
+    // Lines in two different seconds: a stamp kept from an earlier line would show the old second.
+    struct Written {
+        time_t before, after;
+    };
+    std::vector<Written> written;
+    DWORD tid = RunOnFreshThread([&] {
+        for (int i = 0; i < 2; ++i) {
+            const time_t before = time(nullptr);
+            LogPrintfA("line %d", i);
+            written.push_back({before, time(nullptr)});
+            // The next line goes into a later second (waiting on the clock, not for a fixed time).
+            while (time(nullptr) == written.back().after) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::string log = ReadThreadLog(tid);
+    std::regex line(R"((\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}):(\d{3}) - line (\d)\r\n)");
+    std::vector<std::string> stamps;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) stamps.push_back((*it)[1]);
+    ASSERT_EQ(stamps.size(), 2u) << log;
+    for (size_t i = 0; i < 2; ++i) {
+        const Written& w = written[i];
+        EXPECT_TRUE(stamps[i] == LocalText(w.before, "%F %T") || stamps[i] == LocalText(w.after, "%F %T"))
+            << "line " << i << " stamped " << stamps[i] << ", written at " << LocalText(w.before, "%F %T");
+    }
+    EXPECT_NE(stamps[0], stamps[1]);
+    // Every file of the thread is named for an hour one of its lines was written in.
+    for (const auto& file : ThreadLogFiles(tid)) {
+        const std::string name = file.filename().string();
+        bool matches = false;
+        for (const Written& w : written)
+            for (time_t t : {w.before, w.after})
+                matches = matches || name.find("." + LocalText(t, "%Y-%m-%d_%H") + ".") != std::string::npos;
+        EXPECT_TRUE(matches) << name;
+    }
+}
+
+struct LogsWhenDestroyed {
+    ~LogsWhenDestroyed() { LogPrintfA("thread-local teardown"); }
+};
+
+TEST(LogFile, LinesWrittenWhileAThreadsLocalObjectsAreDestroyedAreKept) {
+    // Made before the thread's first line, so destroyed after whatever the log keeps per thread.
+    DWORD tid = RunOnFreshThread([] {
+        static thread_local LogsWhenDestroyed late;
+        (void)&late;
+        LogPrintfA("first");
+    });
+    EXPECT_EQ(ThreadLogLines(tid), (Lines{"first", "thread-local teardown"}));
 }
 
 TEST(LogPaths, DescribeTheExecutable) {

@@ -2,10 +2,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "Md5.h"
+#include <openssl/evp.h>
 #include "TempDir.h"
 
 namespace {
@@ -76,6 +78,46 @@ TEST(Md5, FileDigestCoversEveryBlockOfTheFile) {
     EXPECT_EQ(GetFileMD5((folder / "million.bin").wstring()), "7707d6ae4e027c70eea2a935c2296f21");
     EXPECT_EQ(GetFileMD5((folder / "empty.bin").wstring()), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(GetFileMD5((folder / "missing.bin").wstring()), "");
+}
+
+// An independent implementation as the reference for messages the RFC's suite does not cover.
+std::string ReferenceMd5(const BYTE* data, size_t size) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += "0123456789abcdef"[digest[i] >> 4];
+        hex += "0123456789abcdef"[digest[i] & 15];
+    }
+    return hex;
+}
+
+TEST(Md5, EveryStepOfTheTransformMatchesAnIndependentDigest) {
+    // Random bytes set every bit of every message word, so a wrong word, shift, constant or round
+    // function in any of the 64 steps changes the digest; the lengths cross one, two and many blocks.
+    std::mt19937 random(1321);
+    std::vector<BYTE> data(4096 + 8);
+    for (auto& b : data) b = BYTE(random());
+    for (size_t size : {size_t(0), size_t(1), size_t(55), size_t(56), size_t(64), size_t(119), size_t(120),
+                        size_t(128), size_t(1000), size_t(4096)}) {
+        for (size_t offset : {size_t(0), size_t(1), size_t(3)}) { // the input need not be word-aligned
+            CMD5 md5;
+            md5.Update(data.data() + offset, static_cast<uint32_t>(size));
+            EXPECT_EQ(md5.ToString(), ReferenceMd5(data.data() + offset, size))
+                << size << " bytes at offset " << offset;
+        }
+    }
+}
+
+TEST(Md5, FileDigestOfAFileLargerThanOneReadMatchesAnIndependentDigest) {
+    std::mt19937 random(7);
+    std::string content(3 * 65536 + 4321, '\0');
+    for (auto& c : content) c = char(random());
+    testing_support::TempDir folder;
+    folder.Write("random.bin", content);
+    EXPECT_EQ(GetFileMD5((folder / "random.bin").wstring()),
+              ReferenceMd5(reinterpret_cast<const BYTE*>(content.data()), content.size()));
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 // the program folder, where the device library loads them from.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,9 +43,33 @@ protected:
     void TearDown() override { DestroyManager(); }
 
     void CreateManager() {
+        m_searchEndsBefore = SearchEnds();
         m_manager = m_library.Create(m_window);
         ASSERT_NE(m_manager, nullptr);
     }
+    // Waits until the start-up search of the manager made last is over, pumping this thread (the
+    // search's announcements wait for it) unless told not to; the id of the detector thread that ran
+    // it, 0 when it did not end in time.
+    DWORD WaitForStartupSearch(bool pump = true, int ms = 30000) {
+        DWORD detector = 0;
+        auto ended = [&] {
+            for (const auto& [tid, count] : SearchEnds()) {
+                auto before = m_searchEndsBefore.find(tid);
+                if (count > (before == m_searchEndsBefore.end() ? 0 : before->second)) detector = tid;
+            }
+            return detector != 0;
+        };
+        if (pump) {
+            testwin::PumpUntil(ended, ms);
+            return detector;
+        }
+        for (int waited = 0; !ended() && waited < ms; waited += 10)
+            Sleep(10);
+        return detector;
+    }
+    static size_t CountInLogs(const std::string& text) { return common_test::CountInLogs(text); }
+    // The line the detector thread logs when the start-up search is over.
+    static constexpr const char* kSearchEnded = "start-up search ended";
     void DestroyManager() {
         if (m_manager) m_library.Destroy(m_manager);
         m_manager = nullptr;
@@ -83,6 +110,37 @@ protected:
         if (!std::filesystem::exists(std::filesystem::symlink_status(link))) std::filesystem::create_symlink(source, link);
     }
 
+    // Every log file of the program folder by the id of the thread that wrote it (one thread may have
+    // several: one per hour), its bytes joined.
+    static std::map<DWORD, std::string> Logs() {
+        std::map<DWORD, std::string> logs;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(common_test::ProgramFolder() / "Log", ec)) {
+            // "<name>.<hour>.<pid>.<tid>.data"
+            const std::string name = entry.path().stem().string();
+            const size_t dot = name.rfind('.');
+            if (dot == std::string::npos) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            logs[DWORD(std::strtoul(name.c_str() + dot + 1, nullptr, 10))] +=
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return logs;
+    }
+    static size_t CountIn(const std::string& log, const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++n;
+        return n;
+    }
+    static std::map<DWORD, size_t> SearchEnds() {
+        std::map<DWORD, size_t> ends;
+        for (const auto& [tid, log] : Logs())
+            if (size_t n = CountIn(log, kSearchEnded)) ends[tid] = n;
+        return ends;
+    }
+
+    std::map<DWORD, size_t> m_searchEndsBefore;
     device_test::TarnoxLibrary m_library;
     std::mutex m_lock;
     std::vector<Announcement> m_announcements;

@@ -101,6 +101,28 @@ TEST_F(ControllerArrival, ControllerBackAfterRemovalIsAnnouncedAgain) {
     EXPECT_EQ(m_manager->GetVexoDevType(), VEXO_TORVY2);
 }
 
+// The texts handed to the window are its own: the next controller's detection, on the detector thread,
+// does not rewrite what the window still reads.
+TEST_F(ControllerArrival, TheIdentityTextsHandedOutStayWhenTheNextControllerArrives) {
+    CreateManager();
+    const wchar_t* mark = nullptr;
+    const wchar_t* version = nullptr;
+    {
+        SimController first(m_testbed, Model(0x413D, 0x2104)); // "VQ-KQ7L", version 010203
+        ASSERT_TRUE(WaitForAnnouncements(1));
+        mark = m_manager->GetDeviceMark();
+        version = m_manager->GetDeviceVersion();
+        first.Unplug();
+        ASSERT_TRUE(WaitForAnnouncements(2));
+    }
+    SimController second(m_testbed, Model(0x413D, 0x2114)); // "VQ-WQZ8", version 21
+    ASSERT_TRUE(WaitForAnnouncements(3));
+    EXPECT_EQ(std::wstring(mark), L"VQ-KQ7L");
+    EXPECT_EQ(std::wstring(version), L"010203");
+    EXPECT_EQ(std::wstring(m_manager->GetDeviceMark()), L"VQ-WQZ8");
+    EXPECT_EQ(std::wstring(m_manager->GetDeviceVersion()), L"21");
+}
+
 TEST_F(ControllerArrival, ASecondControllerIsIgnoredWhileTheFirstIsConnected) {
     CreateManager();
     SimController first(m_testbed, Model(0x413D, 0x2114));
@@ -118,10 +140,10 @@ TEST_F(ControllerArrival, ASecondControllerIsIgnoredWhileTheFirstIsConnected) {
     EXPECT_EQ(Announcements()[1].message, UINT(WM_PULLDEVICE));
 }
 
-TEST_F(ControllerArrival, StartupSearchAnnouncesAPresentControllerDuringCreation) {
+TEST_F(ControllerArrival, StartupSearchAnnouncesAPresentControllerFromTheDetectorThread) {
     SimController controller(m_testbed, Model(0x054C, 0x05C4)); // "VQ-AMBREL"
     CreateManager();
-    // The start-up search runs on this thread, so its send was a direct call.
+    ASSERT_NE(WaitForStartupSearch(), 0u);
     ASSERT_EQ(Announcements().size(), 1u);
     EXPECT_EQ(Announcements()[0].wParam, WPARAM(VEXO_AMBRIEL2_SE));
     EXPECT_EQ(m_manager->GetVexoDevType(), VEXO_AMBRIEL2_SE);
@@ -135,7 +157,7 @@ TEST_F(ControllerArrival, StartupSearchLooksOnlyAtTheFirstDevicePresent) {
     SimController first(m_testbed, listedOnly);
     ASSERT_EQ(FirstListedProduct(), 0x2106);
     CreateManager();
-    PumpFor(500);
+    ASSERT_NE(WaitForStartupSearch(), 0u);
     EXPECT_TRUE(Announcements().empty());
     EXPECT_EQ(m_manager->GetDevType(), -1);
 }
@@ -162,6 +184,7 @@ TEST_F(ControllerArrival, MarkGivesTheModelOfTheEditionOnly) {
         model.mark = c.mark;
         SimController controller(m_testbed, model);
         CreateManager();
+        ASSERT_NE(WaitForStartupSearch(), 0u);
         EXPECT_EQ(CountOf(WM_PLUGDEVICE), c.model ? 1u : 0u);
         EXPECT_EQ(m_manager->GetVexoDevType(), c.model);
         // The mark read is kept also when it names no model.
@@ -180,12 +203,14 @@ TEST_F(ControllerArrival, RefusedOpenIsLoggedWithItsFixAndKept) {
     SimController controller(m_testbed, Model(0x413D, 0x2114));
     const std::string node = m_testbed.RootDir() + controller.DeviceNode();
     ASSERT_EQ(chmod(node.c_str(), 0), 0);
-    DWORD creator = 0;
+    // The detector thread, started by the unprivileged one, runs the search without the privilege too.
+    DWORD detector = 0;
     RunUnprivileged([&] {
-        creator = GetCurrentThreadId();
         CreateManager();
+        detector = WaitForStartupSearch(false);
     });
     ASSERT_EQ(chmod(node.c_str(), 0644), 0);
+    ASSERT_NE(detector, 0u);
     EXPECT_TRUE(Announcements().empty());
 
     std::wstring path;
@@ -200,12 +225,28 @@ TEST_F(ControllerArrival, RefusedOpenIsLoggedWithItsFixAndKept) {
     EXPECT_EQ(vidPid, 0x2114413Du);
     FreeLibrary(tarnox);
 
-    const std::string log = common_test::ReadThreadLog(creator);
+    const std::string log = common_test::ReadThreadLog(detector);
     const size_t line = log.find("Device 413D:2114 cannot be opened: permission denied");
     ASSERT_NE(line, std::string::npos) << log;
     const std::string text = log.substr(line, log.find("\r\n", line) - line);
     EXPECT_NE(text.find("70-korvane-controllers.rules"), std::string::npos) << text;
     EXPECT_NE(text.find("udevadm trigger"), std::string::npos) << text;
+}
+
+// A controller on the bus that never answers the mode query keeps the start-up search busy for half a
+// minute: the creation returns before the search is over, and destroying the manager cuts it short
+// without a further query.
+TEST_F(ControllerArrival, CreationDoesNotWaitForTheStartupSearchOfASilentController) {
+    SimController controller(m_testbed, Model(0x413D, 0x2114));
+    controller.Script(kModeCommand, Reaction::Silence(), SimController::kAlways);
+    const size_t searches = CountInLogs(kSearchEnded);
+    CreateManager();
+    EXPECT_EQ(CountInLogs(kSearchEnded), searches) << "the search ran inside the creation";
+    ASSERT_TRUE(controller.WaitForCommands(1, 10s));
+    DestroyManager();
+    EXPECT_EQ(CountInLogs(kSearchEnded), searches + 1) << "the search is over once the manager went";
+    EXPECT_EQ(controller.ReceivedCommands().size(), 1u) << "a mode query after the stop";
+    EXPECT_TRUE(Announcements().empty());
 }
 
 // Shutting the manager down while the detector is identifying a controller: the controller never

@@ -72,10 +72,11 @@ TEST_F(UpgradeDiskArrival, StartupIdentificationFindsEachFamilyInItsPass) {
         SCOPED_TRACE(c.name);
         SetEdition(c.edition);
         SimUpgradeDisk disk(m_testbed, Disk(c.family, c.code));
-        DWORD creator = GetCurrentThreadId();
         CreateManager();
+        const DWORD detector = WaitForStartupSearch();
+        ASSERT_NE(detector, 0u);
         EXPECT_EQ(CountOf(WM_PLUGDEVICE), c.announced ? 1u : 0u);
-        EXPECT_EQ(LoggedType(creator), c.type);
+        EXPECT_EQ(LoggedType(detector), c.type);
         EXPECT_EQ(m_manager->GetDevType(), c.devType);
         EXPECT_EQ(m_manager->GetVexoDevType(), VEXO_DEVICE_UNK);
         DestroyManager();
@@ -98,11 +99,11 @@ TEST_F(UpgradeDiskArrival, UnidentifiedDisksGiveNoDevice) {
         SCOPED_TRACE(c.name);
         SetEdition(c.edition);
         SimUpgradeDisk disk(m_testbed, Disk(c.family, c.code));
-        DWORD creator = GetCurrentThreadId();
-        const int before = LoggedType(creator);
+        const size_t built = CountInLogs(" of type ");
         CreateManager();
+        ASSERT_NE(WaitForStartupSearch(), 0u);
         EXPECT_TRUE(Announcements().empty());
-        EXPECT_EQ(LoggedType(creator), before); // nothing was built
+        EXPECT_EQ(CountInLogs(" of type "), built); // nothing was built
         EXPECT_EQ(m_manager->GetDevType(), -1);
         DestroyManager();
     }
@@ -135,12 +136,13 @@ TEST_F(UpgradeDiskArrival, DiskWithoutAccessIsLoggedWithItsFixAndKept) {
     SimUpgradeDisk disk(m_testbed, Disk(1, "KQ7L"));
     const std::string node = m_testbed.RootDir() + disk.DiskNode();
     ASSERT_EQ(chmod(node.c_str(), 0), 0);
-    DWORD creator = 0;
+    DWORD detector = 0;
     RunUnprivileged([&] {
-        creator = GetCurrentThreadId();
         CreateManager();
+        detector = WaitForStartupSearch(false);
     });
     ASSERT_EQ(chmod(node.c_str(), 0644), 0);
+    ASSERT_NE(detector, 0u);
     EXPECT_TRUE(Announcements().empty());
     EXPECT_EQ(m_manager->GetDevType(), -1);
 
@@ -156,7 +158,7 @@ TEST_F(UpgradeDiskArrival, DiskWithoutAccessIsLoggedWithItsFixAndKept) {
     EXPECT_EQ(vidPid, 0x23424C4Au);
     FreeLibrary(tarnox);
 
-    const std::string log = common_test::ReadThreadLog(creator);
+    const std::string log = common_test::ReadThreadLog(detector);
     const size_t line = log.find("Device 4C4A:2342 cannot be opened: permission denied");
     ASSERT_NE(line, std::string::npos);
     const std::string text = log.substr(line, log.find("\r\n", line) - line);
@@ -173,8 +175,10 @@ TEST_F(UpgradeDiskArrival, MissingVendorLibraryReportsAnUpgradeFailure) {
         return std::nullopt;
     });
     SimUpgradeDisk disk(m_testbed, Disk(1, "KQ7L"));
+    const size_t searches = CountInLogs(kSearchEnded);
     IDevice* manager = m_library.Create(window);
     ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(testwin::PumpUntil([&] { return CountInLogs(kSearchEnded) > searches; }, 30000));
     EXPECT_EQ(failures, std::vector<std::wstring>{L"80000002"});
     EXPECT_EQ(manager->GetDevType(), -1);
     m_library.Destroy(manager);

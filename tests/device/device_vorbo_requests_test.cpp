@@ -252,6 +252,36 @@ TEST_F(VorboRequests, EveryOperationSendsItsExactBytes) {
     }
 }
 
+// A send-only write that the transport cancels at once (its send thread no longer runs) never reached
+// the controller: the caller hears of it.
+TEST_F(VorboRequests, SendOnlyWritesTheTransportCancelledReportFailure) {
+    const std::pair<const char*, std::function<bool(IDevice&)>> writes[] = {
+        {"SetBaseProfile_240_v34_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_240_v34_SendOnly(Image240v34()); }},
+        {"SetBaseProfile_240_v35_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_240_v35_SendOnly(Image240v35()); }},
+        {"SetBaseProfile_280_v36_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_280_v36_SendOnly(Image280()); }},
+        {"SetBaseProfile_484_v37_SendOnly",
+         [](IDevice& d) { return d.SetBaseProfile_484_v37_SendOnly(Image484()); }},
+        {"SetDefProfile_v35_SendOnly",
+         [](IDevice& d) { return d.SetDefProfile_v35_SendOnly(1, MacroV35()); }},
+    };
+    Attach();
+    for (const auto& [operation, write] : writes) {
+        SCOPED_TRACE(operation);
+        EXPECT_TRUE(write(*m_device)) << "a write the send thread takes";
+    }
+    ASSERT_TRUE(m_sim->WaitForCommands(std::size(writes), std::chrono::milliseconds(kPatienceMs)));
+    m_monitor->StopMonitoring();
+    for (const auto& [operation, write] : writes) {
+        SCOPED_TRACE(operation);
+        SetLastError(0);
+        EXPECT_FALSE(write(*m_device));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_READY));
+    }
+}
+
 TEST_F(VorboRequests, A484ByteProfileIsStoredBigEndianWithSizeAndCrcAndReadBackInHostOrder) {
     Attach();
     gamepad_set_484_v37_t written = Image484();

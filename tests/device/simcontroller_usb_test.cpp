@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -204,6 +206,93 @@ TEST_F(SimulatedController, UsbfsControlIoctlReadsTheReportDescriptor) {
     close(fd);
     ASSERT_GT(length, 0);
     EXPECT_EQ(Bytes(descriptor.begin(), descriptor.begin() + 3), (Bytes{0x06, 0xB1, 0xFF})) << "vendor usage page";
+}
+
+// A descriptor of the test's own, driven as a host's event loop drives it: transfers submitted, then
+// reaped without blocking until the device says nothing more has completed.
+class RawUsbfs {
+public:
+    explicit RawUsbfs(const std::string& node) : m_fd(open(node.c_str(), O_RDWR)) {}
+    ~RawUsbfs() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    bool Claim() {
+        usbdevfs_disconnect_claim claim{};
+        claim.interface = 0;
+        claim.flags = USBDEVFS_DISCONNECT_CLAIM_EXCEPT_DRIVER;
+        std::strcpy(claim.driver, "usbfs");
+        return m_fd >= 0 && ioctl(m_fd, USBDEVFS_DISCONNECT_CLAIM, &claim) == 0;
+    }
+    // Submits an interrupt transfer on the endpoint with the buffer; the URB stays the caller's.
+    bool Submit(usbdevfs_urb& urb, uint8_t endpoint, Bytes& buffer, uintptr_t tag) {
+        urb = usbdevfs_urb{};
+        urb.type = USBDEVFS_URB_TYPE_INTERRUPT;
+        urb.endpoint = endpoint;
+        urb.buffer = buffer.data();
+        urb.buffer_length = int(buffer.size());
+        urb.usercontext = reinterpret_cast<void*>(tag);
+        return ioctl(m_fd, USBDEVFS_SUBMITURB, &urb) == 0;
+    }
+    // The tag of the URB a non-blocking reap returned, or 0 with the error in `error`.
+    uintptr_t Reap(int& error) {
+        usbdevfs_urb* reaped = nullptr;
+        if (ioctl(m_fd, USBDEVFS_REAPURBNDELAY, &reaped) != 0) {
+            error = errno;
+            return 0;
+        }
+        error = 0;
+        return reinterpret_cast<uintptr_t>(reaped->usercontext);
+    }
+
+private:
+    int m_fd;
+};
+
+TEST_F(SimulatedController, NonBlockingReapsGiveEachCompletionOnceInOrderThenSayNothingIsLeft) {
+    Attach(Model(0x413D, 0x2114));
+    RawUsbfs host(m_sim->DeviceNode());
+    ASSERT_TRUE(host.Claim());
+    const uint8_t out = m_sim->Model().endpointOut, in = m_sim->Model().endpointIn;
+    Bytes command = {0xA5, 0x04, 0x0B, 0xB4}; // answered with the KVZR version
+    command.resize(kReport, 0);
+    Bytes first = command, second = command, reply1(kReport), reply2(kReport), unsolicited(kReport);
+    usbdevfs_urb urbs[5];
+    int error = 0;
+
+    // Two writes complete at once; each is reaped once, in order, and then there is nothing.
+    ASSERT_TRUE(host.Submit(urbs[0], out, first, 1));
+    ASSERT_TRUE(host.Submit(urbs[1], out, second, 2));
+    EXPECT_EQ(host.Reap(error), 1u);
+    EXPECT_EQ(host.Reap(error), 2u) << "a completion waiting behind the one just reaped comes next";
+    EXPECT_EQ(host.Reap(error), 0u);
+    EXPECT_EQ(error, EAGAIN);
+
+    // The replies wait in the device for reads; each read completes with one of them.
+    ASSERT_TRUE(host.Submit(urbs[2], in, reply1, 3));
+    EXPECT_EQ(host.Reap(error), 3u);
+    EXPECT_EQ(host.Reap(error), 0u);
+    EXPECT_EQ(error, EAGAIN);
+    ASSERT_TRUE(host.Submit(urbs[3], in, reply2, 4));
+    EXPECT_EQ(host.Reap(error), 4u);
+    EXPECT_EQ(Bytes(reply1.begin(), reply1.begin() + 3), (Bytes{0xA5, 0x05, 0x0B}));
+    EXPECT_EQ(reply2, reply1);
+
+    // A read with nothing to give is "nothing yet", and completes once the device has a report.
+    ASSERT_TRUE(host.Submit(urbs[4], in, unsolicited, 5));
+    EXPECT_EQ(host.Reap(error), 0u);
+    EXPECT_EQ(error, EAGAIN);
+    const Bytes report = SimController::ShortPacket(0x0B, {0x37});
+    m_sim->SendReports({report});
+    uintptr_t got = 0;
+    // The report may reach the read a moment after the call returns; an empty reap lasts a frame at most.
+    for (int tries = 0; tries < 5000 && !got; ++tries) {
+        got = host.Reap(error);
+        if (!got) {
+            ASSERT_EQ(error, EAGAIN);
+        }
+    }
+    EXPECT_EQ(got, 5u);
+    EXPECT_EQ(Bytes(unsolicited.begin(), unsolicited.begin() + long(report.size())), report);
 }
 
 // Every synchronous command of the protocol, sent as the device library's parser encodes it and

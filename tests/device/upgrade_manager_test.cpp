@@ -1,6 +1,7 @@
 // The device manager runs an upgrade's steps in order across the controller's changes of USB identity,
 // as the user interface sees it through libTarnox: the messages it gets, and what each simulated device
 // received, compared by CRC with the files.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -292,6 +293,79 @@ TEST_F(ManagerUpgrade, TheUfwImageIsTheOneOfTheLibraryTheArrivedDiskNeeds) {
         EXPECT_EQ(Crc32(m_switch->UfwWritten()), Crc32(c.succeeds ? payload : Bytes{}));
         EXPECT_TRUE(LogHolds("Select the interface: [libBTUpgrade.so]"));
         EXPECT_EQ(LogHolds("no UFW file of sub-type 2"), !c.succeeds);
+    }
+}
+
+// The caller's array of entries may go as soon as the upgrade started: the later steps still find
+// their files.
+TEST_F(ManagerUpgrade, TheCallersEntriesMayGoOnceTheUpgradeStarted) {
+    const Bytes fot = Pattern(1000, 81);
+    ModeSwitch::Options options = VandrelDisk();
+    options.returnAfterFotBytes = fot.size();
+    Attach(0x413D, 0x2114, options);
+    auto files = std::make_unique<UpgradeFileInfo[]>(2);
+    files[0] = Entry(UPGRADE_FILE_FOT, WriteFile("later.fot", fot));
+    files[1] = Entry(UPGRADE_FILE_BIN, WriteFile("first.bin", Pattern(3 * 60, 82)));
+    ASSERT_TRUE(m_manager->FirmwareUpgrade(files.get(), 2));
+    std::fill_n(reinterpret_cast<char*>(files.get()), 2 * sizeof(UpgradeFileInfo), char(0x5A));
+    files.reset();
+    ASSERT_TRUE(m_window.PumpUntilEnd(60000));
+    testwin::Drain();
+    EXPECT_EQ(Sent(m_window.Messages()).back(), (UpgradeMessage{WM_UPGRADE_SUCCESS, 0, 0, {}}));
+    EXPECT_EQ(StepNotices(m_window.Messages()), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(Crc32(m_switch->FotWritten()), Crc32(fot));
+}
+
+// Closing the program while a step reports its progress: the window's thread destroys the manager while
+// the step waits in a send to that window. The destruction must return, and nothing reaches the window
+// after it.
+TEST_F(ManagerUpgrade, DestroyingTheManagerWhileAStepReportsProgressReturns) {
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::function<Bytes()> file;
+        ModeSwitch::Options options;
+    };
+    const Bytes fot = Pattern(256 * 1024, 71);
+    ModeSwitch::Options fotOptions = VandrelDisk();
+    fotOptions.returnAfterFotBytes = fot.size();
+    ModeSwitch::Options ufwOptions = VandrelDisk();
+    ufwOptions.returnAfterUfwImages = 1;
+    const Case cases[] = {
+        {"BIN", UPGRADE_FILE_BIN, [] { return Pattern(400 * 60, 72); }, VandrelDisk()},
+        {"FOT", UPGRADE_FILE_FOT, [&] { return fot; }, fotOptions},
+        {"UFW", UPGRADE_FILE_UFW,
+         [] {
+             vendorupgrade::UfwImage image;
+             image.productCode = "WQZ8";
+             image.pid = "4C4A2342";
+             image.accepted = {"WQZ8"};
+             image.payload = Pattern(256 * 1024, 73);
+             Bytes ufw;
+             EXPECT_TRUE(vendorupgrade::BuildUfwImage(image, ufw));
+             return ufw;
+         },
+         ufwOptions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Detach();
+        Attach(0x413D, 0x2114, c.options);
+        UpgradeFileInfo files[] = {Entry(c.type, WriteFile("step.bin", c.file()), 1)};
+        ASSERT_TRUE(m_manager->FirmwareUpgrade(files, 1));
+        ASSERT_TRUE(m_window.PumpUntil(
+            [](const auto& all) { return MessageWindow::Count(all, WM_UPGRADE_PROGRESS) > 0; }, 60000));
+        m_library.Destroy(m_manager);
+        m_manager = nullptr;
+        const size_t atDestruction = m_window.Messages().size();
+        testwin::Drain();
+        EXPECT_EQ(m_window.Messages().size(), atDestruction)
+            << "a message reached the window after the manager went";
+        EXPECT_EQ(MessageWindow::Count(m_window.Messages(), WM_UPGRADE_SUCCESS), 0u)
+            << "the step was not under way";
+        if (c.type == UPGRADE_FILE_FOT) {
+            EXPECT_LT(m_switch->FotWritten().size(), fot.size()) << "the write went on";
+        }
     }
 }
 

@@ -580,6 +580,44 @@ TEST_F(UsbTransport, StopReleasesAWaiterAndTheDeviceOpensAgain) {
     EXPECT_EQ(again.Reply(), KvzrReply());
 }
 
+// Stopping ends the receive thread's read under way at once (libusb's "interrupted"), instead of
+// waiting for the read's five seconds to pass.
+TEST_F(UsbTransport, StopCancelsTheReadInFlight) {
+    const std::string before = "call libusb_interrupt_transfer Before, m_nBulkSize";
+    const std::string interrupted =
+        "call libusb_interrupt_transfer After, iReturn(-10), retSize(0), m_nEndpointIn";
+    const std::string after = "call libusb_interrupt_transfer After, iReturn(";
+    Attach();
+    const size_t cancelled = common_test::CountInLogs(interrupted);
+    Open();
+    // Nothing is sent, so every transfer logged is a read. The controller sends nothing unasked: the
+    // receive thread's first read waits.
+    const auto inRead = [&] { return common_test::CountInLogs(before) > common_test::CountInLogs(after); };
+    for (int polls = 0; !inRead() && polls < 1500; ++polls)
+        Sleep(10);
+    ASSERT_TRUE(inRead());
+    m_monitor->StopMonitoring();
+    EXPECT_EQ(common_test::CountInLogs(interrupted), cancelled + 1);
+}
+
+// An abort, for the owner's end, releases a sender waiting for a reply that does not come, and every
+// later sender returns at once, also while the threads run.
+TEST_F(UsbTransport, AnAbortReleasesEveryWaiterAndEveryLaterOne) {
+    Attach();
+    Open();
+    m_sim->Script(0x0B, Reaction::Silence(), SimController::kAlways);
+    auto waiter = std::async(std::launch::async, [&] { return Request(kKvzrRequest, kKvzrKey, 60000); });
+    ASSERT_TRUE(m_sim->WaitForCommands(1, kPatience));
+    m_monitor->AbortCommands();
+    ASSERT_EQ(waiter.wait_for(kPatience), std::future_status::ready) << "released, not timed out";
+    EXPECT_EQ(waiter.get().error, 2);
+    auto later = std::async(std::launch::async, [&] { return Request(kKvzrRequest, kKvzrKey, 60000); });
+    ASSERT_EQ(later.wait_for(kPatience), std::future_status::ready);
+    const Outcome outcome = later.get();
+    EXPECT_EQ(outcome.error, 2);
+    EXPECT_TRUE(outcome.BufferUntouched());
+}
+
 TEST_F(UsbTransport, UnplugDuringACommandFailsItAndThePluggedBackDeviceWorks) {
     struct Case {
         const char* what;

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "INet.h" // stNetSharedConfig
+
 namespace DuiLib {
 class CControlUI;
 }
 
 // One stored configuration as the web service lists it.
 struct stConfigInfo {
-    int id = 0;
-    int userId = 0;
+    int64_t id = 0; // ids are 64-bit wherever they are stored
+    int64_t userId = 0;
     std::string phoneUuid;
     std::string devUuid;
     std::string configName;
@@ -36,19 +38,4 @@ struct stConfigData {
     std::string firmwareVersion;
     std::string kvzrVersion = "0";
     int nKvzrVersion = 0; // 0x34 to 0x37; 0 when unknown
-};
-
-// One shared configuration or macro as the network library's import delivers it. It crosses the
-// library boundary, so its texts are fixed arrays; configJson is borrowed and may be null.
-struct stNetSharedConfig {
-    int configType = 0;
-    char phoneUuid[64] = {};
-    char devUuid[64] = {};
-    char configName[128] = {};
-    char firmwareVersion[16] = {};
-    char deviceModel[16] = {};
-    char kvzrVersion[16] = {};
-    const char* configJson = nullptr;
-    uint16_t crc = 0;
-    int len = 0; // the configuration's image length: 240, 280 or 484
 };

@@ -36,7 +36,7 @@ struct stMacroProfile {
 
 // One stored macro of the web service's macro list.
 struct stMacroInfo {
-    int id = 0;
+    int64_t id = 0; // ids are 64-bit wherever they are stored
     int inUse = 0;
     int runKey = 0;
     int isRepeat = 0;

@@ -1,5 +1,7 @@
 #include "attribute_values.h"
 
+#include <algorithm>
+
 #include "win32/text.h"
 
 namespace skinkit {
@@ -32,6 +34,10 @@ bool ReadNumber(std::wstring_view& text, int& value) {
     return true;
 }
 
+int ClampLength(int value) {
+    return std::clamp(value, -kMaxLength, kMaxLength);
+}
+
 } // namespace
 
 DWORD ParseColor(std::wstring_view text) {
@@ -55,6 +61,10 @@ int ParseInt(std::wstring_view text) {
     return ReadNumber(text, value) ? value : 0;
 }
 
+int ParseLength(std::wstring_view text) {
+    return ClampLength(ParseInt(text));
+}
+
 int ParseInts(std::wstring_view text, int* out, int count) {
     int read = 0;
     while (read < count) {
@@ -71,14 +81,14 @@ int ParseInts(std::wstring_view text, int* out, int count) {
 bool ParseRect(std::wstring_view text, RECT& out) {
     int v[4];
     if (ParseInts(text, v, 4) != 4) return false;
-    out = RECT{v[0], v[1], v[2], v[3]};
+    out = RECT{ClampLength(v[0]), ClampLength(v[1]), ClampLength(v[2]), ClampLength(v[3])};
     return true;
 }
 
 bool ParseSize(std::wstring_view text, SIZE& out) {
     int v[2];
     if (ParseInts(text, v, 2) != 2) return false;
-    out = SIZE{v[0], v[1]};
+    out = SIZE{ClampLength(v[0]), ClampLength(v[1])};
     return true;
 }
 

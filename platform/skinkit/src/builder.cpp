@@ -1,6 +1,7 @@
 // Layout files and XML text into control trees.
 #include <pugixml.hpp>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ using platform::win32::Utf8ToWide;
 using skinkit::SameName;
 
 constexpr int kMaxIncludeDepth = 8;
+// A layout is a skin file anyone may replace: nesting is bounded so building cannot overflow the stack
+// (and neither can deleting, laying out or painting the tree later), and the whole build, includes
+// and all, is bounded so a file that includes itself many times cannot take exponential time.
+constexpr int kMaxNesting = 256;
+constexpr int kMaxElements = 50000;
+constexpr int kMaxIncludes = 256;
 
 void Log(const std::wstring& line) {
     OutputDebugStringW((L"skinkit: " + line + L"\n").c_str());
@@ -63,6 +70,9 @@ class Builder {
 public:
     Builder(IDialogBuilderCallback* callback, CPaintManagerUI* pm) : m_callback(callback), m_pm(pm) {}
 
+    // False once the layout broke a limit; the build then fails as a whole.
+    bool WithinLimits() const { return !m_tooLarge; }
+
     CControlUI* BuildRoot(pugi::xml_node root) {
         if (!SameName(Utf8ToWide(root.name()), L"Window")) return BuildControl(root);
         ConfigureWindow(root);
@@ -93,7 +103,19 @@ private:
         return nullptr;
     }
 
+    // Counts one more element at the current nesting; false (and the build marked failed) past a limit.
+    bool Admit() {
+        if (m_tooLarge) return false;
+        if (m_nesting >= kMaxNesting || ++m_elements > kMaxElements) {
+            Log(m_nesting >= kMaxNesting ? L"layout nested too deeply" : L"layout has too many elements");
+            m_tooLarge = true;
+            return false;
+        }
+        return true;
+    }
+
     CControlUI* BuildControl(pugi::xml_node node) {
+        if (!Admit()) return nullptr;
         const std::wstring element = Utf8ToWide(node.name());
         CControlUI* control = Create(element);
         if (!control) {
@@ -105,12 +127,17 @@ private:
         }
         for (pugi::xml_attribute attr : node.attributes())
             control->SetAttribute(Utf8ToWide(attr.name()).c_str(), Utf8ToWide(attr.value()).c_str());
-        if (auto* container = dynamic_cast<IContainerUI*>(control)) AddChildren(node, container);
+        if (auto* container = dynamic_cast<IContainerUI*>(control)) {
+            ++m_nesting;
+            AddChildren(node, container);
+            --m_nesting;
+        }
         return control;
     }
 
     void AddChildren(pugi::xml_node node, IContainerUI* container) {
         for (pugi::xml_node child : node.children()) {
+            if (m_tooLarge) return;
             if (child.type() != pugi::node_element) continue;
             if (SameName(Utf8ToWide(child.name()), L"Include")) {
                 Include(child, container);
@@ -127,6 +154,11 @@ private:
         const std::wstring source = Utf8ToWide(node.attribute("source").value());
         if (source.empty() || m_depth >= kMaxIncludeDepth) {
             Log(L"include skipped: " + source);
+            return;
+        }
+        if (++m_includes > kMaxIncludes) {
+            Log(L"layout includes too many files");
+            m_tooLarge = true;
             return;
         }
         pugi::xml_document doc;
@@ -175,9 +207,10 @@ private:
         }
         const pugi::xml_attribute id = node.attribute("id");
         const int fontId = id ? skinkit::ParseInt(Utf8ToWide(id.value())) : m_nextFontId;
-        m_nextFontId = fontId + 1;
+        // A font without an id takes the one after the last; past the largest id it shares that one.
+        m_nextFontId = fontId < std::numeric_limits<int>::max() ? fontId + 1 : fontId;
         auto flag = [&node](const char* name) { return skinkit::ParseBool(Utf8ToWide(node.attribute(name).value())); };
-        m_pm->AddFont(fontId, face.c_str(), skinkit::ParseInt(Utf8ToWide(node.attribute("size").value())),
+        m_pm->AddFont(fontId, face.c_str(), skinkit::ParseLength(Utf8ToWide(node.attribute("size").value())),
                       flag("bold"), flag("underline"), flag("italic"), flag("default"));
     }
 
@@ -190,6 +223,10 @@ private:
     IDialogBuilderCallback* m_callback;
     CPaintManagerUI* m_pm;
     int m_depth = 0;
+    int m_nesting = 0;
+    int m_elements = 0;
+    int m_includes = 0;
+    bool m_tooLarge = false;
     int m_nextFontId = 0;
 };
 
@@ -203,7 +240,12 @@ CControlUI* CDialogBuilder::Create(LPCTSTR xml, LPCTSTR, IDialogBuilderCallback*
     }
     pugi::xml_document doc;
     if (!LoadDocument(xml, doc)) return nullptr;
-    CControlUI* root = Builder(callback, pm).BuildRoot(doc.document_element());
+    Builder builder(callback, pm);
+    CControlUI* root = builder.BuildRoot(doc.document_element());
+    if (!builder.WithinLimits()) {
+        delete root;
+        root = nullptr;
+    }
     if (!root) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;

@@ -161,7 +161,7 @@ void CContainerUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     if (name && skinkit::SameName(name, L"inset")) {
         if (skinkit::ParseRect(value ? value : L"", rc)) SetInset(rc);
     } else if (name && skinkit::SameName(name, L"childpadding")) {
-        SetChildPadding(skinkit::ParseInt(value ? value : L""));
+        SetChildPadding(skinkit::ParseLength(value ? value : L""));
     } else if (name && skinkit::SameName(name, L"vscrollbar")) {
         EnableScrollBar(skinkit::ParseBool(value ? value : L""), m_pHorizontalScrollBar != nullptr);
     } else if (name && skinkit::SameName(name, L"hscrollbar")) {

@@ -10,6 +10,7 @@ namespace DuiLib {
 using skinkit::ParseBool;
 using skinkit::ParseColor;
 using skinkit::ParseInt;
+using skinkit::ParseLength;
 using skinkit::SameName;
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 int ParseExtent(std::wstring_view value) {
     while (!value.empty() && value.front() == L' ') value.remove_prefix(1);
     if (SameName(value, L"auto")) return -2;
-    return ParseInt(value);
+    return ParseLength(value);
 }
 
 } // namespace
@@ -43,10 +44,10 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         if (skinkit::ParseRect(value, rc)) SetFloatPos(rc);
     } else if (SameName(name, L"width")) SetFixedWidth(ParseExtent(value));
     else if (SameName(name, L"height")) SetFixedHeight(ParseExtent(value));
-    else if (SameName(name, L"minwidth")) SetMinWidth(ParseInt(value));
-    else if (SameName(name, L"maxwidth")) SetMaxWidth(ParseInt(value));
-    else if (SameName(name, L"minheight")) SetMinHeight(ParseInt(value));
-    else if (SameName(name, L"maxheight")) SetMaxHeight(ParseInt(value));
+    else if (SameName(name, L"minwidth")) SetMinWidth(ParseLength(value));
+    else if (SameName(name, L"maxwidth")) SetMaxWidth(ParseLength(value));
+    else if (SameName(name, L"minheight")) SetMinHeight(ParseLength(value));
+    else if (SameName(name, L"maxheight")) SetMaxHeight(ParseLength(value));
     else if (SameName(name, L"padding")) {
         if (skinkit::ParseRect(value, rc)) SetPadding(rc);
     } else if (SameName(name, L"bkcolor")) SetBkColor(ParseColor(value));
@@ -57,7 +58,7 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         if (value.find(L',') != std::wstring_view::npos) {
             if (skinkit::ParseRect(value, rc)) SetBorderSize(rc);
         } else {
-            SetBorderSize(ParseInt(value));
+            SetBorderSize(ParseLength(value));
         }
     } else if (SameName(name, L"borderround")) {
         if (skinkit::ParseSize(value, sz)) SetBorderRound(sz);

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace skinkit {
@@ -35,12 +36,59 @@ bool IsGif(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0;
 }
 
+// Skips a run of data sub-blocks (length byte, then that many bytes; a zero length ends the run).
+bool SkipSubBlocks(const std::vector<uint8_t>& bytes, size_t& at) {
+    while (at < bytes.size()) {
+        const size_t length = bytes[at++];
+        if (length == 0) return true;
+        at += length;
+    }
+    return false;
+}
+
+// Whether decoding would stay within the limits, from the header alone.
+bool WithinLimits(const std::vector<uint8_t>& bytes, const stbi_uc* buffer, int length) {
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(buffer, length, &width, &height, &channels)) return false;
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
+    const uint64_t frames = IsGif(bytes) ? static_cast<uint64_t>(std::max(1, CountGifFrames(bytes))) : 1;
+    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u * frames <= kMaxDecodedBytes;
+}
+
 } // namespace
+
+int CountGifFrames(const std::vector<uint8_t>& bytes) {
+    if (!IsGif(bytes) || bytes.size() < 13) return 0;
+    size_t at = 13;
+    const uint8_t flags = bytes[10];
+    if (flags & 0x80) at += 3u * (2u << (flags & 7));
+    int frames = 0;
+    while (at < bytes.size()) {
+        const uint8_t block = bytes[at++];
+        if (block == 0x3B) break;
+        if (block == 0x21) {
+            if (++at > bytes.size() || !SkipSubBlocks(bytes, at)) break;
+        } else if (block == 0x2C) {
+            if (at + 9 > bytes.size()) break;
+            const uint8_t local = bytes[at + 8];
+            at += 9;
+            if (local & 0x80) at += 3u * (2u << (local & 7));
+            ++at; // LZW minimum code size
+            if (at > bytes.size()) break;
+            ++frames;
+            if (!SkipSubBlocks(bytes, at)) break;
+        } else {
+            break;
+        }
+    }
+    return frames;
+}
 
 std::unique_ptr<DuiLib::TImageInfo> DecodeImage(const std::vector<uint8_t>& bytes, DWORD mask) {
     if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return nullptr;
     const auto* buffer = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
+    if (!WithinLimits(bytes, buffer, length)) return nullptr;
     int width = 0, height = 0, frames = 1, channels = 0;
     int* delays = nullptr;
     stbi_uc* pixels = IsGif(bytes)

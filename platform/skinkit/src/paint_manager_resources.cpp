@@ -1,4 +1,6 @@
 // The window's fonts, default attribute lists and image descriptions.
+#include <algorithm>
+
 #include "attribute_values.h"
 #include "draw_info_parse.h"
 #include "image_cache.h"
@@ -23,7 +25,7 @@ const TFontInfo* CPaintManagerUI::AddFont(int id, LPCTSTR name, int size, bool b
                                           bool isDefault) {
     TFontInfo& info = m_fonts[id];
     info.sFontName = name;
-    info.iSize = size > 0 ? size : 12;
+    info.iSize = size > 0 ? std::min(size, skinkit::kMaxFontSize) : 12;
     info.bBold = bold;
     info.bUnderline = underline;
     info.bItalic = italic;

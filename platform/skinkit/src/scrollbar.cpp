@@ -109,7 +109,7 @@ void CScrollBarUI::ScrollOwnerTo(int pos) {
 void CScrollBarUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     const std::wstring_view v = value ? value : L"";
     if (name && skinkit::SameName(name, L"hor")) SetHorizontal(skinkit::ParseBool(v));
-    else if (name && skinkit::SameName(name, L"linesize")) SetLineSize(skinkit::ParseInt(v));
+    else if (name && skinkit::SameName(name, L"linesize")) SetLineSize(skinkit::ParseLength(v));
     else if (name && skinkit::SameName(name, L"thumbcolor")) m_dwThumbColor = skinkit::ParseColor(v);
     else if (name && skinkit::SameName(name, L"buttoncolor")) m_dwButtonColor = skinkit::ParseColor(v);
     else CControlUI::SetAttribute(name, value);

@@ -109,7 +109,7 @@ void CSliderUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     const std::wstring_view name(pstrName);
     const std::wstring_view value(pstrValue ? pstrValue : L"");
     SIZE size{0, 0};
-    if (SameName(name, L"step")) SetStep(skinkit::ParseInt(value));
+    if (SameName(name, L"step")) SetStep(skinkit::ParseLength(value));
     else if (SameName(name, L"sendmove")) SetSendMove(skinkit::ParseBool(value));
     else if (SameName(name, L"thumbsize")) {
         if (skinkit::ParseSize(value, size)) SetThumbSize(size);

@@ -29,7 +29,7 @@ void CTileLayoutUI::SetItemSize(SIZE size) {
 void CTileLayoutUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     SIZE sz;
     if (name && skinkit::SameName(name, L"columns")) {
-        SetColumns(skinkit::ParseInt(value ? value : L""));
+        SetColumns(skinkit::ParseLength(value ? value : L""));
     } else if (name && skinkit::SameName(name, L"itemsize")) {
         if (skinkit::ParseSize(value ? value : L"", sz)) SetItemSize(sz);
     } else {

@@ -2,6 +2,8 @@
 
 #include <unzip.h>
 
+#include <algorithm>
+
 #include "entry_name.h"
 #include "win32/text.h"
 
@@ -57,15 +59,25 @@ bool ZipArchive::ReadAt(const Position& at, std::vector<uint8_t>& out) {
     if (unzGoToFilePos64(zip, &pos) != UNZ_OK) return false;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    const uint64_t claimed = info.uncompressed_size;
+    if (claimed > kMaxEntryBytes) return false;
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     std::vector<uint8_t> data;
-    data.reserve(static_cast<size_t>(info.uncompressed_size));
+    // A claim is only a hint: reserve a little and grow with what really arrives.
+    data.reserve(static_cast<size_t>(std::min<uint64_t>(claimed, 1u << 20)));
     unsigned char buffer[16384];
     int got = 0;
-    while ((got = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0) data.insert(data.end(), buffer, buffer + got);
+    bool overrun = false;
+    while ((got = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0) {
+        if (data.size() + static_cast<size_t>(got) > claimed) {
+            overrun = true;
+            break;
+        }
+        data.insert(data.end(), buffer, buffer + got);
+    }
     // Closing checks the CRC of a fully read entry; a damaged entry counts as absent.
     const int closed = unzCloseCurrentFile(zip);
-    if (got < 0 || closed != UNZ_OK) return false;
+    if (overrun || got < 0 || closed != UNZ_OK || data.size() != claimed) return false;
     out = std::move(data);
     return true;
 }

@@ -12,13 +12,18 @@ namespace skinkit {
 
 class ZipArchive {
 public:
+    // Largest entry the kit reads: the archive is a file anyone may replace, so neither the size an
+    // entry claims nor what it inflates to is believed beyond this.
+    static constexpr uint64_t kMaxEntryBytes = 64u << 20;
+
     // Null when the file is missing or is not a readable zip.
     static std::unique_ptr<ZipArchive> Open(const std::string& path);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Entry by normalised name: exact first, then without regard to case. False when absent or damaged.
+    // Entry by normalised name: exact first, then without regard to case. False when absent, damaged,
+    // larger than kMaxEntryBytes, or not of the size it claims.
     bool Read(std::string_view name, std::vector<uint8_t>& out);
     size_t EntryCount() const { return m_exact.size(); }
 

@@ -25,12 +25,46 @@ std::mutex& WaitMutex() {
     return *m;
 }
 
-std::condition_variable& WaitCondition() {
-    static std::condition_variable* c = new std::condition_variable;
-    return *c;
+namespace {
+// Every thread sleeping now, whatever it sleeps for.
+WaitList& AllSleepers() {
+    static auto* all = new WaitList;
+    return *all;
+}
+} // namespace
+
+void WaitList::NotifyLocked() {
+    for (Sleeper* s : m_sleepers) s->wake.notify_one();
 }
 
-void NotifyWaiters() { WaitCondition().notify_all(); }
+void SleepLocked(std::unique_lock<std::mutex>& lock, std::span<WaitList* const> lists,
+                 std::optional<std::chrono::steady_clock::time_point> deadline) {
+    Sleeper self;
+    auto enter = [&](WaitList* list) {
+        if (list) list->m_sleepers.push_back(&self);
+    };
+    auto leave = [&](WaitList* list) {
+        if (!list) return;
+        auto& v = list->m_sleepers;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (*it == &self) {
+                *it = v.back();
+                v.pop_back();
+                return;
+            }
+        }
+    };
+    enter(&AllSleepers());
+    for (WaitList* list : lists) enter(list);
+    if (deadline)
+        self.wake.wait_until(lock, *deadline);
+    else
+        self.wake.wait(lock);
+    for (WaitList* list : lists) leave(list);
+    leave(&AllSleepers());
+}
+
+void NotifyAllLocked() { AllSleepers().NotifyLocked(); }
 
 HANDLE Insert(std::shared_ptr<KernelObject> object) {
     auto& t = table();

@@ -124,7 +124,7 @@ BOOL UnhookWindowsHookEx(HHOOK handle) {
         if ((*it)->handle == handle) {
             (*it)->removed = true;
             chain.erase(it);
-            NotifyWaiters(); // an event waiting for this hook moves on
+            NotifyAllLocked(); // an event waiting for this hook moves on
             return TRUE;
         }
     }

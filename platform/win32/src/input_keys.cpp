@@ -151,6 +151,7 @@ void ProcessKeyEvent(const platform::win32::KeyEvent& event) {
 struct Pending {
     std::deque<platform::win32::KeyEvent> events;
     bool threadStarted = false;
+    WaitList arrived; // the input thread, sleeping until an event comes
 };
 
 Pending& PendingLocked() {
@@ -168,7 +169,7 @@ void InputThread() {
         }
         auto& pending = PendingLocked();
         if (pending.events.empty()) {
-            WaitLocked(lock, *self, Deadline{});
+            SleepLocked(lock, {&self->waiters, &pending.arrived});
             continue;
         }
         auto event = pending.events.front();
@@ -231,7 +232,7 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extraInfo) {
         pending.threadStarted = true;
         std::thread(InputThread).detach();
     }
-    NotifyWaiters();
+    pending.arrived.NotifyLocked();
 }
 
 SHORT GetKeyState(int vk) {

@@ -234,7 +234,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
             Deadline timer = NextTimerLocked(*queue, MessageFilter{});
             if (timer && (!next || *timer < *next)) next = timer;
         }
-        WaitLocked(lock, *queue, next, count ? kHostObjectPoll : INFINITE);
+        WaitLocked(lock, *queue, next, count ? kHostObjectPoll : INFINITE, objects);
     }
 }
 

@@ -4,6 +4,13 @@
 namespace platform::win32::detail {
 namespace {
 
+// The call has ended: its sender, sleeping on its own queue, looks again.
+void FinishLocked(SentCall& call, LRESULT result) {
+    call.result = result;
+    call.state = SentCall::State::Done;
+    if (auto sender = call.sender.lock()) WakeLocked(*sender, 0);
+}
+
 void Withdraw(ThreadQueue& target, const std::shared_ptr<SentCall>& call) {
     for (auto it = target.sent.begin(); it != target.sent.end(); ++it) {
         if (*it == call) {
@@ -26,9 +33,7 @@ void RunSentLocked(Lock& lock, ThreadQueue& queue) {
             auto w = WindowLocked(call->hwnd);
             if (w && w->state == Window::State::Alive) proc = w->proc;
             if (!proc) {
-                call->state = SentCall::State::Done;
-                call->result = 0;
-                NotifyWaiters();
+                FinishLocked(*call, 0);
                 continue;
             }
         }
@@ -38,15 +43,14 @@ void RunSentLocked(Lock& lock, ThreadQueue& queue) {
             call->custom ? call->custom() : proc(call->hwnd, call->message, call->wParam, call->lParam);
         lock.lock();
         --queue.runningSends;
-        call->result = result;
-        call->state = SentCall::State::Done;
-        NotifyWaiters();
+        FinishLocked(*call, result);
     }
 }
 
 SendOutcome SendAndWaitLocked(Lock& lock, ThreadQueue& self, ThreadQueue& target,
                               const std::shared_ptr<SentCall>& call, const std::function<bool()>& gone,
                               Deadline deadline, bool abandonRunning) {
+    call->sender = self.weak_from_this();
     target.sent.push_back(call);
     WakeLocked(target, QS_SENDMESSAGE);
     for (;;) {

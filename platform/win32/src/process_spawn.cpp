@@ -30,6 +30,7 @@ class ProcessThreadObject : public Waitable {
 public:
     explicit ProcessThreadObject(std::shared_ptr<ProcessObject> process) : m_process(std::move(process)) {}
     bool IsSignalled(DWORD waiter) const override { return m_process->IsSignalled(waiter); }
+    WaitList& Waiters() const override { return m_process->Waiters(); }
 
 private:
     std::shared_ptr<ProcessObject> m_process;

@@ -96,8 +96,8 @@ private:
             }
             process.exitCode = code;
             process.ended = true;
+            process.Waiters().NotifyLocked();
         }
-        NotifyWaiters();
     }
 
     std::mutex m_lock;
@@ -192,8 +192,11 @@ bool SignalProcess(ProcessObject& process, int signal, DWORD code, bool& already
 }
 
 bool WaitForEnd(const ProcessObject& process, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(WaitMutex());
-    return WaitCondition().wait_for(lock, timeout, [&] { return process.ended; });
+    while (!process.ended && std::chrono::steady_clock::now() < deadline)
+        SleepLocked(lock, {&process.Waiters()}, deadline);
+    return process.ended;
 }
 
 } // namespace platform::win32::detail

@@ -41,7 +41,7 @@ void EndQueue(const std::shared_ptr<ThreadQueue>& queue) {
     RemoveThreadHotKeysLocked(*queue);
     auto it = Queues().find(queue->threadId);
     if (it != Queues().end() && it->second == queue) Queues().erase(it);
-    NotifyWaiters();
+    NotifyAllLocked(); // senders to it and waits on its windows give up
 }
 
 // Its destructor is the thread's end as far as windows are concerned. On other threads the windows are
@@ -100,11 +100,12 @@ std::vector<std::shared_ptr<ThreadQueue>> QueuesLocked() {
 
 void WakeLocked(ThreadQueue& queue, DWORD bits) {
     queue.changed |= bits;
-    NotifyWaiters();
+    queue.waiters.NotifyLocked();
     if (queue.host) queue.host->Wake();
 }
 
-void WaitLocked(Lock& lock, ThreadQueue& queue, Deadline deadline, DWORD hostCap) {
+void WaitLocked(Lock& lock, ThreadQueue& queue, Deadline deadline, DWORD hostCap,
+                const std::vector<std::shared_ptr<Waitable>>& objects) {
     if (queue.host) {
         DWORD ms = hostCap;
         if (deadline) {
@@ -118,10 +119,13 @@ void WaitLocked(Lock& lock, ThreadQueue& queue, Deadline deadline, DWORD hostCap
         lock.lock();
         return;
     }
-    if (deadline)
-        WaitCondition().wait_until(lock, *deadline);
-    else
-        WaitCondition().wait(lock);
+    if (objects.empty()) {
+        SleepLocked(lock, {&queue.waiters}, deadline);
+        return;
+    }
+    std::vector<WaitList*> lists{&queue.waiters};
+    for (auto& o : objects) lists.push_back(&o->Waiters());
+    SleepLocked(lock, lists, deadline);
 }
 
 Clock::time_point DeadlineFromTicks(ULONGLONG due) {

@@ -55,8 +55,8 @@ pthread_key_t ThreadEndKey() {
             {
                 std::lock_guard g(WaitMutex());
                 (*holder)->ended = true;
+                (*holder)->Waiters().NotifyLocked();
             }
-            NotifyWaiters();
             delete holder;
         });
         return k;
@@ -77,8 +77,8 @@ void* ThreadMain(void* arg) {
     {
         std::lock_guard g(WaitMutex());
         object->tid = GetCurrentThreadId();
+        object->Waiters().NotifyLocked();
     }
-    NotifyWaiters();
     LPTHREAD_START_ROUTINE routine = start->routine;
     LPVOID param = start->param;
     delete start;
@@ -101,6 +101,8 @@ std::vector<std::shared_ptr<Waitable>> LookupWaitables(DWORD count, const HANDLE
 DWORD Wait(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, DWORD milliseconds) {
     const DWORD self = GetCurrentThreadId();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::vector<WaitList*> lists;
+    for (auto& o : objects) lists.push_back(&o->Waiters());
     std::unique_lock lock(WaitMutex());
     for (;;) {
         if (waitAll) {
@@ -120,11 +122,11 @@ DWORD Wait(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, 
         }
         if (milliseconds == 0) return WAIT_TIMEOUT;
         if (milliseconds == INFINITE) {
-            WaitCondition().wait(lock);
-        } else if (WaitCondition().wait_until(lock, deadline) == std::cv_status::timeout &&
-                   std::chrono::steady_clock::now() >= deadline) {
+            SleepLocked(lock, lists);
+        } else {
+            SleepLocked(lock, lists, deadline);
             // One last look: a signal may have come with the time-out.
-            milliseconds = 0;
+            if (std::chrono::steady_clock::now() >= deadline) milliseconds = 0;
         }
     }
 }
@@ -159,7 +161,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUT
     DWORD tid;
     {
         std::unique_lock lock(WaitMutex());
-        WaitCondition().wait(lock, [&] { return object->tid != 0; });
+        while (object->tid == 0) SleepLocked(lock, {&object->Waiters()});
         tid = object->tid;
     }
     if (threadId) *threadId = tid;
@@ -201,11 +203,9 @@ static BOOL SetEventState(HANDLE event, bool state) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    {
-        std::lock_guard g(WaitMutex());
-        object->signalled = state;
-    }
-    if (state) NotifyWaiters();
+    std::lock_guard g(WaitMutex());
+    object->signalled = state;
+    if (state) object->Waiters().NotifyLocked();
     return TRUE;
 }
 
@@ -234,9 +234,11 @@ BOOL ReleaseMutex(HANDLE mutex) {
             SetLastError(288); // not the owner
             return FALSE;
         }
-        if (--object->count == 0) object->owner = 0;
+        if (--object->count == 0) {
+            object->owner = 0;
+            object->Waiters().NotifyLocked();
+        }
     }
-    NotifyWaiters();
     return TRUE;
 }
 

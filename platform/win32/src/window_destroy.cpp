@@ -32,7 +32,7 @@ void DestroyTree(const std::shared_ptr<Window>& window) {
         children = SnapshotLocked([&](const Window& w) { return (w.style & WS_CHILD) && w.parent == hwnd; });
         for (auto& child : children)
             child->state = Window::State::Destroying;
-        NotifyWaiters();
+        NotifyAllLocked();
     }
     for (auto& child : children) {
         if (child->queue == window->queue)
@@ -64,7 +64,7 @@ void FinishDestroy(const std::shared_ptr<Window>& window) {
         published = window->published;
         window->published = false;
         EraseWindowLocked(hwnd);
-        NotifyWaiters();
+        NotifyAllLocked();
     }
     if (published) UnpublishWindow(hwnd);
     HostCall(window->queue, [hwnd](WindowHost& host) { host.WindowDestroyed(hwnd); });
@@ -78,7 +78,7 @@ void DestroyThreadWindows(const std::shared_ptr<ThreadQueue>& queue, bool quiet)
             mine = SnapshotLocked([&](const Window& w) { return w.queue == queue; });
             for (auto& w : mine)
                 w->state = Window::State::Destroying;
-            NotifyWaiters();
+            NotifyAllLocked();
         }
         for (auto& w : mine)
             FinishDestroy(w);
@@ -125,7 +125,7 @@ BOOL DestroyWindow(HWND hwnd) {
         }
         if (w->state == Window::State::Destroying) return TRUE; // already on its way
         w->state = Window::State::Destroying;
-        NotifyWaiters(); // senders waiting for it give up now
+        NotifyAllLocked(); // senders waiting for it give up now
     }
     DestroyTree(w);
     return TRUE;

@@ -1,13 +1,15 @@
 #pragma once
 // Windows, thread queues and the desktop state shared by the window, message, timer and input areas.
 //
-// One wait mechanism for the whole layer: every queue, window, timer, hook and hot key lives under
-// WaitMutex(), like the state of events, threads and mutexes. Whoever changes a queue calls
-// WakeLocked(queue), which notifies WaitCondition() and, on a thread with a display host, the host.
-// A thread waiting for messages therefore waits on WaitCondition() (or in its host's Pump) and, on
-// every wake-up, re-checks all it may return: sent messages, posts, input, the quit flag, paint, due
-// timers and, in MsgWaitForMultipleObjectsEx, the kernel objects. Window procedures, hooks and host
-// calls always run with the lock released.
+// One lock for the whole layer: every queue, window, timer, hook and hot key lives under WaitMutex(),
+// like the state of events, threads and mutexes. Whoever changes a queue calls WakeLocked(queue), which
+// wakes the threads sleeping on that queue's list and, on a thread with a display host, the host.
+// A thread waiting for messages therefore sleeps on its own queue's list (and, in
+// MsgWaitForMultipleObjectsEx, on those of the kernel objects), or in its host's Pump, and on every
+// wake-up re-checks all it may return: sent messages, posts, input, the quit flag, paint, due timers
+// and the kernel objects. A sender sleeps on its own queue, which the call's end wakes. Changes many
+// waits look at (a window or a queue going away) wake every sleeping thread. Window procedures, hooks
+// and host calls always run with the lock released.
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -55,6 +57,8 @@ struct SentCall {
     std::function<LRESULT()> custom;
     enum class State { Queued, Running, Done } state = State::Queued;
     LRESULT result = 0;
+    // The queue of the thread waiting for the call's end; none when nobody waits.
+    std::weak_ptr<struct ThreadQueue> sender;
 };
 
 // A key message waiting in a thread's input queue.
@@ -72,7 +76,7 @@ struct Timer {
     TIMERPROC proc = nullptr;
 };
 
-struct ThreadQueue {
+struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     DWORD threadId = 0;
     bool alive = true;
     std::deque<MSG> posted;
@@ -87,6 +91,7 @@ struct ThreadQueue {
     HWND active = nullptr;
     WindowHost* host = nullptr;
     int runningSends = 0; // sends of other threads being handled now
+    WaitList waiters;     // the threads sleeping until this queue changes
 };
 
 struct Window {
@@ -128,9 +133,10 @@ std::shared_ptr<ThreadQueue> CurrentQueue();
 std::shared_ptr<ThreadQueue> QueueOfThreadLocked(DWORD threadId);
 std::vector<std::shared_ptr<ThreadQueue>> QueuesLocked();
 void WakeLocked(ThreadQueue& queue, DWORD bits);
-// Waits on the calling thread's own queue until woken or the deadline. A host's pump is bounded by
-// `hostCap` where it must also see kernel objects, whose signals reach only WaitCondition().
-void WaitLocked(Lock& lock, ThreadQueue& queue, Deadline deadline, DWORD hostCap = INFINITE);
+// Waits on the calling thread's own queue (and the objects) until woken or the deadline. A host's pump
+// is bounded by `hostCap` where it must also see kernel objects, whose signals never reach the host.
+void WaitLocked(Lock& lock, ThreadQueue& queue, Deadline deadline, DWORD hostCap = INFINITE,
+                const std::vector<std::shared_ptr<Waitable>>& objects = {});
 // A due time on the layer's tick source as a point of the steady clock.
 Clock::time_point DeadlineFromTicks(ULONGLONG due);
 

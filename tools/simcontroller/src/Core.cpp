@@ -227,7 +227,7 @@ void Core::Record(TrafficEntry::Direction direction, const Bytes& report) {
     m_recorded.notify_all();
 }
 
-void Core::At(milliseconds delay, std::function<void()> work) {
+void Core::At(std::chrono::steady_clock::duration delay, std::function<void()> work) {
     if (m_clockStop) return;
     m_timers.emplace(Clock::now() + delay, std::move(work));
     m_clockWake.notify_all();

@@ -85,6 +85,7 @@ private:
     struct HeldReap {
         UMockdevIoctlData* pointer = nullptr;  // the host's urb pointer, resolved
         uint64_t generation = 0;
+        bool untilFrame = false;  // a non-blocking reap: ends at the next frame or submission
         bool expired = false;
     };
     struct ClientState {
@@ -93,6 +94,7 @@ private:
         std::deque<Urb> pending;    // submitted and not complete
         std::deque<Urb> completed;  // waiting to be reaped
         std::optional<HeldReap> held;
+        bool justReaped = false;  // the last reap returned a transfer
     };
     struct ScriptEntry {
         Reaction reaction;
@@ -112,6 +114,8 @@ private:
                  Bytes& data, int& error);
     usbfs::Interface UsbInterface();
     void Service(std::vector<Completion>& done);
+    // Every held non-blocking reap is to be answered now.
+    void EndEmptyReaps();
     void Kick();
 
     // The controller function (Core.cpp), lock held.
@@ -120,7 +124,7 @@ private:
     void QueueReports(std::vector<Bytes> reports, milliseconds delay);
     void AppendReports(const Bytes& packet, std::vector<Bytes>& reports) const;
     void Record(TrafficEntry::Direction direction, const Bytes& report);
-    void At(milliseconds delay, std::function<void()> work);
+    void At(std::chrono::steady_clock::duration delay, std::function<void()> work);
     void ClockLoop();
 
     // Presence on the bus (Sysfs.cpp), lock held.

@@ -12,14 +12,25 @@
 #include <linux/usb/ch9.h>
 #include <linux/usbdevice_fs.h>
 #include <sys/ioctl.h>
+#include <utility>
 
 namespace simcontroller {
 namespace {
 
-// The emulated node never blocks the host's poll, so a reap that finds nothing waits this long
-// before saying so; it ends early when a transfer completes.
-constexpr milliseconds kReapPause(5);
+// The emulated node never blocks the host's poll, so a non-blocking reap that finds nothing is held
+// rather than answered at once, which would spin the host's event loop. It is held until a transfer
+// completes or is submitted, and at most until the bus's next frame (full speed: one a millisecond).
+// Only the reap that follows one that returned a transfer is answered at once: the host reaps until
+// told there is nothing more, and is not waiting for anything yet.
+// The frame bound is what keeps the host at bus pace: umockdev's preload library sends one
+// descriptor's ioctls one at a time, so a submit of another thread on the same descriptor cannot
+// reach the device while the reap is held, and waits for the frame like a transfer on the bus.
+constexpr std::chrono::microseconds kFrame(1000);
 constexpr const char* kHidDriver = "usbhid";
+
+std::chrono::steady_clock::duration UntilNextFrame() {
+    return kFrame - std::chrono::steady_clock::now().time_since_epoch() % kFrame;
+}
 }  // namespace
 
 bool Core::HandleIoctl(UMockdevIoctlClient* client) {
@@ -128,9 +139,11 @@ void Core::HandleIoctlLocked(UMockdevIoctlClient* client, std::vector<Completion
                 break;
             case USBDEVFS_SUBMITURB:
                 result = SubmitUrb(state, arg, error);
+                EndEmptyReaps();
                 break;
             case USBDEVFS_DISCARDURB:
                 result = usbfs::DiscardUrb(state.pending, state.completed, arg, error);
+                EndEmptyReaps();
                 break;
             default:
                 error = ENOTTY;
@@ -215,6 +228,18 @@ long Core::SubmitUrb(ClientState& state, UMockdevIoctlData* arg, int& error) {
 }
 
 long Core::ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, int& error, bool& heldNow) {
+    const bool drained = std::exchange(state.justReaped, false);
+    if (state.completed.empty()) {
+        // Answers that need not read the host's memory: each read is a trip to the host and back.
+        if (m_shutdown) {  // nothing will ever complete: no waiting
+            error = ENODEV;
+            return -1;
+        }
+        if (!wait && drained) {
+            error = EAGAIN;
+            return -1;
+        }
+    }
     UMockdevIoctlData* pointer = umockdev_ioctl_data_resolve(arg, 0, sizeof(void*), nullptr);
     if (!pointer) {
         error = EFAULT;
@@ -224,18 +249,15 @@ long Core::ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, int& e
         usbfs::FillReap(pointer, state.completed.front());
         state.completed.pop_front();
         umockdev_ioctl_data_unref(pointer);
+        state.justReaped = true;
         return 0;
     }
-    if (m_shutdown) {  // nothing will ever complete: no waiting
-        umockdev_ioctl_data_unref(pointer);
-        error = ENODEV;
-        return -1;
-    }
     if (state.held) umockdev_ioctl_data_unref(state.held->pointer);
-    state.held = HeldReap{pointer, ++m_reapGeneration, false};
+    const bool untilFrame = !wait || !ClientLive(state);
+    state.held = HeldReap{pointer, ++m_reapGeneration, untilFrame, false};
     heldNow = true;
-    if (!wait || !ClientLive(state)) {
-        At(kReapPause, [this, client = state.client, generation = state.held->generation] {
+    if (untilFrame) {
+        At(UntilNextFrame(), [this, client = state.client, generation = state.held->generation] {
             auto found = m_clients.find(client);
             if (found == m_clients.end() || !found->second.held || found->second.held->generation != generation)
                 return;
@@ -244,6 +266,12 @@ long Core::ReapUrb(ClientState& state, UMockdevIoctlData* arg, bool wait, int& e
         });
     }
     return 0;
+}
+
+void Core::EndEmptyReaps() {
+    // Answered by the next Service: with what completed meanwhile, or with "nothing yet".
+    for (auto& [client, state] : m_clients)
+        if (state.held && state.held->untilFrame) state.held->expired = true;
 }
 
 void Core::Service(std::vector<Completion>& done) {
@@ -282,6 +310,7 @@ void Core::Service(std::vector<Completion>& done) {
         if (!state.completed.empty()) {
             usbfs::FillReap(state.held->pointer, state.completed.front());
             state.completed.pop_front();
+            state.justReaped = true;
             done.push_back({usbfs::Ref(client), 0, 0});
         } else if (state.held->expired || m_shutdown) {
             done.push_back({usbfs::Ref(client), -1, ClientLive(state) && !m_shutdown ? EAGAIN : ENODEV});

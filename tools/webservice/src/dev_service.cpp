@@ -108,17 +108,11 @@ void Answer(httplib::Response& response, const nlohmann::json& reply) {
     response.set_content(Dump(reply), kJsonType);
 }
 
-nlohmann::json Reply(Context& context, const httplib::Request& request, size_t max_bytes) {
-    const Route* route = FindRoute(request.path);
-    return route ? Serve(context, *route, request, max_bytes)
-                 : Envelope(kUnknownCall, "no such call", nullptr);
-}
-
 void Handle(Context& context, size_t max_bytes, const httplib::Request& request,
             httplib::Response& response) {
     std::optional<Fault> fault = context.switches.Take(request.path);
     if (!fault) {
-        Answer(response, Reply(context, request, max_bytes));
+        Answer(response, DevServiceReply(context, request, max_bytes));
         return;
     }
 
@@ -141,7 +135,7 @@ void Handle(Context& context, size_t max_bytes, const httplib::Request& request,
     if (fault->code != 0) {
         reply = Envelope(fault->code, fault->msg, nullptr);
     } else {
-        reply = Reply(context, request, max_bytes);
+        reply = DevServiceReply(context, request, max_bytes);
         if (reply["code"] == 0) {
             nlohmann::json& data = reply["data"];
             if (fault->null_data) data = nullptr;
@@ -153,6 +147,12 @@ void Handle(Context& context, size_t max_bytes, const httplib::Request& request,
 }
 
 } // namespace
+
+nlohmann::json DevServiceReply(Context& context, const httplib::Request& request, size_t max_request_bytes) {
+    const Route* route = FindRoute(request.path);
+    return route ? Serve(context, *route, request, max_request_bytes)
+                 : Envelope(kUnknownCall, "no such call", nullptr);
+}
 
 void MountDevService(httplib::Server& server, Context& context, size_t max_request_bytes) {
     server.Post("/dev/.*",

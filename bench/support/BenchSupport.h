@@ -1,0 +1,31 @@
+#pragma once
+// Helpers the benchmark binaries share: a private program folder (so log files land in a temporary
+// folder of their own) and running a command as a child process for a baseline.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench_support {
+
+// A fresh temporary folder, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Makes `folder`/bin the program folder (the module path names "<folder>/bin/Korvane"); call before
+// anything asks for the module path.
+void UseProgramFolderIn(const std::filesystem::path& folder);
+
+// Runs the program (found on PATH) with the arguments, its output thrown away; false when it cannot
+// be started or does not exit with 0.
+bool RunQuietly(const std::vector<std::string>& argv);
+
+} // namespace bench_support

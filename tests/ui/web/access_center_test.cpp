@@ -1,0 +1,224 @@
+// The request worker against the stand-in: queue order, mission ids, callbacks by name with their own
+// copies, removal while a request runs, the update check and the downloads.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "Md5.h"
+#include "ProgramFolder.h"
+#include "WindowMessages.h"
+#include "center_fixture.h"
+
+using web_test::CenterTest;
+using web_test::Notice;
+using web_test::Recorder;
+
+namespace {
+
+void OnAddConfig(std::string guid, int result, stAddConfigResult record, void* user) {
+    static_cast<Recorder*>(user)->Add({"AddConfig", guid, result, std::to_string(record.id)});
+}
+void OnConfigList(std::string guid, int result, stConfigListInfo record, void* user) {
+    std::string names;
+    for (const stConfigInfo& config : record.configList)
+        names += config.configName + ";";
+    static_cast<Recorder*>(user)->Add({"GetConfigList", guid, result, names});
+}
+void OnRegist(std::string guid, int result, stCommonResult record, void* user) {
+    static_cast<Recorder*>(user)->Add({"Regist", guid, result, record.data ? "true" : "false"});
+}
+
+stAddConfigParam NewConfig(const std::string& name) {
+    stAddConfigParam add;
+    add.phoneUuid = "001A2B3C4D5E";
+    add.devUuid = "DEV-1";
+    add.configName = name;
+    add.configJson = "[1]";
+    add.firmwareVersion = "1.0.4";
+    add.kvzrVersion = "55";
+    return add;
+}
+
+} // namespace
+
+TEST_F(CenterTest, MissionsRunInQueueOrderAndReportTheirIds) {
+    m_center->RegisterCallbackNoticeCompleteAddConfig("CTest::OnNoticeCompleteAddConfig",
+                                                      {&OnAddConfig, &m_recorder});
+    m_center->RegisterCallbackNoticeCompleteGetConfigList("CTest::OnNoticeCompleteGetConfigList",
+                                                          {&OnConfigList, &m_recorder});
+    std::string first, second, list;
+    EXPECT_TRUE(CWebServiceAccessCenter::AddConfig(NewConfig("one"), first));
+    EXPECT_TRUE(
+        CWebServiceAccessCenter::AddConfig("001A2B3C4D5E", "DEV-1", "two", "[2]", "1.0.4", 55, second, 1));
+    EXPECT_TRUE(CWebServiceAccessCenter::GetConfigList("001A2B3C4D5E", "DEV-1", "", list, 1));
+    std::regex guid(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})");
+    for (const std::string* id : {&first, &second, &list})
+        EXPECT_TRUE(std::regex_match(*id, guid)) << *id;
+    EXPECT_NE(first, second);
+
+    std::vector<Notice> notices = m_recorder.WaitFor(3);
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[0].guid, first);
+    EXPECT_EQ(notices[1].guid, second);
+    EXPECT_EQ(notices[2].guid, list);
+    EXPECT_EQ(notices[2].kind, "GetConfigList");
+    for (const Notice& notice : notices)
+        EXPECT_EQ(notice.result, 0) << notice.kind;
+    EXPECT_EQ(notices[2].detail, "one;two;") << "the list ran after both additions";
+}
+
+namespace {
+
+struct Copies {
+    Recorder* recorder;
+    std::string name;
+};
+
+void ChangeItsCopy(std::string guid, int result, stCommonResult record, void* user) {
+    auto* copies = static_cast<Copies*>(user);
+    copies->recorder->Add({copies->name, guid, result, record.msg});
+    record.msg = "changed by " + copies->name;
+}
+
+} // namespace
+
+TEST_F(CenterTest, CallbacksRunInNameOrderEachWithItsOwnCopy) {
+    Copies a{&m_recorder, "A"};
+    Copies b{&m_recorder, "B"};
+    Copies late{&m_recorder, "late"};
+    m_center->RegisterCallbackNoticeCompleteRegist("CUpdateDlg::OnNoticeCompleteRegist",
+                                                   {&ChangeItsCopy, &b});
+    m_center->RegisterCallbackNoticeCompleteRegist("CMainWnd::OnNoticeCompleteRegist", {&ChangeItsCopy, &a});
+    m_center->RegisterCallbackNoticeCompleteRegist("CMainWnd::OnNoticeCompleteRegist",
+                                                   {&ChangeItsCopy, &late});
+    m_center->RegisterCallbackNoticeCompleteRegist("CNull::OnNoticeCompleteRegist", {nullptr, &late});
+    stRegistParam regist;
+    regist.devUuid = "DEV-1";
+    std::string id;
+    CWebServiceAccessCenter::Regist(regist, id);
+    std::vector<Notice> notices = m_recorder.WaitFor(2);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].kind, "A") << "the first registration of a name stays";
+    EXPECT_EQ(notices[1].kind, "B");
+    EXPECT_EQ(notices[1].detail, notices[0].detail) << "the first callback's change is its own";
+    EXPECT_EQ(notices[0].result, 0);
+}
+
+TEST_F(CenterTest, ARemovedCallbackIsNeverCalledAfterItsRemovalReturns) {
+    struct Watch {
+        Recorder* recorder;
+        std::atomic<bool> removed{false};
+        std::atomic<int> lateCalls{0};
+    } watch{&m_recorder};
+    auto onRemoved = [](std::string guid, int result, stCommonResult, void* user) {
+        auto* w = static_cast<Watch*>(user);
+        if (w->removed) ++w->lateCalls;
+        w->recorder->Add({"removed", guid, result, ""});
+    };
+    m_center->RegisterCallbackNoticeCompleteRegist("A::OnNoticeCompleteRegist", {onRemoved, &watch});
+    m_center->RegisterCallbackNoticeCompleteRegist("Z::OnNoticeCompleteRegist", {&OnRegist, &m_recorder});
+    webservice::Fault slow;
+    slow.delay = std::chrono::milliseconds(1500);
+    m_server->switches().Set("/dev/register", slow);
+    stRegistParam regist;
+    regist.devUuid = "DEV-1";
+    std::string id;
+    CWebServiceAccessCenter::Regist(regist, id);
+    CWebServiceAccessCenter::Regist(regist, id);
+    m_center->RemoveCallbackNoticeCompleteRegist("A::OnNoticeCompleteRegist");
+    watch.removed = true;
+    std::vector<Notice> notices = m_recorder.WaitFor(2);
+    while (notices.back().guid != id || notices.back().kind != "Regist")
+        notices = m_recorder.WaitFor(notices.size() + 1);
+    EXPECT_EQ(watch.lateCalls, 0);
+    m_center->RemoveCallbackNoticeCompleteRegist("never::registered");
+}
+
+TEST_F(CenterTest, FailedRequestsStillReachEveryCallback) {
+    m_center->RegisterCallbackNoticeCompleteRegist("Z::OnNoticeCompleteRegist", {&OnRegist, &m_recorder});
+    webservice::Fault refused;
+    refused.code = 9;
+    m_server->switches().Set("/dev/register", refused);
+    std::string id;
+    CWebServiceAccessCenter::Regist(stRegistParam{}, id);
+    std::vector<Notice> notices = m_recorder.WaitFor(1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].result, 1);
+    EXPECT_EQ(notices[0].guid, id);
+}
+
+namespace {
+
+void OnUpdate(std::string guid, int result, stUpdateInfo record, void* user) {
+    static_cast<Recorder*>(user)->Add(
+        {"GetUpdateInfo", guid, result,
+         std::string(record.newVersion ? "new" : "") + (record.mustUpdate ? "must" : "")});
+}
+void OnInstall(std::string guid, int result, void* user) {
+    static_cast<Recorder*>(user)->Add({"DownloadInstall", guid, result, ""});
+}
+void OnFile(std::string guid, int result, void* user) {
+    static_cast<Recorder*>(user)->Add({"DownloadToFile", guid, result, ""});
+}
+
+LRESULT CALLBACK QuitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QuitApp) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 1);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(CenterTest, UpdateCheckThenInstallerStartedAndTheMainWindowAskedToQuit) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = QuitProc;
+    wc.lpszClassName = L"WEB_TEST_MAIN";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, L"WEB_TEST_MAIN", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    CWebServiceAccessCenter::SetMainWindow(window);
+    m_center->RegisterCallbackNoticeCompleteGetUpdateInfo("CMainWnd::OnNoticeCompleteGetUpdateInfo",
+                                                          {&OnUpdate, &m_recorder});
+    m_center->RegisterCallbackNoticeCompleteDownloadInstall("CMainWnd::OnNoticeCompleteDownloadInstall",
+                                                            {&OnInstall, &m_recorder});
+    std::string check, install;
+    CWebServiceAccessCenter::GetUpdateInfo(check);
+    CWebServiceAccessCenter::DownloadInstall(install);
+    std::vector<Notice> notices = m_recorder.WaitFor(2);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].result, 4) << "1.0.4.3 is newer, 1.0.0.0 is no must";
+    EXPECT_EQ(notices[0].detail, "new");
+    EXPECT_EQ(notices[1].result, 0);
+    // The quit request arrives on this thread's queue.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    MSG msg;
+    while (GetWindowLongPtrW(window, GWLP_USERDATA) == 0 && std::chrono::steady_clock::now() < deadline) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_USERDATA), 1);
+    CWebServiceAccessCenter::SetMainWindow(nullptr);
+    DestroyWindow(window);
+}
+
+TEST_F(CenterTest, DownloadToFileChecksTheDigestAndSkipsAFileInPlace) {
+    m_center->RegisterCallbackNoticeCompleteDownloadToFile("CMainWnd::OnNoticeCompleteDownloadToFile",
+                                                           {&OnFile, &m_recorder});
+    std::string url = m_server->file_host_url() + "/Firmware/PRILL/PRILL_V1.0.1.bin";
+    std::filesystem::path target = m_dir / "pkg" / "file.bin";
+    std::string id;
+    CWebServiceAccessCenter::DownloadToFile(url, target.string(), id, "");
+    ASSERT_EQ(m_recorder.WaitFor(1).back().result, 0);
+    std::string digest = GetFileMD5(target.wstring());
+    std::string upper = digest;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // In place with the right digest (either case): nothing is fetched, even from nowhere.
+    CWebServiceAccessCenter::DownloadToFile("http://127.0.0.1:1/none", target.string(), id, upper);
+    EXPECT_EQ(m_recorder.WaitFor(2).back().result, 0);
+    CWebServiceAccessCenter::DownloadToFile(url, target.string(), id, std::string(32, '0'));
+    EXPECT_EQ(m_recorder.WaitFor(3).back().result, 1) << "downloaded, digest differs";
+    CWebServiceAccessCenter::DownloadToFile("http://127.0.0.1:1/none", (m_dir / "x.bin").string(), id, "");
+    EXPECT_EQ(m_recorder.WaitFor(4).back().result, 2);
+}

@@ -1,0 +1,313 @@
+#include "web/WebServiceAccessCenter.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Log.h"
+#include "Md5.h"
+#include "StaticPubFunc.h"
+#include "Version.h"
+#include "WindowMessages.h"
+
+namespace {
+
+// The version of this application, compared with the version file's.
+constexpr const wchar_t* kAppVersion = L"1.0.4.2";
+
+std::mutex g_instanceLock;
+
+bool SameDigest(const std::string& path, const std::string& expected) {
+    std::string digest = GetFileMD5(AnsiToUnicode(path));
+    if (digest.empty() || digest.size() != expected.size()) return false;
+    return std::equal(digest.begin(), digest.end(), expected.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+} // namespace
+
+CWebServiceAccessCenter* CWebServiceAccessCenter::GetInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceLock);
+    // Destroyed when the library is unloaded, which stops and joins the worker first.
+    static struct Holder {
+        CWebServiceAccessCenter center;
+        ~Holder() { center.Stop(); }
+    } holder;
+    return &holder.center;
+}
+
+void CWebServiceAccessCenter::Shutdown() {
+    GetInstance()->Stop();
+}
+
+void CWebServiceAccessCenter::SetMainWindow(HWND hWnd) {
+    CWebServiceAccessCenter* center = GetInstance();
+    std::lock_guard<std::mutex> lock(center->m_lockMission);
+    center->m_hMainWnd = hWnd;
+}
+
+void CWebServiceAccessCenter::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_lockMission);
+        m_stopping = true;
+        m_missions.clear();
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+}
+
+bool CWebServiceAccessCenter::Queue(std::string& strMissionGuid,
+                                    std::function<void(CWebServiceAccessCenter&, const std::string&)> run) {
+    CWebServiceAccessCenter* center = GetInstance();
+    strMissionGuid = CStaticPubFunc::CreateGuidString();
+    {
+        std::lock_guard<std::mutex> lock(center->m_lockMission);
+        if (center->m_stopping) {
+            LogPrintfA("the web-service worker is stopped: mission %s dropped", strMissionGuid);
+            return true;
+        }
+        center->m_missions.push_back({strMissionGuid, std::move(run)});
+        if (!center->m_thread.joinable()) center->m_thread = std::thread([center] { center->Loop(); });
+    }
+    center->m_wake.notify_all();
+    return true;
+}
+
+void CWebServiceAccessCenter::Loop() {
+    LogPrintfA("WebService Access thread");
+    std::unique_lock<std::mutex> lock(m_lockMission);
+    while (!m_stopping) {
+        if (m_missions.empty()) {
+            m_wake.wait_for(lock, std::chrono::seconds(60));
+            continue;
+        }
+        Mission mission = std::move(m_missions.front());
+        m_missions.pop_front();
+        lock.unlock();
+        LogPrintfA("stringMissionGUID: %s", mission.guid);
+        mission.run(*this, mission.guid);
+        lock.lock();
+    }
+}
+
+// ---- callbacks
+
+#define WEB_DEFINE_CALLBACKS(Kind, ...)                                                                      \
+    bool CWebServiceAccessCenter::RegisterCallbackNoticeComplete##Kind(                                      \
+        std::string stringName, stNoticeCompleteCallback<PFN_NoticeComplete##Kind> callback) {               \
+        CScopeLog trace("CWebServiceAccessCenter::RegisterCallbackNoticeComplete" #Kind);                    \
+        LogPrintfA("stringName: %s, pfn_NoticeComplete" #Kind "(0x%08X)", stringName,                        \
+                   reinterpret_cast<void*>(callback.pfn));                                                   \
+        m_callbacks##Kind.Register(stringName, callback);                                                    \
+        return true;                                                                                         \
+    }                                                                                                        \
+    bool CWebServiceAccessCenter::RemoveCallbackNoticeComplete##Kind(std::string stringName) {               \
+        CScopeLog trace("CWebServiceAccessCenter::RemoveCallbackNoticeComplete" #Kind);                      \
+        LogPrintfA("stringName: %s", stringName);                                                            \
+        m_callbacks##Kind.Remove(stringName);                                                                \
+        return true;                                                                                         \
+    }
+WEB_KINDS_WITH_RECORD(WEB_DEFINE_CALLBACKS)
+WEB_KINDS_WITHOUT_RECORD(WEB_DEFINE_CALLBACKS)
+#undef WEB_DEFINE_CALLBACKS
+
+// ---- requests of the common pattern: the call, then the kind's callbacks with 0 or 1
+
+#define WEB_COMMON_REQUEST(Kind, Request, Call)                                                              \
+    bool CWebServiceAccessCenter::Kind(Request request, std::string& strMissionGuid) {                       \
+        CScopeLog trace("CWebServiceAccessCenter::" #Kind);                                                  \
+        return Queue(strMissionGuid, [request](CWebServiceAccessCenter& center, const std::string& guid) {   \
+            CScopeLog step("CWebServiceAccessCenter::ExecuteMission_" #Kind);                                \
+            std::string error;                                                                               \
+            bool ok = CWebService::Kind(Call, &center.m_result##Kind, error);                                \
+            center.m_callbacks##Kind.Notice(guid, ok ? 0 : 1, center.m_result##Kind);                        \
+        });                                                                                                  \
+    }
+WEB_COMMON_REQUEST(GetFirmwareList, stStringPair, request)
+WEB_COMMON_REQUEST(Regist, stRegistParam, request)
+WEB_COMMON_REQUEST(UserLogin, stUserLoginParam, request)
+WEB_COMMON_REQUEST(GetConfigList, stGetConfigListParam, request)
+WEB_COMMON_REQUEST(RenameConfig, stIdTextParam, request)
+WEB_COMMON_REQUEST(DeleteConfig, stIdParam, request.id)
+WEB_COMMON_REQUEST(AddConfig, stAddConfigParam, request)
+WEB_COMMON_REQUEST(ChangeConfig, stIdTextParam, request)
+WEB_COMMON_REQUEST(ShareConfig, stShareConfigParam, request)
+WEB_COMMON_REQUEST(ImportShareConfig, stImportShareConfigParam, request)
+WEB_COMMON_REQUEST(GetMacroList, stGetMacroListParam, request)
+WEB_COMMON_REQUEST(AddMacro, stAddMacroParam, request)
+WEB_COMMON_REQUEST(DeleteMacro, stIdParam, request.id)
+WEB_COMMON_REQUEST(ChangeMacro, stChangeMacroParam, request)
+#undef WEB_COMMON_REQUEST
+
+bool CWebServiceAccessCenter::GetIpInfo(std::string& strMissionGuid) {
+    CScopeLog trace("CWebServiceAccessCenter::GetIpInfo");
+    return Queue(strMissionGuid, [](CWebServiceAccessCenter& center, const std::string& guid) {
+        CScopeLog step("CWebServiceAccessCenter::ExecuteMission_GetIpInfo");
+        std::string error;
+        bool ok = CWebService::GetIpInfo(&center.m_resultGetIpInfo, error);
+        center.m_callbacksGetIpInfo.Notice(guid, ok ? 0 : 1, center.m_resultGetIpInfo);
+    });
+}
+
+// ---- convenience forms
+
+bool CWebServiceAccessCenter::GetFirmwareList(std::string deviceName, std::string& strMissionGuid,
+                                              std::string versions) {
+    return GetFirmwareList(stStringPair{deviceName, versions}, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::GetConfigList(std::string phoneUuid, std::string devUuid,
+                                            std::string firmwareVersion, std::string& strMissionGuid,
+                                            int configType) {
+    stGetConfigListParam request;
+    request.phoneUuid = phoneUuid;
+    request.devUuid = devUuid;
+    request.firmwareVersion = firmwareVersion;
+    request.configType = configType;
+    return GetConfigList(request, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::RenameConfig(int64_t id, std::string configName, std::string& strMissionGuid) {
+    return RenameConfig(stIdTextParam{id, configName}, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::DeleteConfig(int64_t id, std::string& strMissionGuid) {
+    return DeleteConfig(stIdParam{id}, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::AddConfig(std::string phoneUuid, std::string devUuid, std::string configName,
+                                        std::string configJson, std::string firmwareVersion, int kvzrVersion,
+                                        std::string& strMissionGuid, int configType) {
+    stAddConfigParam request;
+    request.phoneUuid = phoneUuid;
+    request.devUuid = devUuid;
+    request.configType = configType;
+    request.configName = configName;
+    request.configJson = configJson;
+    request.firmwareVersion = firmwareVersion;
+    request.kvzrVersion = std::to_string(kvzrVersion);
+    request.kvzrVersionNumber = kvzrVersion;
+    return AddConfig(request, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::ChangeConfig(int64_t id, std::string configJson, std::string& strMissionGuid) {
+    return ChangeConfig(stIdTextParam{id, configJson}, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::ShareConfig(std::string phoneUuid, std::string devUuid, std::string configName,
+                                          std::string configJson, std::string firmwareVersion,
+                                          std::string deviceModel, std::string kvzrVersion,
+                                          std::string& strMissionGuid, int configType) {
+    return ShareConfig(stShareConfigParam{phoneUuid, devUuid, configType, configName, configJson,
+                                          firmwareVersion, deviceModel, kvzrVersion},
+                       strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::ImportShareConfig(std::string phoneUuid, std::string devUuid,
+                                                std::string shareCode, std::string& strMissionGuid) {
+    return ImportShareConfig(stImportShareConfigParam{phoneUuid, devUuid, shareCode}, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::GetMacroList(std::string phoneUuid, std::string devUuid,
+                                           std::string& strMissionGuid) {
+    stGetMacroListParam request;
+    request.phoneUuid = phoneUuid;
+    request.devUuid = devUuid;
+    return GetMacroList(request, strMissionGuid);
+}
+
+bool CWebServiceAccessCenter::DeleteMacro(int64_t id, std::string& strMissionGuid) {
+    return DeleteMacro(stIdParam{id}, strMissionGuid);
+}
+
+// ---- the update check and the downloads
+
+bool CWebServiceAccessCenter::GetUpdateInfo(std::string& strMissionGuid) {
+    CScopeLog trace("CWebServiceAccessCenter::GetUpdateInfo");
+    return Queue(strMissionGuid, [](CWebServiceAccessCenter& center, const std::string& guid) {
+        center.ExecuteGetUpdateInfo(guid);
+    });
+}
+
+void CWebServiceAccessCenter::ExecuteGetUpdateInfo(const std::string& guid) {
+    CScopeLog step("CWebServiceAccessCenter::ExecuteMission_GetUpdateInfo");
+    std::string error;
+    stUpdateInfo& info = m_resultGetUpdateInfo;
+    int result;
+    if (!CWebService::GetUpdateInfo(&info, error)) {
+        result = 1;
+    } else if (CompareVersion(AnsiToUnicode(info.LastVersion), kAppVersion) < 1) {
+        result = 2;
+    } else {
+        info.newVersion = true;
+        if (CompareVersion(AnsiToUnicode(info.UserMinVersion), kAppVersion) >= 1) {
+            info.mustUpdate = true;
+            result = 3;
+        } else {
+            result = 4;
+        }
+    }
+    m_callbacksGetUpdateInfo.Notice(guid, result, info);
+}
+
+bool CWebServiceAccessCenter::DownloadInstall(std::string& strMissionGuid) {
+    CScopeLog trace("CWebServiceAccessCenter::DownloadInstall");
+    return Queue(strMissionGuid, [](CWebServiceAccessCenter& center, const std::string& guid) {
+        center.ExecuteDownloadInstall(guid);
+    });
+}
+
+void CWebServiceAccessCenter::ExecuteDownloadInstall(const std::string& guid) {
+    CScopeLog step("CWebServiceAccessCenter::ExecuteMission_DownloadInstall");
+    std::string error;
+    std::string path;
+    if (!CWebService::DownloadSetupExe(&m_resultGetUpdateInfo, path, error) ||
+        !CStaticPubFunc::FileIsExist(AnsiToUnicode(path))) {
+        m_callbacksDownloadInstall.Notice(guid, 1);
+        return;
+    }
+    // Only an installer whose digest matched is ever started.
+    if (!SameDigest(path, m_resultGetUpdateInfo.LastVersionMD5)) {
+        m_callbacksDownloadInstall.Notice(guid, 2);
+        return;
+    }
+    ShellExecuteW(nullptr, L"open", AnsiToUnicode(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    m_callbacksDownloadInstall.Notice(guid, 0);
+    // The main window quits on its own thread; the worker never ends the process.
+    HWND window;
+    {
+        std::lock_guard<std::mutex> lock(m_lockMission);
+        window = m_hMainWnd;
+    }
+    if (window) PostMessageW(window, WM_QuitApp, 0, 0);
+}
+
+bool CWebServiceAccessCenter::DownloadToFile(stDownloadToFileParam request, std::string& strMissionGuid) {
+    CScopeLog trace("CWebServiceAccessCenter::DownloadToFile");
+    return Queue(strMissionGuid, [request](CWebServiceAccessCenter& center, const std::string& guid) {
+        center.ExecuteDownloadToFile(guid, request);
+    });
+}
+
+bool CWebServiceAccessCenter::DownloadToFile(std::string url, std::string localFileName,
+                                             std::string& strMissionGuid, std::string md5) {
+    return DownloadToFile(stDownloadToFileParam{url, localFileName, md5}, strMissionGuid);
+}
+
+void CWebServiceAccessCenter::ExecuteDownloadToFile(const std::string& guid,
+                                                    const stDownloadToFileParam& request) {
+    std::wstring path = AnsiToUnicode(request.localFileName);
+    if (!request.md5.empty() && CStaticPubFunc::FileIsExist(path) &&
+        SameDigest(request.localFileName, request.md5)) {
+        m_callbacksDownloadToFile.Notice(guid, 0);
+        return;
+    }
+    std::string error;
+    if (!CWebService::DownloadToFile(request.url, request.localFileName, error) ||
+        !CStaticPubFunc::FileIsExist(path)) {
+        m_callbacksDownloadToFile.Notice(guid, 2);
+        return;
+    }
+    m_callbacksDownloadToFile.Notice(
+        guid, !request.md5.empty() && !SameDigest(request.localFileName, request.md5) ? 1 : 0);
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The process-wide web-service request worker. Any thread queues a request and gets its mission id (a
+// GUID text) back at once; one worker thread runs the missions in queue order through CWebService and
+// then calls every completion callback registered for the mission's kind, in name order, each with
+// its own copy of the result. Callbacks recognise their own missions by the id.
+//
+// A callback list's lock is held while its callbacks run: a removal from another thread waits until
+// they have returned, so an object that removes its callbacks before it goes is never called after.
+// Shutdown() stops and joins the worker; it runs at the latest when this library is unloaded.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <windows.h>
+
+#include "web/WebRequestRecords.h"
+#include "web/WebResults.h"
+#include "web/WebService.h"
+
+// The kinds of mission, in their fixed numbering.
+enum WebServiceMissionKind {
+    GetUpdateInfo_Kind = 0,
+    DownloadInstall_Kind,
+    DownloadToFile_Kind,
+    GetFirmwareList_Kind,
+    GetIpInfo_Kind,
+    Regist_Kind,
+    UserLogin_Kind,
+    GetConfigList_Kind,
+    RenameConfig_Kind,
+    DeleteConfig_Kind,
+    AddConfig_Kind,
+    ChangeConfig_Kind,
+    ShareConfig_Kind,
+    ImportShareConfig_Kind,
+    GetMacroList_Kind,
+    AddMacro_Kind,
+    DeleteMacro_Kind,
+    ChangeMacro_Kind,
+};
+
+// A completion callback: the function and the pointer handed back to it as its last argument.
+template <typename Pfn> struct stNoticeCompleteCallback {
+    Pfn pfn = nullptr;
+    void* pUser = nullptr;
+};
+
+// One kind's named callbacks, walked in ascending byte order of their names.
+template <typename... Record> class CNoticeCallbackList {
+public:
+    using Pfn = void (*)(std::string strMissionGuid, int nMissionResult, Record... record, void* pUser);
+    using Entry = stNoticeCompleteCallback<Pfn>;
+
+    // A name already present keeps its first entry.
+    void Register(const std::string& name, Entry entry) {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_entries.emplace(name, entry);
+    }
+    void Remove(const std::string& name) {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_entries.erase(name);
+    }
+    void Notice(const std::string& guid, int result, const Record&... record) {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->second.pfn) it->second.pfn(guid, result, record..., it->second.pUser);
+    }
+
+private:
+    std::recursive_mutex m_lock;
+    std::map<std::string, Entry> m_entries;
+};
+
+#define WEB_KINDS_WITH_RECORD(X)                                                                             \
+    X(GetUpdateInfo, stUpdateInfo)                                                                           \
+    X(GetFirmwareList, stFirmwareListInfo)                                                                   \
+    X(GetIpInfo, stIpInfo)                                                                                   \
+    X(Regist, stCommonResult)                                                                                \
+    X(UserLogin, stUserLoginResult)                                                                          \
+    X(GetConfigList, stConfigListInfo)                                                                       \
+    X(RenameConfig, stCommonResult)                                                                          \
+    X(DeleteConfig, stCommonResult)                                                                          \
+    X(AddConfig, stAddConfigResult)                                                                          \
+    X(ChangeConfig, stCommonResult)                                                                          \
+    X(ShareConfig, stShareConfigResult)                                                                      \
+    X(ImportShareConfig, stImportShareConfigResult)                                                          \
+    X(GetMacroList, stMacroListInfo)                                                                         \
+    X(AddMacro, stAddMacroResult)                                                                            \
+    X(DeleteMacro, stCommonResult)                                                                           \
+    X(ChangeMacro, stCommonResult)
+#define WEB_KINDS_WITHOUT_RECORD(X)                                                                          \
+    X(DownloadInstall)                                                                                       \
+    X(DownloadToFile)
+
+// The callback types, PFN_NoticeComplete<Kind>.
+#define WEB_DECLARE_PFN(Kind, Record) using PFN_NoticeComplete##Kind = CNoticeCallbackList<Record>::Pfn;
+#define WEB_DECLARE_PFN_PLAIN(Kind) using PFN_NoticeComplete##Kind = CNoticeCallbackList<>::Pfn;
+WEB_KINDS_WITH_RECORD(WEB_DECLARE_PFN)
+WEB_KINDS_WITHOUT_RECORD(WEB_DECLARE_PFN_PLAIN)
+#undef WEB_DECLARE_PFN
+#undef WEB_DECLARE_PFN_PLAIN
+
+class CWebServiceAccessCenter {
+public:
+    // The process-wide center, made on first use; its thread starts with the first mission.
+    static CWebServiceAccessCenter* GetInstance();
+    // Stops the worker (the running mission ends first), drops the missions still queued and joins the
+    // thread. Later requests are not queued. Called before the library's unload at the latest.
+    static void Shutdown();
+    // The window that gets WM_QuitApp after the installer was started.
+    static void SetMainWindow(HWND hWnd);
+
+    // ---- requests: always true; the mission's id goes to strMissionGuid
+    static bool GetUpdateInfo(std::string& strMissionGuid);
+    static bool DownloadInstall(std::string& strMissionGuid);
+    static bool DownloadToFile(std::string url, std::string localFileName, std::string& strMissionGuid,
+                               std::string md5);
+    static bool DownloadToFile(stDownloadToFileParam request, std::string& strMissionGuid);
+    static bool GetFirmwareList(std::string deviceName, std::string& strMissionGuid, std::string versions);
+    static bool GetFirmwareList(stStringPair request, std::string& strMissionGuid);
+    static bool GetIpInfo(std::string& strMissionGuid);
+    static bool Regist(stRegistParam request, std::string& strMissionGuid);
+    static bool UserLogin(stUserLoginParam request, std::string& strMissionGuid);
+    static bool GetConfigList(std::string phoneUuid, std::string devUuid, std::string firmwareVersion,
+                              std::string& strMissionGuid, int configType);
+    static bool GetConfigList(stGetConfigListParam request, std::string& strMissionGuid);
+    static bool RenameConfig(int64_t id, std::string configName, std::string& strMissionGuid);
+    static bool RenameConfig(stIdTextParam request, std::string& strMissionGuid);
+    static bool DeleteConfig(int64_t id, std::string& strMissionGuid);
+    static bool DeleteConfig(stIdParam request, std::string& strMissionGuid);
+    static bool AddConfig(std::string phoneUuid, std::string devUuid, std::string configName,
+                          std::string configJson, std::string firmwareVersion, int kvzrVersion,
+                          std::string& strMissionGuid, int configType);
+    static bool AddConfig(stAddConfigParam request, std::string& strMissionGuid);
+    static bool ChangeConfig(int64_t id, std::string configJson, std::string& strMissionGuid);
+    static bool ChangeConfig(stIdTextParam request, std::string& strMissionGuid);
+    static bool ShareConfig(std::string phoneUuid, std::string devUuid, std::string configName,
+                            std::string configJson, std::string firmwareVersion, std::string deviceModel,
+                            std::string kvzrVersion, std::string& strMissionGuid, int configType);
+    static bool ShareConfig(stShareConfigParam request, std::string& strMissionGuid);
+    static bool ImportShareConfig(std::string phoneUuid, std::string devUuid, std::string shareCode,
+                                  std::string& strMissionGuid);
+    static bool ImportShareConfig(stImportShareConfigParam request, std::string& strMissionGuid);
+    static bool GetMacroList(std::string phoneUuid, std::string devUuid, std::string& strMissionGuid);
+    static bool GetMacroList(stGetMacroListParam request, std::string& strMissionGuid);
+    static bool AddMacro(stAddMacroParam request, std::string& strMissionGuid);
+    static bool DeleteMacro(int64_t id, std::string& strMissionGuid);
+    static bool DeleteMacro(stIdParam request, std::string& strMissionGuid);
+    static bool ChangeMacro(stChangeMacroParam request, std::string& strMissionGuid);
+
+    // ---- callbacks: RegisterCallbackNoticeComplete<Kind>, RemoveCallbackNoticeComplete<Kind>
+#define WEB_DECLARE_CALLBACKS(Kind, ...)                                                                     \
+    bool RegisterCallbackNoticeComplete##Kind(std::string stringName,                                        \
+                                              stNoticeCompleteCallback<PFN_NoticeComplete##Kind> callback);  \
+    bool RemoveCallbackNoticeComplete##Kind(std::string stringName);
+    WEB_KINDS_WITH_RECORD(WEB_DECLARE_CALLBACKS)
+    WEB_KINDS_WITHOUT_RECORD(WEB_DECLARE_CALLBACKS)
+#undef WEB_DECLARE_CALLBACKS
+
+private:
+    struct Mission {
+        std::string guid;
+        std::function<void(CWebServiceAccessCenter&, const std::string&)> run;
+    };
+
+    CWebServiceAccessCenter() = default;
+    // Queues the mission's work under a new id; false when the center is shut down.
+    static bool Queue(std::string& strMissionGuid,
+                      std::function<void(CWebServiceAccessCenter&, const std::string&)> run);
+    void Loop();
+    void Stop();
+
+    void ExecuteGetUpdateInfo(const std::string& guid);
+    void ExecuteDownloadInstall(const std::string& guid);
+    void ExecuteDownloadToFile(const std::string& guid, const stDownloadToFileParam& request);
+
+    std::mutex m_lockMission;
+    std::condition_variable m_wake;
+    std::deque<Mission> m_missions;
+    bool m_stopping = false;
+    std::thread m_thread;
+    HWND m_hMainWnd = nullptr;
+
+#define WEB_DECLARE_LIST(Kind, Record)                                                                       \
+    CNoticeCallbackList<Record> m_callbacks##Kind;                                                           \
+    Record m_result##Kind;
+#define WEB_DECLARE_LIST_PLAIN(Kind) CNoticeCallbackList<> m_callbacks##Kind;
+    WEB_KINDS_WITH_RECORD(WEB_DECLARE_LIST)
+    WEB_KINDS_WITHOUT_RECORD(WEB_DECLARE_LIST_PLAIN)
+#undef WEB_DECLARE_LIST
+#undef WEB_DECLARE_LIST_PLAIN
+};
