@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "Ini.h"
+#include "StaticPubFunc.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
 #include "controls/ControlRegistry.h"
@@ -67,7 +69,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     RegisterCustomControls();
-    if (!ApplyLanguage(std::atoi(argv[3]))) return 2;
+    const int language = std::atoi(argv[3]);
+    if (!ApplyLanguage(language)) return 2;
+    // The settings window shows the stored language as chosen.
+    CIni(GetProgramIniPath().c_str()).WriteInt(L"General", L"Language", language, 10);
     CGlobal::GetInstance()->GetGlobalParam()->nDeviceType = 0;
     CGlobal::GetInstance()->GetGlobalParam()->nDeviceSubType = 6;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "controls/InputBox.h"
@@ -61,6 +62,10 @@ int InputBox(HWND owner) {
     const std::wstring text = CInputBox::ShowInputBox(owner, L"Name of the profile", L"tip_text", L" Race 2 ", 0, false);
     if (text.empty()) return 0;
     return text == L" Race 2 " ? 1 : -1;
+}
+
+void PrintTo(const stResultCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 const stResultCase kCases[] = {
