@@ -20,10 +20,16 @@ set(KORVANE_ANALYSIS_URL_QUELVAR "${KORVANE_WEB_HOST}/HTML/Analysis/Quelvar.html
 set(KORVANE_ANALYSIS_URL_MORVESSA "${KORVANE_WEB_HOST}/HTML/Analysis/Morvessa.html" CACHE STRING
     "Analysis page of the partner edition")
 
-# The stand-in service writes its test certificate authority here at build time.
+# The stand-in service writes its test certificate authority here at build time. A build without the
+# tools trusts no extra CA unless one is set.
 set(KORVANE_WEBSERVICE_TLS_DIR ${CMAKE_BINARY_DIR}/tools/webservice/tls)
-set(KORVANE_TEST_CA "${KORVANE_WEBSERVICE_TLS_DIR}/ca.pem" CACHE FILEPATH
-    "Extra CA certificate the HTTP layer trusts, with peer and host verification on")
+if(KORVANE_TOOLS)
+    set(_korvane_test_ca_default "${KORVANE_WEBSERVICE_TLS_DIR}/ca.pem")
+else()
+    set(_korvane_test_ca_default "")
+endif()
+set(KORVANE_TEST_CA "${_korvane_test_ca_default}" CACHE FILEPATH
+    "Extra CA certificate the HTTP layer trusts for the loopback hosts of these settings, with peer and host verification on")
 
 # korvane_split_url(<url> <prefix>): sets <prefix>_SCHEME, <prefix>_HOST and <prefix>_PORT in the caller.
 function(korvane_split_url url prefix)
@@ -46,11 +52,29 @@ function(korvane_split_url url prefix)
     set(${prefix}_PORT ${port} PARENT_SCOPE)
 endfunction()
 
+# korvane_is_loopback_host(<host> <out>): whether <host> names this machine (localhost, 127.0.0.0/8, ::1).
+function(korvane_is_loopback_host host out)
+    string(TOLOWER "${host}" host)
+    if(host STREQUAL "localhost" OR host STREQUAL "::1" OR host MATCHES "^127\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The extra CA is trusted only for the loopback hosts among these settings.
+set(KORVANE_TEST_CA_HOSTS "")
 foreach(setting KORVANE_WEB_SERVICE_URL KORVANE_FILE_HOST KORVANE_WEB_HOST KORVANE_SUPPORT_HOST_MAINLAND
         KORVANE_SUPPORT_HOST_INTERNATIONAL KORVANE_IP_LOOKUP_URL KORVANE_CRASH_REPORT_URL
         KORVANE_ANALYSIS_URL_QUELVAR KORVANE_ANALYSIS_URL_MORVESSA)
     korvane_split_url("${${setting}}" _korvane_check)
+    korvane_is_loopback_host("${_korvane_check_HOST}" _korvane_loopback)
+    if(_korvane_loopback)
+        list(APPEND KORVANE_TEST_CA_HOSTS "${_korvane_check_HOST}")
+    endif()
 endforeach()
+list(REMOVE_DUPLICATES KORVANE_TEST_CA_HOSTS)
+string(REPLACE ";" " " KORVANE_TEST_CA_HOSTS_TEXT "${KORVANE_TEST_CA_HOSTS}")
 if(KORVANE_TEST_CA MATCHES "[\"\\\\]")
     message(FATAL_ERROR "KORVANE_TEST_CA must not hold quotes or backslashes: '${KORVANE_TEST_CA}'")
 endif()
@@ -69,8 +93,10 @@ file(CONFIGURE OUTPUT ${KORVANE_GENERATED_DIR}/korvane_hosts.h @ONLY CONTENT [=[
 #define KORVANE_CRASH_REPORT_URL "@KORVANE_CRASH_REPORT_URL@"
 #define KORVANE_ANALYSIS_URL_QUELVAR "@KORVANE_ANALYSIS_URL_QUELVAR@"
 #define KORVANE_ANALYSIS_URL_MORVESSA "@KORVANE_ANALYSIS_URL_MORVESSA@"
-// CA certificate (PEM) that https transfers trust in addition to the system's, verification on.
+// CA certificate (PEM) that https transfers trust in addition to the system's, verification on, for
+// connections to the hosts of KORVANE_TEST_CA_HOSTS (blank-separated) only.
 #define KORVANE_TEST_CA "@KORVANE_TEST_CA@"
+#define KORVANE_TEST_CA_HOSTS "@KORVANE_TEST_CA_HOSTS_TEXT@"
 ]=])
 
 add_library(korvane_hosts INTERFACE)

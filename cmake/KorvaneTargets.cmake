@@ -1,16 +1,36 @@
 # Helpers shared by every folder of the tree.
 include(PlatformResources)
 
-# korvane_library(<Name> [SOURCES ...]): a deliverable shared library lib<Name>.so in the program folder,
-# with its own application-object hooks and its file version (which also gives a library without
-# sources of its own yet a unit to build).
+# korvane_exports_only(<target> [<symbol> ...]): the shared library's dynamic symbols are its ordinal
+# table, the platform's module hooks and resource table, and the named symbols; nothing else, whatever
+# the visibility of the code it links (the standard library's templates are always default-visible).
+function(korvane_exports_only target)
+    set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.map)
+    set(global platform_ordinal_exports platform_resource_table platform_module_attach platform_module_detach
+               ${ARGN})
+    list(JOIN global ";\n        " lines)
+    file(CONFIGURE OUTPUT ${map} CONTENT "{\n    global:\n        ${lines};\n    local: *;\n};\n")
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()
+
+# korvane_library(<Name> [KEEP_LOADED] [SOURCES ...] [EXPORTS ...]): a deliverable shared library
+# lib<Name>.so in the program folder, with its own application-object hooks and its file version (which
+# also gives a library without sources of its own yet a unit to build). It exports its ordinal table
+# and the functions named in EXPORTS only. KEEP_LOADED: once loaded it stays mapped until the process
+# ends (FreeLibrary still runs its detach hook), for a library whose process-lifetime objects (log
+# paths, message names) and threads must outlive its last FreeLibrary.
 function(korvane_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "KEEP_LOADED" "" "SOURCES;EXPORTS" ${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
     platform_add_version_resource(${name})
     target_link_libraries(${name} PRIVATE platform_mfc_module)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                                              BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+    korvane_exports_only(${name} ${ARG_EXPORTS})
+    if(ARG_KEEP_LOADED)
+        target_link_options(${name} PRIVATE "LINKER:-z,nodelete")
+    endif()
 endfunction()
 
 # korvane_test(<name> SOURCES ... [LIBS ...] [ENV ...]): one focused GoogleTest binary, its cases run by CTest.

@@ -46,6 +46,22 @@ std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The host of a URL as the connection names it ("[::1]" gives "::1"); empty when it has none.
+std::string UrlHost(const std::string& url) {
+    std::string host;
+    if (CURLU* parsed = curl_url()) {
+        char* part = nullptr;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+            host = part;
+            curl_free(part);
+        }
+        curl_url_cleanup(parsed);
+    }
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return host;
+}
+
 } // namespace
 
 bool EasyCurl::Init() {
@@ -76,16 +92,26 @@ void EasyCurl::Cleanup() {
     m_pCurl = nullptr;
     m_pRecver = nullptr;
     m_pSender = nullptr;
+    m_caSource = CaSource::Untouched;
+    m_strCaFile.clear();
+    m_strUrl.clear();
 }
 
 CURLcode EasyCurl::Perform() {
-    return m_pCurl ? curl_easy_perform(m_pCurl) : CURLE_FAILED_INIT;
+    if (!m_pCurl) return CURLE_FAILED_INIT;
+    if (m_caSource != CaSource::Untouched) {
+        CURLcode code = ApplyCaLocations();
+        if (code != CURLE_OK) return code;
+    }
+    return curl_easy_perform(m_pCurl);
 }
 
 #define EASYCURL_SET(option, value) (m_pCurl ? curl_easy_setopt(m_pCurl, option, value) : CURLE_FAILED_INIT)
 
 CURLcode EasyCurl::SetUrl(const char* pszUrl) {
-    return EASYCURL_SET(CURLOPT_URL, pszUrl);
+    CURLcode code = EASYCURL_SET(CURLOPT_URL, pszUrl);
+    if (code == CURLE_OK) m_strUrl = pszUrl ? pszUrl : "";
+    return code;
 }
 CURLcode EasyCurl::SetTimeout(long nSeconds) {
     return EASYCURL_SET(CURLOPT_TIMEOUT, nSeconds);
@@ -124,14 +150,22 @@ CURLcode EasyCurl::SetSslVerify(const char* pszCaFile) {
     CURLcode code;
     if ((code = EASYCURL_SET(CURLOPT_SSL_VERIFYPEER, 1L)) != CURLE_OK) return code;
     if ((code = EASYCURL_SET(CURLOPT_SSL_VERIFYHOST, 2L)) != CURLE_OK) return code;
+    if (pszCaFile && !Readable(pszCaFile)) return CURLE_SSL_CACERT_BADFILE;
+    m_caSource = pszCaFile ? CaSource::File : CaSource::Settings;
+    m_strCaFile = pszCaFile ? pszCaFile : "";
+    return CURLE_OK;
+}
+
+CURLcode EasyCurl::ApplyCaLocations() {
     std::string extra;
-    if (pszCaFile) {
-        extra = pszCaFile;
+    if (m_caSource == CaSource::File) {
+        extra = m_strCaFile;
         if (!Readable(extra)) return CURLE_SSL_CACERT_BADFILE;
-    } else {
+    } else if (common_http::IsExtraCaTrustedFor(UrlHost(m_strUrl))) {
         extra = common_http::GetExtraCaFile();
         if (!Readable(extra)) extra.clear();
     }
+    CURLcode code;
     const CurlGlobal& g = Global();
     const char* systemFile = g.defaultCaInfo.empty() ? nullptr : g.defaultCaInfo.c_str();
     const char* systemFolder = g.defaultCaPath.empty() ? nullptr : g.defaultCaPath.c_str();

@@ -2,11 +2,11 @@
 // HTTP transfers over libcurl easy handles: a post of a memory body and a get, both with the reply in
 // memory, and a download into a file.
 //
-// Every transfer verifies https peers and host names against the system's CA store plus the extra CA
-// file of HttpSettings.h, speaks only http and https (redirects included), and never uses signals.
-// libcurl is initialised for the whole process when the module holding this code is loaded, before
-// any of its threads can start a transfer. An object is used by one thread at a time; objects on
-// different threads never share a handle.
+// Every transfer verifies https peers and host names against the system's CA store plus, for the
+// hosts it is trusted for, the extra CA file of HttpSettings.h, speaks only http and https (redirects
+// included), and never uses signals. libcurl is initialised for the whole process when the module
+// holding this code is loaded, before any of its threads can start a transfer. An object is used by
+// one thread at a time; objects on different threads never share a handle.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -82,9 +82,10 @@ public:
     CURLcode SetShowProgress(bool bShow);
     CURLcode SetPost(bool bPost);
     // Peer and host-name verification on, trusting the system's store plus the CA file: the given one,
-    // or without one the process-wide extra CA of HttpSettings.h (skipped when it cannot be read). A
-    // given file that cannot be read fails with CURLE_SSL_CACERT_BADFILE. Stops at the first option
-    // that fails and returns its code.
+    // or without one the process-wide extra CA of HttpSettings.h, for the hosts it is trusted for
+    // (skipped when it cannot be read). A given file that cannot be read fails with
+    // CURLE_SSL_CACERT_BADFILE. Stops at the first option that fails and returns its code. The CA
+    // locations follow the URL the transfer has when it is performed.
     CURLcode SetSslVerify(const char* pszCaFile);
     // The header list stays the caller's and must outlive the transfer; null removes it.
     CURLcode SetHttpHeader(curl_slist* pHeaders);
@@ -106,7 +107,13 @@ private:
     static size_t WriteDispatcher(char* pData, size_t nSize, size_t nCount, void* pUser);
     static size_t ReadDispatcher(char* pDest, size_t nSize, size_t nCount, void* pUser);
 
+    enum class CaSource { Untouched, Settings, File };
+    CURLcode ApplyCaLocations();
+
     CURL* m_pCurl = nullptr;
+    CaSource m_caSource = CaSource::Untouched;
+    std::string m_strCaFile;
+    std::string m_strUrl;
     EasyCurlRecver* m_pRecver = nullptr;
     EasyCurlSender* m_pSender = nullptr;
 };

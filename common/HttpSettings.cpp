@@ -1,5 +1,7 @@
 #include "HttpSettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include <korvane_hosts.h>
@@ -7,11 +9,46 @@
 namespace common_http {
 namespace {
 
+std::vector<std::string> SplitOnBlanks(std::string_view text) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) words.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+bool SameHost(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::mutex g_lock;
 std::string g_extraCa = KORVANE_TEST_CA;
+std::vector<std::string> g_extraCaHosts = SplitOnBlanks(KORVANE_TEST_CA_HOSTS);
 LowSpeedLimit g_lowSpeed = {1, 30};
 
 } // namespace
+
+void SetExtraCaHosts(std::vector<std::string> hosts) {
+    std::lock_guard g(g_lock);
+    g_extraCaHosts = std::move(hosts);
+}
+
+std::vector<std::string> GetExtraCaHosts() {
+    std::lock_guard g(g_lock);
+    return g_extraCaHosts;
+}
+
+bool IsExtraCaTrustedFor(std::string_view host) {
+    if (host.empty()) return false;
+    std::lock_guard g(g_lock);
+    return std::any_of(g_extraCaHosts.begin(), g_extraCaHosts.end(),
+                       [host](const std::string& h) { return SameHost(h, host); });
+}
 
 void SetExtraCaFile(const std::string& strPath) {
     std::lock_guard g(g_lock);

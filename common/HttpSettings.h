@@ -2,6 +2,7 @@
 // Process-wide settings of the HTTP transfers (EasyCurl.h), and the masking of secrets in what they log.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common_http {
 
@@ -10,6 +11,13 @@ namespace common_http {
 // system's store alone. A file that cannot be read at the time of a transfer is skipped.
 void SetExtraCaFile(const std::string& strPath);
 std::string GetExtraCaFile();
+
+// The hosts, as URLs name them ("127.0.0.1", "localhost", "::1"; case aside), whose https
+// connections trust the extra CA file; every other host trusts the system's store alone. Until set,
+// the loopback hosts of the build's host settings (KORVANE_TEST_CA_HOSTS).
+void SetExtraCaHosts(std::vector<std::string> hosts);
+std::vector<std::string> GetExtraCaHosts();
+bool IsExtraCaTrustedFor(std::string_view host);
 
 // Downloads end with CURLE_OPERATION_TIMEDOUT once fewer than `bytesPerSecond` bytes arrive during
 // `seconds` seconds in a row (waiting for the reply included). Defaults: 1 byte over 30 seconds.

@@ -28,6 +28,9 @@ bool CThread::Start() {
             ++it;
         }
     }
+    // A thread a timed-out Stop let go still reads m_bExit: clearing it would wake that loop beside
+    // the new one, two bodies at once on one object.
+    if (!m_released.empty()) return false;
     m_bExit = false;
     m_hThread = CreateThread(nullptr, 0, &CThread::ThreadProc, this, 0, &m_dwThreadId);
     if (!m_hThread) m_bExit = true;

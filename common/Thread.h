@@ -14,7 +14,8 @@ public:
     CThread(const CThread&) = delete;
     CThread& operator=(const CThread&) = delete;
 
-    // True when a thread runs after the call; a running thread is left alone.
+    // True when a thread runs after the call; a running thread is left alone. False, and nothing
+    // started, while a thread a timed-out Stop let go has not ended yet.
     bool Start();
     // Asks the loop to end (m_bExit), sleeps 10 ms, then waits up to `dwMilliseconds` (INFINITE
     // allowed) for the thread to end or LoopProcess to return. A thread still running then is let go

@@ -145,12 +145,3 @@ bool CDeviceMgr::GetTestUfwFile(int32_t resourceId) {
     LogPrintfA("%08x", error);
     return false;
 }
-
-// For the user interface, by name beside the three ordinals: why the last device could not be opened
-// (a UsbOpenResult, 0 = nothing refused since), with its ids when `vidPid` is given; -1 for no manager.
-extern "C" __attribute__((visibility("default"))) int32_t Tarnox_GetLastOpenRefusal(IDevice* manager,
-                                                                                    uint32_t* vidPid) {
-    if (!manager) return -1;
-    // Only managers are handed out.
-    return int32_t(static_cast<CDeviceMgr*>(manager)->GetLastOpenRefusal(vidPid));
-}

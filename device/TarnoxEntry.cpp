@@ -1,4 +1,4 @@
-// libTarnox's application object and its three exports, by ordinal only.
+// libTarnox's application object, its three exports by ordinal and its one export by name.
 #include <afxwin.h>
 
 #include <new>
@@ -49,6 +49,15 @@ void DeletePointer_NewFromDeviceDll(void* pointer) {
     CScopeLog trace("DeletePointer_NewFromDeviceDll");
     LogPrintfA("pvoidPointer(0x%08X)", pointer);
     if (pointer) operator delete[](pointer);
+}
+
+// For the user interface, by name beside the three ordinals: why the last device could not be opened
+// (a UsbOpenResult, 0 = nothing refused since), with its ids when `vidPid` is given; -1 for no manager.
+extern "C" __attribute__((visibility("default"))) int32_t Tarnox_GetLastOpenRefusal(IDevice* manager,
+                                                                                    uint32_t* vidPid) {
+    if (!manager) return -1;
+    // Only managers are handed out.
+    return int32_t(static_cast<CDeviceMgr*>(manager)->GetLastOpenRefusal(vidPid));
 }
 
 PLATFORM_ORDINAL_EXPORTS(PLATFORM_ORDINAL(1, CreateDeviceMgr), PLATFORM_ORDINAL(2, DestroyDeviceMgr),

@@ -6,9 +6,9 @@
 
 #include <windows.h>
 
+#include "MacroDef.h"
+#include "PadSetImages.h"
 #include "UpgradeFileInfo.h"
-#include "profile/MacroDef.h"
-#include "profile/PadSetImages.h"
 
 // StartMacroRecord's parameter record, passed by value: the four trigger-parameter bytes, then the
 // repeat value in 8 ms units.

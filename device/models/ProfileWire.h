@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "profile/MacroDef.h"
+#include "MacroDef.h"
 
 namespace profile_wire {
 

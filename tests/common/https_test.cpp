@@ -47,8 +47,14 @@ const std::vector<Operation>& Operations() {
 
 class HttpsTest : public testing::Test {
 protected:
-    void SetUp() override { saved = common_http::GetExtraCaFile(); }
-    void TearDown() override { common_http::SetExtraCaFile(saved); }
+    void SetUp() override {
+        saved = common_http::GetExtraCaFile();
+        savedHosts = common_http::GetExtraCaHosts();
+    }
+    void TearDown() override {
+        common_http::SetExtraCaFile(saved);
+        common_http::SetExtraCaHosts(savedHosts);
+    }
 
     // A server with a self-signed certificate for these names, its certificate saved as cert.pem.
     std::unique_ptr<LoopbackServer> Serve(const std::vector<std::string>& dns,
@@ -69,7 +75,52 @@ protected:
 
     testing_support::TempDir folder;
     std::string saved;
+    std::vector<std::string> savedHosts;
 };
+
+// The extra CA vouches only for the hosts it is trusted for, compared by the name the URL gives.
+TEST_F(HttpsTest, ExtraCaIsTrustedOnlyForItsHosts) {
+    auto server = Serve({"localhost"}, {"127.0.0.1"});
+    const std::string byAddress = server->Url("/f");
+    const std::string byName = "https://localhost:" + std::to_string(server->port()) + "/f";
+    struct Case {
+        const char* name;
+        std::vector<std::string> hosts;
+        std::string url;
+        bool served;
+    };
+    const std::vector<Case> cases = {
+        {"the address is one of the hosts", {"localhost", "127.0.0.1"}, byAddress, true},
+        {"a host named in other letters", {"LocalHost"}, byName, true},
+        {"a name of the same machine that is not listed", {"127.0.0.1"}, byName, false},
+        {"an address of the same machine that is not listed", {"localhost"}, byAddress, false},
+        {"no hosts", {}, byAddress, false},
+    };
+    common_http::SetExtraCaFile(CertPath());
+    for (const auto& c : cases) {
+        common_http::SetExtraCaHosts(c.hosts);
+        for (const auto& op : Operations())
+            EXPECT_EQ(op.run(c.url, folder.path()), c.served) << c.name << ", " << op.name;
+    }
+}
+
+// A CA file given to the handle is the caller's own choice and holds for any host.
+TEST_F(HttpsTest, CaFileGivenToTheHandleHoldsWhateverTheExtraCaHosts) {
+    auto server = Serve({"localhost"}, {"127.0.0.1"});
+    common_http::SetExtraCaFile("");
+    common_http::SetExtraCaHosts({});
+    EasyCurl curl;
+    ASSERT_TRUE(curl.Init());
+    EasyCurlMemBuffer reply;
+    EasyCurlRecver recver;
+    recver.pUser = &reply;
+    ASSERT_EQ(curl.SetWriteCallback(&recver), CURLE_OK);
+    // The verification is set before the URL, as the download does.
+    ASSERT_EQ(curl.SetSslVerify(CertPath().c_str()), CURLE_OK);
+    ASSERT_EQ(curl.SetUrl(server->Url("/f").c_str()), CURLE_OK);
+    EXPECT_EQ(curl.Perform(), CURLE_OK);
+    EXPECT_STREQ(reply.GetData(), "served");
+}
 
 TEST_F(HttpsTest, SelfSignedServerIsRefusedUntilItsCertificateIsTrusted) {
     auto server = Serve({"localhost"}, {"127.0.0.1"});

@@ -142,6 +142,29 @@ TEST(WorkerThread, IsNeverFreedWhileAThreadItLetGoStillRuns) {
     releaser.join();
 }
 
+// Restarting while a let-go thread still loops would clear m_bExit under it and run two loop bodies
+// at once on one object; the start is refused until that thread has ended.
+TEST(WorkerThread, RefusesToStartUntilTheThreadItLetGoHasEnded) {
+    Worker worker(Loop::Stubborn);
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(Eventually([&] { return worker.inLoop.load(); }));
+    worker.Stop(0);
+
+    EXPECT_FALSE(worker.Start());
+    EXPECT_FALSE(worker.Start());
+    EXPECT_TRUE(worker.ExitRequested()) << "the let-go loop must still see the request to end";
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(worker.runs, 1);
+
+    worker.release = true;
+    ASSERT_TRUE(Eventually([&] { return !worker.inLoop.load(); }));
+    // The let-go thread leaves its routine just after inLoop drops: a start succeeds once it is gone.
+    EXPECT_TRUE(Eventually([&] { return worker.Start(); }));
+    EXPECT_TRUE(Eventually([&] { return worker.runs == 2; }));
+    worker.release = true;
+    worker.Stop(INFINITE);
+}
+
 TEST(WorkerThread, StopWithoutThreadAndDestroyWithoutStartReturn) {
     Worker worker(Loop::ReturnsAtOnce);
     worker.Stop(0);

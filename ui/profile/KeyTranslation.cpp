@@ -140,7 +140,9 @@ int CProfileAdaptor::GetKeymapType(const stKeyMap& keymap) {
     if (keymap.nMapType == 1) return 2;
     if (keymap.nMapType != 0) return 0;
     if (keymap.vecKeys.empty()) return 1;
-    return keymap.vecKeys.front() != keymap.nKey ? 1 : 0;
+    // Only the key alone keeps its own function: a key bound to itself plus others (A to A+X) needs
+    // the controller-key record, or the other keys would be lost on the controller.
+    return keymap.vecKeys.size() == 1 && keymap.vecKeys.front() == keymap.nKey ? 0 : 1;
 }
 
 void CProfileAdaptor::ImplantKeymap(gamepad_keymap_t& record, const std::vector<int>& vecKeys) {

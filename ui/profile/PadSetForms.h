@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "profile/PadSetImages.h"
+#include "PadSetImages.h"
 #include "profile/PadSetRules.h"
 #include "profile/ProfileAdaptor.h"
 

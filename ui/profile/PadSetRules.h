@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "profile/PadSetImages.h"
+#include "PadSetImages.h"
 #include "profile/Profile.h"
 
 namespace padset {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "MacroDef.h"
+#include "PadSetImages.h"
 #include "app/Global.h"
 #include "profile/ConfigRecords.h"
-#include "profile/MacroDef.h"
 #include "profile/MacroRecords.h"
-#include "profile/PadSetImages.h"
 #include "profile/Profile.h"
 
 class CProfileAdaptor {

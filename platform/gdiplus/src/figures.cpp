@@ -64,6 +64,21 @@ std::vector<PathFigure> RectangleShape(const RectF& rect) {
     return PolygonShape(corners, 4);
 }
 
+std::vector<PathFigure> ArcShape(const RectF& box, REAL startAngle, REAL sweepAngle, bool pie) {
+    PathFigure figure;
+    const REAL sweep = ClampSweep(sweepAngle);
+    const PointF start = EllipsePoint(box, startAngle);
+    const PointF centre(box.X + box.Width / 2, box.Y + box.Height / 2);
+    if (pie) figure.segments.push_back(Segment(PathSegmentType::Line, centre, start));
+    PathSegment arc = Segment(PathSegmentType::Arc, start, EllipsePoint(box, double(startAngle) + sweep));
+    arc.box = box;
+    arc.startAngle = startAngle;
+    arc.sweepAngle = sweep;
+    figure.segments.push_back(arc);
+    figure.closed = pie;
+    return One(std::move(figure));
+}
+
 void AppendFigures(cairo_t* cr, const std::vector<PathFigure>& figures) {
     for (const PathFigure& figure : figures) {
         if (figure.segments.empty()) continue;

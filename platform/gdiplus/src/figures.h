@@ -13,6 +13,8 @@ std::vector<PathFigure> BezierShape(const PointF& p1, const PointF& c1, const Po
 std::vector<PathFigure> PolygonShape(const PointF* points, int count);
 std::vector<PathFigure> EllipseShape(const RectF& box);
 std::vector<PathFigure> RectangleShape(const RectF& rect);
+// An open arc, or with `pie` the wedge closed through the box's centre.
+std::vector<PathFigure> ArcShape(const RectF& box, REAL startAngle, REAL sweepAngle, bool pie);
 
 void AppendFigures(cairo_t* cr, const std::vector<PathFigure>& figures);
 

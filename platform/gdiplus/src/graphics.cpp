@@ -150,6 +150,7 @@ Status Graphics::Render(DrawRecord&& record, const std::vector<PathFigure>& shap
 
     record.hdc = m_hdc;
     record.smoothingMode = m_smoothingMode;
+    record.transform = m_transform;
     if (pen)
         record.pen = RecordOf(*pen);
     else
@@ -166,6 +167,10 @@ Status Graphics::Render(DrawRecord&& record, const std::vector<PathFigure>& shap
     cairo_new_path(cr);
     // Pixel centres on whole coordinates.
     cairo_translate(cr, 0.5, 0.5);
+    const Transform& t = m_transform;
+    cairo_matrix_t world;
+    cairo_matrix_init(&world, t.m11, t.m12, t.m21, t.m22, t.dx, t.dy);
+    cairo_transform(cr, &world);
     cairo_set_antialias(cr, Antialias(m_smoothingMode));
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     detail::AppendFigures(cr, shape);
@@ -196,6 +201,112 @@ Status Graphics::RenderBox(DrawOp op, const RectF& box, std::vector<PathFigure> 
     return Render(std::move(record), shape(box), pen, brush);
 }
 
+Status Graphics::RenderArc(DrawOp op, const RectF& box, REAL startAngle, REAL sweepAngle, const Pen* pen,
+                           const Brush* brush) {
+    if (!detail::Finite({box.X, box.Y, box.Width, box.Height, startAngle, sweepAngle}) || box.Width < 0 ||
+        box.Height < 0)
+        return Invalid();
+    DrawRecord record;
+    record.op = op;
+    record.rect = box;
+    record.startAngle = startAngle;
+    record.sweepAngle = detail::ClampSweep(sweepAngle);
+    return Render(std::move(record), detail::ArcShape(box, startAngle, sweepAngle, op != DrawOp::DrawArc),
+                  pen, brush);
+}
+
+Status Graphics::Prepend(const Transform& next) {
+    if (m_failure != Ok) return Report(m_failure);
+    const Transform& m = m_transform;
+    Transform combined;
+    combined.m11 = next.m11 * m.m11 + next.m12 * m.m21;
+    combined.m12 = next.m11 * m.m12 + next.m12 * m.m22;
+    combined.m21 = next.m21 * m.m11 + next.m22 * m.m21;
+    combined.m22 = next.m21 * m.m12 + next.m22 * m.m22;
+    combined.dx = next.dx * m.m11 + next.dy * m.m21 + m.dx;
+    combined.dy = next.dx * m.m12 + next.dy * m.m22 + m.dy;
+    if (!detail::Finite({combined.m11, combined.m12, combined.m21, combined.m22, combined.dx, combined.dy}))
+        return Report(InvalidParameter);
+    m_transform = combined;
+    return Ok;
+}
+
+Status Graphics::TranslateTransform(REAL dx, REAL dy) {
+    Transform next;
+    next.dx = dx;
+    next.dy = dy;
+    return Prepend(next);
+}
+
+Status Graphics::RotateTransform(REAL angle) {
+    if (!std::isfinite(angle)) return Invalid();
+    // Exact at quarter turns, so rotated text and arcs land on whole pixels.
+    const double radians = std::fmod(double(angle), 360.0) * M_PI / 180.0;
+    double c = std::cos(radians), s = std::sin(radians);
+    if (std::fabs(c) < 1e-12) c = 0;
+    if (std::fabs(s) < 1e-12) s = 0;
+    Transform next;
+    next.m11 = REAL(c);
+    next.m12 = REAL(s);
+    next.m21 = REAL(-s);
+    next.m22 = REAL(c);
+    return Prepend(next);
+}
+
+Status Graphics::ScaleTransform(REAL sx, REAL sy) {
+    Transform next;
+    next.m11 = sx;
+    next.m22 = sy;
+    return Prepend(next);
+}
+
+Status Graphics::ResetTransform() {
+    if (m_failure != Ok) return Report(m_failure);
+    m_transform = Transform();
+    return Ok;
+}
+
+Status Graphics::DrawArc(const Pen* pen, const RectF& box, REAL startAngle, REAL sweepAngle) {
+    return RenderArc(DrawOp::DrawArc, box, startAngle, sweepAngle, pen, nullptr);
+}
+
+Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle) {
+    return DrawArc(pen, RectF(x, y, width, height), startAngle, sweepAngle);
+}
+
+Status Graphics::DrawArc(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                         REAL sweepAngle) {
+    return DrawArc(pen, RectF(Rect(x, y, width, height)), startAngle, sweepAngle);
+}
+
+Status Graphics::DrawPie(const Pen* pen, const RectF& box, REAL startAngle, REAL sweepAngle) {
+    return RenderArc(DrawOp::DrawPie, box, startAngle, sweepAngle, pen, nullptr);
+}
+
+Status Graphics::DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle) {
+    return DrawPie(pen, RectF(x, y, width, height), startAngle, sweepAngle);
+}
+
+Status Graphics::DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                         REAL sweepAngle) {
+    return DrawPie(pen, RectF(Rect(x, y, width, height)), startAngle, sweepAngle);
+}
+
+Status Graphics::FillPie(const Brush* brush, const RectF& box, REAL startAngle, REAL sweepAngle) {
+    return RenderArc(DrawOp::FillPie, box, startAngle, sweepAngle, nullptr, brush);
+}
+
+Status Graphics::FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle) {
+    return FillPie(brush, RectF(x, y, width, height), startAngle, sweepAngle);
+}
+
+Status Graphics::FillPie(const Brush* brush, INT x, INT y, INT width, INT height, REAL startAngle,
+                         REAL sweepAngle) {
+    return FillPie(brush, RectF(Rect(x, y, width, height)), startAngle, sweepAngle);
+}
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
     return DrawLine(pen, PointF(x1, y1), PointF(x2, y2));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "device_sysfs.h"
 #include "sysfs_disk.h"
 #include "win32/device.h"
+#include "win32/device_provider.h"
 #include "win32/errors.h"
 
 namespace platform::storage {
@@ -53,7 +53,7 @@ DWORD ResolveDeviceName(const std::wstring& name, DeviceTarget& target) {
         target.blockName = disks[number];
     } else if (NumberAfter(name, L"CDROM", number)) {
         target.blockName = "sr" + std::to_string(number);
-        const std::vector<std::string> blocks = win32::detail::BlockDeviceNames();
+        const std::vector<std::string> blocks = win32::BlockDeviceNames();
         if (std::find(blocks.begin(), blocks.end(), target.blockName) == blocks.end())
             return ERROR_FILE_NOT_FOUND;
     } else {

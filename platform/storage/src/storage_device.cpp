@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "device_sysfs.h"
-#include "handles.h"
 #include "sg_io.h"
 #include "win32/errors.h"
 #include "win32/file.h"
@@ -34,9 +32,8 @@ DWORD OpenError(int error) {
 
 } // namespace
 
-StorageDevice::StorageDevice(int fd, bool canRead, bool canWrite, DeviceTarget target, std::string sysfsPath)
-    : FdObject(fd, canRead, canWrite), m_queryOnly(!canRead && !canWrite), m_target(std::move(target)),
-      m_sysfsPath(std::move(sysfsPath)) {}
+StorageDevice::StorageDevice(int fd, bool queryOnly, DeviceTarget target, std::string sysfsPath)
+    : m_fd(fd), m_queryOnly(queryOnly), m_target(std::move(target)), m_sysfsPath(std::move(sysfsPath)) {}
 
 // The bulk-only session ends first, giving the interface back to the kernel's driver.
 StorageDevice::~StorageDevice() = default;
@@ -58,7 +55,7 @@ BOOL StorageDevice::Control(DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWO
 DWORD StorageDevice::Execute(const ScsiCommand& command, ScsiOutcome& outcome) {
     std::lock_guard guard(m_lock);
     if (!m_bulk) {
-        const DWORD error = SgIoExecute(Fd(), command, outcome);
+        const DWORD error = SgIoExecute(m_fd, command, outcome);
         if (error != ERROR_ACCESS_DENIED) return error;
         // Refused by the kernel's command filter: the disk's USB device takes the command instead, through
         // the node the seat user may open.
@@ -69,11 +66,11 @@ DWORD StorageDevice::Execute(const ScsiCommand& command, ScsiOutcome& outcome) {
     return m_bulk->Execute(command, outcome);
 }
 
-HANDLE OpenStorageDevice(const win32::detail::DeviceOpenRequest& request) {
+HANDLE OpenStorageDevice(const win32::DeviceOpenRequest& request) {
     if (request.disposition != OPEN_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
     DeviceTarget target;
     if (const DWORD error = ResolveDeviceName(request.name, target)) return Fail(error);
-    const std::string sysfsPath = win32::detail::SysfsRealPath("/sys/block/" + target.blockName);
+    const std::string sysfsPath = win32::SysfsRealPath("/sys/block/" + target.blockName);
     if (sysfsPath.empty()) return Fail(ERROR_FILE_NOT_FOUND);
 
     const bool canRead = request.access & (GENERIC_READ | GENERIC_ALL);
@@ -87,8 +84,8 @@ HANDLE OpenStorageDevice(const win32::detail::DeviceOpenRequest& request) {
         fd = open(node.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Fail(OpenError(errno));
-    auto device = std::make_shared<StorageDevice>(fd, canRead, canWrite, std::move(target), sysfsPath);
-    return win32::detail::InsertForFd(fd, std::move(device));
+    auto device = std::make_shared<StorageDevice>(fd, !canRead && !canWrite, std::move(target), sysfsPath);
+    return win32::InsertDeviceHandle(fd, canRead, canWrite, std::move(device));
 }
 
 } // namespace platform::storage

@@ -1,21 +1,20 @@
 #pragma once
-// The handle object of an opened disk or optical drive: a descriptor of its block node (so that
-// ReadFile and WriteFile work) that answers the storage requests.
+// What the handle of an opened disk or optical drive answers: the storage requests, on the descriptor of
+// its block node (the handle owns the descriptor, so that ReadFile and WriteFile work on it).
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "bulk_only.h"
 #include "device_name.h"
-#include "file_device.h"
-#include "file_object.h"
-#include "ioctl_device.h"
+#include "win32/device_provider.h"
 
 namespace platform::storage {
 
-class StorageDevice final : public win32::detail::FdObject, public win32::detail::DeviceControl {
+class StorageDevice final : public win32::DeviceRequests {
 public:
-    StorageDevice(int fd, bool canRead, bool canWrite, DeviceTarget target, std::string sysfsPath);
+    // `fd` stays open while the handle that owns it lives, which outlives this object.
+    StorageDevice(int fd, bool queryOnly, DeviceTarget target, std::string sysfsPath);
     ~StorageDevice() override;
 
     BOOL Control(DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize, DWORD& returned) override;
@@ -28,6 +27,7 @@ private:
     // bulk-only session holds the disk every later command does.
     DWORD Execute(const ScsiCommand& command, ScsiOutcome& outcome);
 
+    const int m_fd;
     const bool m_queryOnly;
     const DeviceTarget m_target;
     const std::string m_sysfsPath; // the disk's resolved sysfs folder
@@ -37,6 +37,6 @@ private:
 
 // The opener of "\\.\" names: OPEN_EXISTING only (87 otherwise); access 0 opens for queries, read or
 // write access for reading and writing. Missing: 2, no permission: 5, no medium: 21.
-HANDLE OpenStorageDevice(const win32::detail::DeviceOpenRequest& request);
+HANDLE OpenStorageDevice(const win32::DeviceOpenRequest& request);
 
 } // namespace platform::storage

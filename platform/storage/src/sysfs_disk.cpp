@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "device_sysfs.h"
+#include "win32/device_provider.h"
 
 namespace platform::storage {
 namespace {
 
-using win32::detail::SysfsAttribute;
-using win32::detail::SysfsRealPath;
+using win32::SysfsAttribute;
+using win32::SysfsRealPath;
 
 std::string Parent(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -58,7 +58,7 @@ bool ScsiAddress(const std::string& name, unsigned& lun) {
 
 std::vector<std::string> PhysicalDiskNames() {
     std::vector<std::string> disks;
-    for (const std::string& name : win32::detail::BlockDeviceNames()) {
+    for (const std::string& name : win32::BlockDeviceNames()) {
         if (name.rfind("sr", 0) == 0) continue;
         if (SysfsRealPath("/sys/block/" + name).rfind("/sys/devices/virtual/", 0) == 0) continue;
         disks.push_back(name);

@@ -6,7 +6,7 @@
 #include <dirent.h>
 #include <fstream>
 
-namespace platform::win32::detail {
+namespace platform::win32 {
 
 std::vector<std::string> BlockDeviceNames() {
     std::vector<std::string> names;
@@ -31,6 +31,10 @@ std::string SysfsAttribute(const std::string& path) {
     std::getline(in, line);
     return line;
 }
+
+} // namespace platform::win32
+
+namespace platform::win32::detail {
 
 bool HasDiskBelow(const std::string& device) {
     if (device.empty()) return false;

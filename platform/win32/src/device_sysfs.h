@@ -1,16 +1,13 @@
 #pragma once
-// What the device and drive functions read from sysfs (under umockdev, its test bed's sysfs).
+// What the device and drive functions read from sysfs (under umockdev, its test bed's sysfs); the
+// readings device providers share are in win32/device_provider.h.
 #include <string>
 #include <vector>
 
+#include "win32/device_provider.h"
+
 namespace platform::win32::detail {
 
-// The entries of /sys/block, sorted by name.
-std::vector<std::string> BlockDeviceNames();
-// The resolved path of a sysfs entry; empty when it does not exist.
-std::string SysfsRealPath(const std::string& path);
-// An attribute's first line; empty when it cannot be read.
-std::string SysfsAttribute(const std::string& path);
 // Whether a disk of /sys/block lies below the sysfs device folder `device` (a resolved path).
 bool HasDiskBelow(const std::string& device);
 

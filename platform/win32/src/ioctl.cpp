@@ -4,6 +4,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "file_object.h"
 #include "handles.h"
 #include "ioctl_device.h"
 #include "win32/errors.h"
@@ -33,16 +34,49 @@ HANDLE OpenWithNewestProvider(const DeviceOpenRequest& request) {
     return p.openers.back()(request);
 }
 
+// A provider's descriptor with the provider's answers to device requests.
+class ProvidedDevice final : public FdObject, public DeviceControl {
+public:
+    ProvidedDevice(int fd, bool canRead, bool canWrite, std::shared_ptr<DeviceRequests> requests)
+        : FdObject(fd, canRead, canWrite), m_requests(std::move(requests)) {}
+
+    BOOL Control(DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize, DWORD& returned) override {
+        return m_requests->Control(code, in, inSize, out, outSize, returned);
+    }
+
+private:
+    std::shared_ptr<DeviceRequests> m_requests; // released before FdObject closes the descriptor
+};
+
 } // namespace
 
 DeviceControl::~DeviceControl() = default;
+
+} // namespace platform::win32::detail
+
+namespace platform::win32 {
+
+using detail::Providers;
+using detail::TheProviders;
+
+DeviceRequests::~DeviceRequests() = default;
+
+HANDLE InsertDeviceHandle(int fd, bool canRead, bool canWrite, std::shared_ptr<DeviceRequests> requests) {
+    if (!requests) {
+        detail::FdObject closer(fd, false, false);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    return detail::InsertForFd(
+        fd, std::make_shared<detail::ProvidedDevice>(fd, canRead, canWrite, std::move(requests)));
+}
 
 void AddDeviceProvider(DeviceOpener opener) {
     Providers& p = TheProviders();
     std::unique_lock guard(p.lock);
     p.openers.push_back(opener);
     if (!p.installed) {
-        SetDeviceOpener(&OpenWithNewestProvider);
+        detail::SetDeviceOpener(&detail::OpenWithNewestProvider);
         p.installed = true;
     }
 }
@@ -54,7 +88,7 @@ void RemoveDeviceProvider(DeviceOpener opener) {
     if (found != p.openers.rend()) p.openers.erase(std::next(found).base());
 }
 
-} // namespace platform::win32::detail
+} // namespace platform::win32
 
 using namespace platform::win32::detail;
 

@@ -1,10 +1,6 @@
 #pragma once
-// What DeviceIoControl dispatches to, and how the storage layer serves "\\.\" names.
-//
-// The storage layer is a static library, so every module that links it (the program, Fenduro, the
-// vendor libraries) carries its own copy, and modules come and go with LoadLibraryW and FreeLibrary.
-// Each copy adds its opener while its module is loaded and removes it before the module goes; the
-// newest one serves, and an open in progress finishes before an opener can be removed.
+// What DeviceIoControl dispatches to. Device providers (win32/device_provider.h) answer requests
+// through handles made by InsertDeviceHandle.
 #include "file_device.h"
 #include "win32/types.h"
 
@@ -17,8 +13,5 @@ public:
     virtual ~DeviceControl();
     virtual BOOL Control(DWORD code, LPVOID in, DWORD inSize, LPVOID out, DWORD outSize, DWORD& returned) = 0;
 };
-
-void AddDeviceProvider(DeviceOpener opener);
-void RemoveDeviceProvider(DeviceOpener opener);
 
 } // namespace platform::win32::detail

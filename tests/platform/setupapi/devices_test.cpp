@@ -84,6 +84,20 @@ protected:
         platform::test::RestartDeviceListing();
     }
 
+    // Plugs a device and waits until the layer's arrival watcher has read it, so that what a test
+    // does next never races the watcher.
+    void PlugAndAwaitArrival(const std::string& name, int devnum,
+                             const std::vector<std::vector<uint8_t>>& reports) {
+        const unsigned seen = platform::test::DeviceListingArrivalsRead();
+        bed.Plug(name, devnum, 0x413D, 0x2104, 0x0100, reports);
+        for (auto deadline = std::chrono::steady_clock::now() + 60s;
+             platform::test::DeviceListingArrivalsRead() == seen &&
+             std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_GT(platform::test::DeviceListingArrivalsRead(), seen)
+            << "the arrival of " << name << " was never read";
+    }
+
     std::unique_ptr<HidTestBed> owned = std::make_unique<HidTestBed>();
     HidTestBed& bed = *owned;
 };
@@ -121,8 +135,8 @@ TEST_F(DeviceListingTest, RevisionComesFromTheDeviceDescriptor) {
 }
 
 TEST_F(DeviceListingTest, DetachedInterfaceKeepsItsCollectionsWhileItsDeviceStays) {
-    bed.Plug("1-2", 5, 0x413D, 0x2104, 0x0100,
-             {ReportDescriptor({{0x01, 0x05}}), ReportDescriptor({{0xFFB1, 0x0001}})});
+    ASSERT_NO_FATAL_FAILURE(PlugAndAwaitArrival(
+        "1-2", 5, {ReportDescriptor({{0x01, 0x05}}), ReportDescriptor({{0xFFB1, 0x0001}})}));
     const auto before = ListPresent();
     ASSERT_EQ(before.size(), 3u);
 
@@ -132,19 +146,17 @@ TEST_F(DeviceListingTest, DetachedInterfaceKeepsItsCollectionsWhileItsDeviceStay
     bed.Unplug("1-2");
     EXPECT_TRUE(ListPresent().empty());
 
-    // Another device in the same port inherits nothing of the one before.
-    bed.Plug("1-2", 6, 0x413D, 0x2104, 0x0100, {ReportDescriptor({{0x01, 0x05}})});
+    // Another device in the same port inherits nothing of the one before: it lists its own single
+    // collection, not the two kept of the device that left.
+    ASSERT_NO_FATAL_FAILURE(PlugAndAwaitArrival("1-2", 6, {ReportDescriptor({{0x01, 0x04}})}));
     bed.DetachDriver("1-2", 0);
-    EXPECT_EQ(ListPresent(), std::vector<Listed>{Usb("VID_413D&PID_2104")});
+    EXPECT_EQ(ListPresent(),
+              (std::vector<Listed>{Usb("VID_413D&PID_2104"),
+                                   Hid("VID_413D&PID_2104", "", "VID_413D", "UP:0001_U:0004")}));
 }
 
 TEST_F(DeviceListingTest, CollectionsReadAtArrivalSurviveADetachBeforeAnyListing) {
-    const unsigned seen = platform::test::DeviceListingArrivalsRead();
-    bed.Plug("1-5", 8, 0x413D, 0x2104, 0x0100, {ReportDescriptor({{0xFFB1, 0x0001}})});
-    for (auto deadline = std::chrono::steady_clock::now() + 10s;
-         platform::test::DeviceListingArrivalsRead() == seen && std::chrono::steady_clock::now() < deadline;)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_GT(platform::test::DeviceListingArrivalsRead(), seen) << "the arrival was never read";
+    ASSERT_NO_FATAL_FAILURE(PlugAndAwaitArrival("1-5", 8, {ReportDescriptor({{0xFFB1, 0x0001}})}));
 
     bed.DetachDriver("1-5", 0);
     EXPECT_EQ(ListPresent(),

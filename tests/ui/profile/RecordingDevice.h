@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "IDevice.h"
-#include "profile/PadSetImages.h"
+#include "PadSetImages.h"
 
 namespace profile_test {
 

@@ -68,6 +68,9 @@ TEST(KeyTranslationTest, KeyMapsBecomeDeviceKeyRecordsAndBack) {
     const std::vector<RecordCase> cases = {
         {"own function", {4, 0, 0, {4}}, {0, {0, 0, 0}}, {4}},
         {"controller keys", {4, 0, 0, {5, 12}}, {1, {0x01, 0x06, 0xFF}}, {5, 12}},
+        {"its own key and another", {4, 0, 0, {4, 6}}, {1, {0x00, 0x03, 0xFF}}, {4, 6}},
+        {"its own key and two others", {4, 0, 0, {4, 5, 7}}, {1, {0x00, 0x01, 0x04}}, {4, 5, 7}},
+        {"another key and then its own", {4, 0, 0, {6, 4}}, {1, {0x03, 0x00, 0xFF}}, {6, 4}},
         {"no key is bit 2", {4, 0, 0, {-1}}, {1, {0x02, 0xFF, 0xFF}}, {-1}},
         {"beyond three keys", {4, 0, 0, {5, 6, 7, 8}}, {1, {0x01, 0x03, 0x04}}, {5, 6, 7}},
         {"a key without a bit", {4, 0, 0, {5, 99}}, {1, {0x01, 0xFF, 0xFF}}, {5}},

@@ -410,6 +410,30 @@ TYPED_TEST(PadSetFormTest, KeyMapsWithoutARecordAreNeitherWrittenNorRead) {
     EXPECT_EQ(profile.keymap[19].bTurbo, 0) << "Menu cannot repeat as a controller key";
 }
 
+// A key bound to itself plus other keys (A to A+X) reaches the controller as a controller-key record
+// and comes back as the user made it.
+TYPED_TEST(PadSetFormTest, AKeyBoundToItselfAndOthersSurvivesTheControllerRoundTrip) {
+    const std::vector<std::vector<int>> bindings = {{4, 6}, {4, 5, 7}, {4}, {6, 4}};
+    for (const auto& keys : bindings) {
+        SCOPED_TRACE(::testing::PrintToString(keys));
+        stProfile profile;
+        int a = -1;
+        for (int i = 0; i < kProfileKeyMapCount; ++i)
+            if (profile.keymap[i].nKey == 4) a = i;
+        ASSERT_GE(a, 0) << "no key map of A";
+        profile.keymap[a].nMapType = 0;
+        profile.keymap[a].vecKeys = keys;
+        TypeParam image = Filled<TypeParam>(0x00);
+        Form<TypeParam>::Write(*this->m_adaptor, profile, image);
+        EXPECT_EQ(image.mapKeys[0].type, keys.size() == 1 ? 0 : 1) << "A's record";
+
+        stProfile back;
+        Form<TypeParam>::Read(image, back);
+        EXPECT_EQ(back.keymap[a].vecKeys, keys);
+        EXPECT_EQ(back.keymap[a].nMapType, 0);
+    }
+}
+
 TYPED_TEST(PadSetFormTest, TurboFollowsTheMapTypeOfTheKey) {
     stProfile profile;
     profile.keymap[19].bTurbo = 1; // Menu as a controller key: no turbo

@@ -76,8 +76,10 @@ struct Copies {
 
 void ChangeItsCopy(std::string guid, int result, stCommonResult record, void* user) {
     auto* copies = static_cast<Copies*>(user);
-    copies->recorder->Add({copies->name, guid, result, record.msg});
+    // Recorded last: the test may end, and `copies` go, as soon as the recorder has both notices.
+    std::string seen = record.msg;
     record.msg = "changed by " + copies->name;
+    copies->recorder->Add({copies->name, guid, result, seen});
 }
 
 } // namespace

@@ -63,9 +63,29 @@ public:
     Status FillPolygon(const Brush* brush, const Point* points, INT count,
                        FillMode fillMode = FillModeAlternate);
 
+    // The arc of the ellipse inscribed in the box, from startAngle over sweepAngle degrees (clockwise).
+    Status DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
+    Status DrawArc(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle);
+    Status DrawArc(const Pen* pen, const RectF& box, REAL startAngle, REAL sweepAngle);
+    // The same arc closed through the ellipse's centre: a wedge.
+    Status DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle);
+    Status DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle);
+    Status DrawPie(const Pen* pen, const RectF& box, REAL startAngle, REAL sweepAngle);
+    Status FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                   REAL sweepAngle);
+    Status FillPie(const Brush* brush, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle);
+    Status FillPie(const Brush* brush, const RectF& box, REAL startAngle, REAL sweepAngle);
     // Open figures are stroked open; filling treats every figure as closed, with the path's fill mode.
     Status DrawPath(const Pen* pen, const GraphicsPath* path);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
+
+    // World transform of this object's later drawing; each call is applied before the transform in
+    // force (the new one acts first on the coordinates), as the kit's graphics library does by default.
+    Status TranslateTransform(REAL dx, REAL dy);
+    Status RotateTransform(REAL angle); // degrees, clockwise on the screen
+    Status ScaleTransform(REAL sx, REAL sy);
+    Status ResetTransform();
+    Transform GetTransform() const { return m_transform; }
 
 private:
     Status Report(Status status) const;
@@ -74,12 +94,17 @@ private:
     Status Render(DrawRecord&& record, const std::vector<PathFigure>& shape, const Pen* pen,
                   const Brush* brush);
     // A shape given by its box (ellipse, rectangle): the box is checked and recorded.
-    Status RenderBox(DrawOp op, const RectF& box, std::vector<PathFigure> (*shape)(const RectF&), const Pen* pen,
+    Status RenderBox(DrawOp op, const RectF& box, std::vector<PathFigure> (*shape)(const RectF&),
+                     const Pen* pen, const Brush* brush);
+    Status RenderArc(DrawOp op, const RectF& box, REAL startAngle, REAL sweepAngle, const Pen* pen,
                      const Brush* brush);
+    // Combines `next` before the transform in force.
+    Status Prepend(const Transform& next);
 
     HDC m_hdc;
     Status m_failure; // Ok unless the DC was unusable at construction
     SmoothingMode m_smoothingMode = SmoothingModeDefault;
+    Transform m_transform;
     mutable Status m_lastStatus;
 };
 

@@ -20,6 +20,9 @@ enum class DrawOp {
     FillRectangle,
     FillPolygon,
     FillPath,
+    DrawArc,
+    DrawPie,
+    FillPie,
 };
 
 struct PenRecord {
@@ -39,6 +42,9 @@ struct DrawRecord {
     RectF rect;                     // ellipse box or rectangle
     FillMode fillMode = FillModeAlternate; // polygon and path fills
     std::vector<PathFigure> figures;       // paths
+    REAL startAngle = 0;                   // arcs and pies, in the box `rect`
+    REAL sweepAngle = 0;
+    Transform transform; // the world transform in force; the geometry is before it
 };
 
 class IDrawRecorder {

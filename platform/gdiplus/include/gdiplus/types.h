@@ -102,4 +102,13 @@ struct RectF {
     REAL Height;
 };
 
+// An affine world transform: a point (x, y) maps to (m11 x + m21 y + dx, m12 x + m22 y + dy).
+struct Transform {
+    REAL m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+    PointF Apply(const PointF& p) const {
+        return PointF(m11 * p.X + m21 * p.Y + dx, m12 * p.X + m22 * p.Y + dy);
+    }
+    bool IsIdentity() const { return m11 == 1 && m12 == 0 && m21 == 0 && m22 == 1 && dx == 0 && dy == 0; }
+};
+
 } // namespace Gdiplus

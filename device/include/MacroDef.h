@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "profile/MacroFrame.h"
+#include "MacroFrame.h"
 
 // The 6-byte frame of protocol 0x34: a time and the buttons and stick directions as key word bits.
 struct gamepad_def_frame_220_t {
