@@ -18,6 +18,7 @@
 #include "app/LanguageSetup.h"
 #include "controls/ControlRegistry.h"
 #include "controls/CurveKeySelectDlg.h"
+#include "controls/DigitalBox.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
 #include "controls/InputBox.h"
 #include "controls/MenuProfileWnd.h"
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
         {"menuprofile", [](HWND o) { CMenuProfileWnd::ShowMenuProfileWnd(o); }, nullptr},
         {"inputbox", [](HWND o) {
              CInputBox::ShowInputBox(o, L"Name of the new profile", L"tip_text", L"Racing", 1, true);
+         }, nullptr},
+        {"digitalbox", [](HWND o) {
+             CDigitalBox::ShowDigitalBox(o, L"Dead zone of the left stick, in percent of its travel.", L"tip_text", 35, 0, 100);
          }, nullptr},
         {"curvekey", [](HWND o) {
              RunCreated<CCurveKeySelectDlg>(o, [](CCurveKeySelectDlg& d) { d.SetSelectedKeys(L"LT"); });
