@@ -66,6 +66,16 @@ void CDoEverythingCenter::Stop() {
 
 // ---- queuing
 
+// A new mission of the kind with its argument; its id goes out before it is queued.
+template <typename Param> static bool Queue(int kind, Param param, std::string* pstrMissionGuid) {
+    stMission mission;
+    if (pstrMissionGuid) *pstrMissionGuid = mission.strMissionGUID;
+    mission.nMissionType = kind;
+    mission.param = std::move(param);
+    CDoEverythingCenter::AddMissionToDoEverythingCenter(mission);
+    return true;
+}
+
 bool CDoEverythingCenter::Uncompress(std::string strArchive, std::string strDestination,
                                      std::string* pstrMissionGuid) {
     CScopeLog trace("CDoEverythingCenter::Uncompress");
@@ -74,12 +84,7 @@ bool CDoEverythingCenter::Uncompress(std::string strArchive, std::string strDest
 
 bool CDoEverythingCenter::Uncompress(stStringPair pair, std::string* pstrMissionGuid) {
     CScopeLog trace("CDoEverythingCenter::Uncompress");
-    stMission mission;
-    if (pstrMissionGuid) *pstrMissionGuid = mission.strMissionGUID;
-    mission.nMissionType = Uncompress_Kind;
-    mission.param = std::move(pair);
-    AddMissionToDoEverythingCenter(mission);
-    return true;
+    return Queue(Uncompress_Kind, std::move(pair), pstrMissionGuid);
 }
 
 bool CDoEverythingCenter::LaunchNoWait(std::string strFile, std::string* pstrMissionGuid,
@@ -94,12 +99,7 @@ bool CDoEverythingCenter::LaunchNoWait(std::string strFile, std::string* pstrMis
 
 bool CDoEverythingCenter::LaunchNoWait(stLaunchParam param, std::string* pstrMissionGuid) {
     CScopeLog trace("CDoEverythingCenter::LaunchNoWait");
-    stMission mission;
-    if (pstrMissionGuid) *pstrMissionGuid = mission.strMissionGUID;
-    mission.nMissionType = LaunchNoWait_Kind;
-    mission.param = std::move(param);
-    AddMissionToDoEverythingCenter(mission);
-    return true;
+    return Queue(LaunchNoWait_Kind, std::move(param), pstrMissionGuid);
 }
 
 bool CDoEverythingCenter::LaunchWebAddressNoWait(std::string strAddress, std::string* pstrMissionGuid) {

@@ -11,7 +11,6 @@
 
 #include "Ini.h"
 #include "Log.h"
-#include "Md5.h"
 #include "StaticPubFunc.h"
 #include "app/DoEverythingCenter.h"
 #include "web/WebService.h"
@@ -31,14 +30,6 @@ std::string ProgramFolder() {
     return UnicodeToAnsi(CStaticPubFunc::GetExeDirectory());
 }
 
-bool SameDigest(const std::string& path, const std::string& expected) {
-    const std::string digest = GetFileMD5(AnsiToUnicode(path));
-    if (digest.empty() || digest.size() != expected.size()) return false;
-    for (size_t i = 0; i < digest.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(digest[i])) != std::tolower(static_cast<unsigned char>(expected[i])))
-            return false;
-    return true;
-}
 
 std::string ReadValue(const std::string& iniPath, const wchar_t* key) {
     CIni ini(AnsiToUnicode(iniPath).c_str());
@@ -166,7 +157,7 @@ bool CSupportPackageUpdater::OnVersionFileComplete(int nCode) {
     m_strArchivePath = ProgramFolder() + name;
     // The archive kept from the last time is the current one: it is unpacked already, unless its
     // folder has gone from the program folder since.
-    if (SameDigest(m_strArchivePath, md5)) {
+    if (web_service::FileHasDigest(m_strArchivePath, md5)) {
         LogPrintfA("%s: %s is current", m_package.name, name);
         if (fs::is_directory(fs::path(ProgramFolder()) / m_package.topFolder, ec)) return false;
         return InstallArchive(m_strArchivePath, m_package, nullptr);

@@ -9,6 +9,7 @@
 #include "Md5.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
+#include "web/WebService.h"
 
 const wchar_t* const kDownloadFailText = L"80000017";
 const wchar_t* const kFileTypeFailText = L"80000018";
@@ -202,9 +203,5 @@ bool CFileDownload::CheckFileType(const wchar_t* pszPath, const stNetUpgradeFile
 }
 
 bool CFileDownload::CompareFileMD5(const std::string& strPath, const std::string& strMD5) {
-    const std::string digest = GetFileMD5(AnsiToUnicode(strPath));
-    return !digest.empty() && digest.size() == strMD5.size() &&
-           std::equal(digest.begin(), digest.end(), strMD5.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+    return web_service::FileHasDigest(strPath, strMD5);
 }

@@ -16,13 +16,6 @@ constexpr const wchar_t* kAppVersion = L"1.0.4.2";
 
 std::mutex g_instanceLock;
 
-bool SameDigest(const std::string& path, const std::string& expected) {
-    std::string digest = GetFileMD5(AnsiToUnicode(path));
-    if (digest.empty() || digest.size() != expected.size()) return false;
-    return std::equal(digest.begin(), digest.end(), expected.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 } // namespace
 
@@ -310,7 +303,7 @@ bool CWebServiceAccessCenter::ExecuteDownloadInstall(const std::string& guid) {
         return false;
     }
     // Only an installer whose digest matched is ever started.
-    if (!SameDigest(path, m_resultGetUpdateInfo.LastVersionMD5)) {
+    if (!web_service::FileHasDigest(path, m_resultGetUpdateInfo.LastVersionMD5)) {
         m_callbacksDownloadInstall.Notice(guid, 2);
         return false;
     }
@@ -343,7 +336,7 @@ bool CWebServiceAccessCenter::ExecuteDownloadToFile(const std::string& guid,
                                                     const stDownloadToFileParam& request) {
     std::wstring path = AnsiToUnicode(request.localFileName);
     if (!request.md5.empty() && CStaticPubFunc::FileIsExist(path) &&
-        SameDigest(request.localFileName, request.md5)) {
+        web_service::FileHasDigest(request.localFileName, request.md5)) {
         m_callbacksDownloadToFile.Notice(guid, 0);
         return true;
     }
@@ -353,7 +346,7 @@ bool CWebServiceAccessCenter::ExecuteDownloadToFile(const std::string& guid,
         m_callbacksDownloadToFile.Notice(guid, 2);
         return false;
     }
-    const bool matched = request.md5.empty() || SameDigest(request.localFileName, request.md5);
+    const bool matched = request.md5.empty() || web_service::FileHasDigest(request.localFileName, request.md5);
     m_callbacksDownloadToFile.Notice(guid, matched ? 0 : 1);
     return matched;
 }
