@@ -20,6 +20,7 @@
 #include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
+#include "archive_window.h"
 #include "controls/ControlRegistry.h"
 #include "web/WebServiceAccessCenter.h"
 #include "win32/text.h"
@@ -54,11 +55,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 class UpdateDialog : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const std::wstring folder = platform::win32::Utf8ToWide(PROGRAM_DIR) + L"/";
-        DuiLib::CPaintManagerUI::SetResourceType(2);
-        DuiLib::CPaintManagerUI::SetResourcePath(folder.c_str());
-        ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(platform::win32::Utf8ToWide(GetParam()).c_str()));
-        RegisterCustomControls();
+        ASSERT_TRUE(skin_test::OpenArchive(GetParam()));
         Language(2);
         // Nothing answers there: the dialog's own check fails (result 1), which changes nothing.
         web_service::SetHosts({"http://127.0.0.1:1/dev/", "http://127.0.0.1:1", "http://127.0.0.1:1/ip"});
@@ -73,11 +70,7 @@ protected:
         TakeSkinLookupMisses();
     }
     void TearDown() override {
-        if (m_dialog) {
-            if (IsWindow(m_dialog->GetHWND())) DestroyWindow(m_dialog->GetHWND());
-            m_host.PumpUntilIdle();
-            delete m_dialog;
-        }
+        Discard();
         CWebServiceAccessCenter::GetInstance()->RemoveCallbackNoticeCompleteGetUpdateInfo("zz-test");
         CWebServiceAccessCenter::GetInstance()->RemoveCallbackNoticeCompleteDownloadInstall("zz-test");
         DestroyWindow(m_main);
@@ -89,8 +82,19 @@ protected:
         ASSERT_TRUE(ApplyLanguage(value));
         CIni(GetProgramIniPath().c_str()).WriteInt(L"General", L"Language", value, 10);
     }
+    // The dialog gone (its window destroyed when still there) and the completions counted anew.
+    void Discard() {
+        if (!m_dialog) return;
+        if (IsWindow(m_dialog->GetHWND())) DestroyWindow(m_dialog->GetHWND());
+        m_host.PumpUntilIdle();
+        delete m_dialog;
+        m_dialog = nullptr;
+        std::lock_guard<std::mutex> guard(m_checks.lock);
+        m_checks.count = 0;
+    }
     // Opens the dialog and waits until its own check has come back.
     void Open() {
+        Discard();
         m_dialog = new CUpdateDlg();
         m_dialog->m_hMainWnd = m_main;
         ASSERT_NE(m_dialog->Create(m_main, L"", 0x96C80000, 0), nullptr);
@@ -106,14 +110,7 @@ protected:
     DuiLib::CControlUI* Find(const wchar_t* name) { return m_dialog->m_PaintManager.FindControl(name); }
     std::wstring TextOf(const wchar_t* name) { return Find(name)->GetText().GetData(); }
     int Quits() { return static_cast<int>(GetWindowLongPtrW(m_main, GWLP_USERDATA)); }
-    void Render(const std::string& what) {
-        const char* dir = std::getenv("KORVANE_RENDER_DIR");
-        if (!dir) return;
-        std::string stem = GetParam();
-        stem = stem.substr(0, stem.find('.'));
-        m_host.PumpUntilIdle();
-        EXPECT_TRUE(m_host.WritePng(m_dialog->GetHWND(), std::string(dir) + "/" + stem + "_update_" + what + ".png"));
-    }
+    void Render(const std::string& what) { skin_test::Render(m_host, m_dialog->GetHWND(), GetParam(), "update_" + what); }
     static stUpdateInfo Info() {
         stUpdateInfo info;
         info.LastVersion = "1.0.5.0";
@@ -184,12 +181,6 @@ TEST_P(UpdateDialog, ANewerVersionShowsItsNotesInTheLanguageAndOffersTheUpdate) 
 TEST_P(UpdateDialog, AMandatoryUpdateEndsTheApplicationWhicheverWayItIsClosed) {
     for (bool windowManager : {false, true}) {
         SetWindowLongPtrW(m_main, GWLP_USERDATA, 0);
-        if (m_dialog) {
-            m_host.PumpUntilIdle();
-            delete m_dialog;
-            m_dialog = nullptr;
-            m_checks.count = 0;
-        }
         Open();
         Complete(3, Info());
         EXPECT_EQ(TextOf(L"labelPrompt"), L"This version is too old and can no longer be used. Please update.");
@@ -222,13 +213,6 @@ TEST_P(UpdateDialog, ACompletionOfAnotherMissionIsIgnored) {
 TEST_P(UpdateDialog, BuildsInEveryLanguage) {
     for (int language = 1; language <= 5; ++language) {
         Language(language);
-        if (m_dialog) {
-            DestroyWindow(m_dialog->GetHWND());
-            m_host.PumpUntilIdle();
-            delete m_dialog;
-            m_dialog = nullptr;
-        }
-        m_checks.count = 0;
         Open();
         Complete(3, Info());
         EXPECT_EQ(TextOf(L"labelTips").find(L"%s"), std::wstring::npos) << language;
@@ -236,12 +220,6 @@ TEST_P(UpdateDialog, BuildsInEveryLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryArchive, UpdateDialog, ::testing::ValuesIn(kArchives), [](const auto& info) {
-    std::string name = info.param;
-    name = name.substr(0, name.find('.'));
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(EveryArchive, UpdateDialog, ::testing::ValuesIn(kArchives), skin_test::ArchiveName());
 
 } // namespace

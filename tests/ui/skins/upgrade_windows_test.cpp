@@ -16,6 +16,7 @@
 #include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
 #include "app/UpgradingWnd.h"
+#include "archive_window.h"
 #include "controls/ControlRegistry.h"
 #include "win32/text.h"
 
@@ -27,11 +28,7 @@ const char* const kArchives[] = {"skin.dll", "skin_Morvessa.dll", "skin_Modern.d
 class UpgradeWindows : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const std::wstring folder = platform::win32::Utf8ToWide(PROGRAM_DIR) + L"/";
-        DuiLib::CPaintManagerUI::SetResourceType(2);
-        DuiLib::CPaintManagerUI::SetResourcePath(folder.c_str());
-        ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(platform::win32::Utf8ToWide(GetParam()).c_str()));
-        RegisterCustomControls();
+        ASSERT_TRUE(skin_test::OpenArchive(GetParam()));
         ApplyLanguage(2);
         TakeSkinLookupMisses();
     }
@@ -42,14 +39,7 @@ protected:
     DuiLib::CProgressUI* Progress(CUpgradingWnd* window) {
         return dynamic_cast<DuiLib::CProgressUI*>(window->m_PaintManager.FindControl(L"progress"));
     }
-    void Render(HWND hwnd, const std::string& what) {
-        const char* dir = std::getenv("KORVANE_RENDER_DIR");
-        if (!dir) return;
-        std::string stem = GetParam();
-        stem = stem.substr(0, stem.find('.'));
-        m_host.PumpUntilIdle();
-        EXPECT_TRUE(m_host.WritePng(hwnd, std::string(dir) + "/" + stem + "_" + what + ".png"));
-    }
+    void Render(HWND hwnd, const std::string& what) { skin_test::Render(m_host, hwnd, GetParam(), what); }
 
     DuiLib::COffscreenHost m_host;
 };
@@ -151,13 +141,6 @@ TEST_P(UpgradeWindows, AnEmptyContentMakesTheResultWindowLower) {
     DestroyWindow(without->GetHWND());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryArchive, UpgradeWindows, ::testing::ValuesIn(kArchives),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             name = name.substr(0, name.find('.'));
-                             for (char& c : name)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryArchive, UpgradeWindows, ::testing::ValuesIn(kArchives), skin_test::ArchiveName());
 
 } // namespace
