@@ -49,42 +49,16 @@ void CMainWndModern::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
             swprintf_s(record.sDeviceVer, L"%s", device->GetDeviceVersion());
             SetConnectButtonReady(true);
         } else {
-            AskControllerAtConnection(*device, model);
+            if (device_replies::AskControllerAtConnection(*device, record, model))
+                SetConnectButtonReady(true);
+            device->GetDevicePowerInfo();
+            SetTimer(m_hWnd, kBatteryPollTimer, kBatteryPollMs, nullptr);
+            SetTimer(m_hWnd, kKeyCaptureTimer, kKeyCaptureTickMs, nullptr);
         }
     } else if (IsUpgradeOnlyType(type)) {
         SetConnectButtonReady(true);
     }
     SwitchDeviceUI();
-}
-
-void CMainWndModern::AskControllerAtConnection(IDevice& device, int model) {
-    stGlobalParam& record = *m_pGlobalParam;
-    uint8_t protocol = 0;
-    const bool known = device.GetKvzrVersion(protocol);
-    record.nProtocolCode = protocol;
-    if (known) {
-        uint32_t board = 0, profile = 0, def = 0;
-        if (device.GetProfileSize(board, profile, def) && device_replies::IsKnownProfileSize(int(profile))) {
-            record.nBaseProfileSize = int(profile);
-        } else if (int derived = device_replies::ProfileSizeForProtocol(protocol)) {
-            record.nBaseProfileSize = derived;
-        }
-        swprintf_s(record.sDeviceVer, L"%s", device.GetDeviceVersion());
-        if (model == VEXO_TORVY2)
-            SetConnectButtonReady(true);
-        else
-            device.GetBaseProfile();
-        LogPrintfW(L"WebName(%s), Config Size(%d), KvzrVer(0x%02X)",
-                   CGlobal::GetInstance()->GetDeviceWebName(), record.nBaseProfileSize, record.nProtocolCode);
-    }
-    device.GetDeviceUUID();
-    device.GetWirelessFlag();
-    device.GetProfileSize();
-    device.GetKVZRVersion();
-    device.GetDeviceModeInfo();
-    device.GetDevicePowerInfo();
-    SetTimer(m_hWnd, kBatteryPollTimer, kBatteryPollMs, nullptr);
-    SetTimer(m_hWnd, kKeyCaptureTimer, kKeyCaptureTickMs, nullptr);
 }
 
 void CMainWndModern::OnDeviceDisconnect() {

@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "DeviceTypes.h"
+#include "IDevice.h"
+#include "Log.h"
+#include "app/Global.h"
+
 namespace device_replies {
 namespace {
 
@@ -75,6 +80,53 @@ bool IsVersionAboveFeatureThreshold(const wchar_t* version) {
         if (value != 0 && ++significant > kMaxVersionDigits) return true;
     }
     return value > kFeatureThreshold;
+}
+
+bool AskControllerAtConnection(IDevice& device, stGlobalParam& record, int model) {
+    uint8_t protocol = 0;
+    const bool known = device.GetKvzrVersion(protocol);
+    record.nProtocolCode = protocol;
+    bool ready = false;
+    if (known) {
+        uint32_t board = 0, profile = 0, def = 0;
+        if (device.GetProfileSize(board, profile, def) && IsKnownProfileSize(int(profile)))
+            record.nBaseProfileSize = int(profile);
+        else if (int derived = ProfileSizeForProtocol(protocol))
+            record.nBaseProfileSize = derived;
+        swprintf_s(record.sDeviceVer, L"%s", device.GetDeviceVersion());
+        if (model == VEXO_TORVY2)
+            ready = true;
+        else
+            device.GetBaseProfile();
+        LogPrintfW(L"WebName(%s), Config Size(%d), KvzrVer(0x%02X)",
+                   CGlobal::GetInstance()->GetDeviceWebName(), record.nBaseProfileSize, record.nProtocolCode);
+    }
+    device.GetDeviceUUID();
+    device.GetWirelessFlag();
+    device.GetProfileSize();
+    device.GetKVZRVersion();
+    device.GetDeviceModeInfo();
+    return ready;
+}
+
+void StoreDeviceUUID(const uint8_t* block) {
+    CGlobal::GetInstance()->SetDeviceUUID(FormatDeviceUUID(block));
+}
+
+bool StoreProfileSize(const uint8_t* block, stGlobalParam& record) {
+    const ProfileSizeReply size = ReadProfileSize(block);
+    if (!IsKnownProfileSize(size.profileLength)) {
+        // A length the pages have no layout for would have them read past the profile.
+        LogPrintfA("profile size (%d) refused", size.profileLength);
+        return false;
+    }
+    CGlobal::GetInstance()->SetProfileSize(size.boardLength, size.profileLength, size.defLength);
+    record.nBaseProfileSize = size.profileLength;
+    return true;
+}
+
+void StoreProtocolCode(const uint8_t* block, stGlobalParam& record) {
+    record.nProtocolCode = block[3];
 }
 
 } // namespace device_replies

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 struct stGlobalParam;
+class IDevice;
 
 namespace device_replies {
 
@@ -44,5 +45,16 @@ inline bool IsWirelessReply(const uint8_t* block) {
 // hexadecimal digits are read as one. The layout for a full-featured model needs a version above
 // 292828, read the same way, so a text of decimal digits only compares as it reads.
 bool IsVersionAboveFeatureThreshold(const wchar_t* version);
+
+// The connection's questions to a controller of device type 0 other than the Torvy2 receiver: the
+// protocol code and profile size (synchronous), the version, the profile request (not for the Torvy2,
+// which needs none), then the asynchronous questions. True when the connect button can be ready now.
+bool AskControllerAtConnection(IDevice& device, stGlobalParam& record, int model);
+
+// The replies both windows store the same way, each from a non-null block.
+void StoreDeviceUUID(const uint8_t* block);
+// False, storing nothing, for a profile length no layout exists for.
+bool StoreProfileSize(const uint8_t* block, stGlobalParam& record);
+void StoreProtocolCode(const uint8_t* block, stGlobalParam& record);
 
 } // namespace device_replies

@@ -11,28 +11,13 @@
 
 #include "Log.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceViewText.h"
 #include "app/Global.h"
 #include "app/MainWndModern.h"
 
 namespace {
 
 constexpr int kDeviceListRowHeight = 26;
-
-DuiLib::CDuiString PictureOf(const wchar_t* folder, const wchar_t* file) {
-    wchar_t image[400];
-    swprintf_s(image, L"file='%s\\%s'", folder, file);
-    return image;
-}
-
-// "current version" and the version, or "unknown" when the controller gave none.
-DuiLib::CDuiString DeviceVersionText() {
-    const wchar_t* version = CGlobal::GetInstance()->GetDeviceVer();
-    DuiLib::CResourceManager* texts = DuiLib::CResourceManager::GetInstance();
-    const DuiLib::CDuiString shown = *version ? DuiLib::CDuiString(version) : texts->GetText(L"unknown_text");
-    wchar_t text[200];
-    swprintf_s(text, L"%s %s", texts->GetText(L"current_version_text").GetData(), shown.GetData());
-    return text;
-}
 
 } // namespace
 
@@ -59,7 +44,7 @@ void CMainWndModern::SwitchDeviceUI() {
                     {L"label_upgrade_device", L"device_upgrade.png"}};
     for (const auto& picture : pictures)
         if (DuiLib::CControlUI* control = FindSkinControl(m_PaintManager, picture.control))
-            control->SetBkImage(PictureOf(folder.c_str(), picture.file).GetData());
+            control->SetBkImage(device_view::PictureOf(folder.c_str(), picture.file).GetData());
 
     const std::wstring name = global.GetDeviceName();
     const std::wstring version = global.GetDeviceVer();
@@ -72,11 +57,9 @@ void CMainWndModern::SwitchDeviceUI() {
         SetDeviceNameText(FindControl(label), name.c_str());
     SetControlText(L"labelDeviceVersionInConfigWindow", version.c_str());
 
-    const DuiLib::CDuiString versionText = DeviceVersionText();
-    const DuiLib::CDuiString shownVersion =
-        version.empty() ? DuiLib::CResourceManager::GetInstance()->GetText(L"unknown_text")
-                        : DuiLib::CDuiString(version.c_str());
-    SetControlText(L"labelCurrentConfigDescription", (DuiLib::CDuiString(L"v") + shownVersion).GetData());
+    const DuiLib::CDuiString versionText = device_view::VersionText();
+    SetControlText(L"labelCurrentConfigDescription",
+                   (DuiLib::CDuiString(L"v") + device_view::ShownVersion()).GetData());
     SetDeviceNameText(FindSkinControl(m_PaintManager, L"label_upgrade_device_name"), name.c_str());
     SetRequiredText(L"label_upgrade_device_version", versionText.GetData());
 

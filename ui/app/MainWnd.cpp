@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
@@ -126,9 +127,17 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    if (IsFirstReportAfterConnection(uMsg)) {
+        SetConnectButtonEnabled(true);
+        device_replies::ReleaseBlock(reinterpret_cast<const void*>(wParam));
+        bHandled = TRUE;
+        return 0;
+    }
     m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
-    if (!main_wnd::IsFrequentMessage(uMsg))
+    if (!main_wnd::IsFrequentMessage(uMsg)) {
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+        ActOnDeviceMessage(uMsg, wParam, lParam);
+    }
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 

@@ -44,6 +44,14 @@ public:
     // The hosted page registered under the name, or null.
     CPageBase* FindPage(const wchar_t* name) const { return m_pages.Find(name); }
 
+    // The controller's arrival and removal, and the connect view; keepManagers leaves the managers,
+    // the device labels and the button as they are.
+    void OnDeviceConnect(WPARAM wParam, LPARAM lParam);
+    void OnDeviceDisconnect();
+    void ResetUI(bool keepManagers);
+    // The connected device's pictures, names and version.
+    void SwitchDeviceUI();
+
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
@@ -59,6 +67,12 @@ protected:
     };
 
 private:
+    void SetConnectButtonEnabled(bool enabled);
+    // The first profile report after a connection only makes the connect button ready.
+    bool IsFirstReportAfterConnection(UINT uMsg);
+    void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void ShowKeyIndicatorsOfModel();
+
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;
     CKeyHandlers m_keyHandlers;

@@ -42,7 +42,7 @@ void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         OnGetWirelessFlagResponse(wParam);
         break;
     case WM_GetKVZRVersionResponse:
-        if (wParam) m_pGlobalParam->nProtocolCode = BlockOf(wParam)[3];
+        if (wParam) device_replies::StoreProtocolCode(BlockOf(wParam), *m_pGlobalParam);
         ReleaseBlock(BlockOf(wParam));
         break;
     case WM_GetDevicePowerInfoResponse:
@@ -109,7 +109,7 @@ void CMainWndModern::OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam) {
 
 void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {
     if (!wParam) return;
-    CGlobal::GetInstance()->SetDeviceUUID(device_replies::FormatDeviceUUID(BlockOf(wParam)));
+    device_replies::StoreDeviceUUID(BlockOf(wParam));
     device_replies::ReleaseBlock(BlockOf(wParam));
     // The registration of the device with the web service goes with the web client; the pages reload
     // the lists that depend on the device id.
@@ -119,15 +119,8 @@ void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {
 
 void CMainWndModern::OnGetProfileSizeResponse(WPARAM wParam) {
     if (!wParam) return;
-    const device_replies::ProfileSizeReply size = device_replies::ReadProfileSize(BlockOf(wParam));
+    device_replies::StoreProfileSize(BlockOf(wParam), *m_pGlobalParam);
     device_replies::ReleaseBlock(BlockOf(wParam));
-    if (!device_replies::IsKnownProfileSize(size.profileLength)) {
-        // A length the pages have no layout for would have them read past the profile.
-        LogPrintfA("profile size (%d) refused", size.profileLength);
-        return;
-    }
-    CGlobal::GetInstance()->SetProfileSize(size.boardLength, size.profileLength, size.defLength);
-    m_pGlobalParam->nBaseProfileSize = size.profileLength;
 }
 
 void CMainWndModern::OnGetWirelessFlagResponse(WPARAM wParam) {

@@ -82,7 +82,6 @@ protected:
 private:
     // Enabled with the text "connect_device_text", or disabled with "Device_is_not_connected_text".
     void SetConnectButtonReady(bool ready);
-    void AskControllerAtConnection(IDevice& device, int model);
     // The recorded device has only the firmware page (and the key test).
     bool IsUpgradeOnlyDevice() const;
     // The first profile report after a connection only makes the connect button ready.
