@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "IDevice.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/ControlLookup.h"
@@ -110,6 +111,22 @@ void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
 
 void CMainWnd::OnTabSelect(DuiLib::TNotifyUI& msg) {
     main_wnd::LogNotify(L"CMainWnd::OnTabSelect", msg);
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"tabLayoutMain") == 0)
+        OnMainTabSelected(int(msg.wParam), int(msg.lParam));
+}
+
+void CMainWnd::OnMainTabSelected(int index, int previous) {
+    IDevice* device = m_pGlobalParam->pDevice;
+    if (!device) return;
+    if (index == kKeyTestTab) device->SetTestMode(1);
+    if (index == kSettingsTab) {
+        device->GetDeviceModeInfo();
+        device->GetStepAccuracy();
+        device->GetRateOfReturn();
+        device->Get_SmartStartStop_SmartTriggerLock_Info();
+    }
+    // Leaving the key test always ends the controller's test mode.
+    if (previous == kKeyTestTab) device->SetTestMode(0);
 }
 
 DuiLib::CDuiString CMainWnd::QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) {

@@ -72,6 +72,9 @@ private:
     bool IsFirstReportAfterConnection(UINT uMsg);
     void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void ShowKeyIndicatorsOfModel();
+    void OnMainTabSelected(int index, int previous);
+    static constexpr int kKeyTestTab = 7;
+    static constexpr int kSettingsTab = 9;
 
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;

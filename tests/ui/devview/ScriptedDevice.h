@@ -55,6 +55,7 @@ public:
     bool GetDeviceModeInfo() override { return Mark("GetDeviceModeInfo", true); }
     bool GetDevicePowerInfo() override { return Mark("GetDevicePowerInfo", true); }
     bool GetBaseProfile() override { return Mark("GetBaseProfile", true); }
+    bool SetTestMode(uint8_t mode) override { return Mark("SetTestMode " + std::to_string(mode), true); }
 };
 
 } // namespace devview_test

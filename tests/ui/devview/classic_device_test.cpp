@@ -116,4 +116,29 @@ TEST_F(ClassicWindow, EveryDeviceMessagesBlockIsReleasedExactlyOnce) {
     EXPECT_EQ(CGlobal::GetInstance()->GetGlobalParam()->nBaseProfileSize, 280);
 }
 
+TEST_F(ClassicWindow, EnteringTheKeyTestStartsTestModeAndLeavingItEndsIt) {
+    ScriptedDevice device;
+    CGlobal::GetInstance()->GetGlobalParam()->pDevice = &device;
+    auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(L"tabLayoutMain"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_GE(tabs->GetCount(), 10);
+    auto modes = [&] {
+        std::vector<std::string> out;
+        for (const std::string& op : device.Ops())
+            if (op.rfind("SetTestMode", 0) == 0 || op.rfind("Get", 0) == 0) out.push_back(op);
+        return out;
+    };
+    tabs->SelectItem(7);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(modes(), std::vector<std::string>{"SetTestMode 1"});
+    tabs->SelectItem(9);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(modes(), (std::vector<std::string>{
+                           "SetTestMode 1", "GetDeviceModeInfo", "GetStepAccuracy", "GetRateOfReturn",
+                           "Get_SmartStartStop_SmartTriggerLock_Info", "SetTestMode 0"}));
+    tabs->SelectItem(3);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(modes().size(), 6u) << "a switch that does not leave the key test sends nothing";
+}
+
 } // namespace
