@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/IMainWnd.h"
 #include "app/WorkerThreads.h"
@@ -52,6 +53,7 @@ BOOL CLumiskApp::InitInstance() {
         LogPrintfA("the device library or one of its entry points is missing");
         return FALSE;
     }
+    device_replies::SetBlockRelease(DeletePointer_NewFromDeviceDll);
 
     m_hNetDll = LoadBesideProgram(L"libWevrin.so");
     CreateWevrin = BindOrdinal<PFN_CreateWevrin>(m_hNetDll, 1);
@@ -81,6 +83,7 @@ int CLumiskApp::ExitInstance() {
     CreateDeviceMgr = nullptr;
     DestroyDeviceMgr = nullptr;
     DeletePointer_NewFromDeviceDll = nullptr;
+    device_replies::SetBlockRelease(nullptr);
     CreateWevrin = nullptr;
     DestroyWevrin = nullptr;
     if (m_hDeviceDll) {

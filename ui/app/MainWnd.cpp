@@ -5,9 +5,11 @@
 
 #include <cwchar>
 
+#include "IDevice.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
@@ -122,6 +124,22 @@ void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
 
 void CMainWnd::OnTabSelect(DuiLib::TNotifyUI& msg) {
     main_wnd::LogNotify(L"CMainWnd::OnTabSelect", msg);
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"tabLayoutMain") == 0)
+        OnMainTabSelected(int(msg.wParam), int(msg.lParam));
+}
+
+void CMainWnd::OnMainTabSelected(int index, int previous) {
+    IDevice* device = m_pGlobalParam->pDevice;
+    if (!device) return;
+    if (index == kKeyTestTab) device->SetTestMode(1);
+    if (index == kSettingsTab) {
+        device->GetDeviceModeInfo();
+        device->GetStepAccuracy();
+        device->GetRateOfReturn();
+        device->Get_SmartStartStop_SmartTriggerLock_Info();
+    }
+    // Leaving the key test always ends the controller's test mode.
+    if (previous == kKeyTestTab) device->SetTestMode(0);
 }
 
 DuiLib::CDuiString CMainWnd::QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) {
@@ -139,9 +157,17 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    if (IsFirstReportAfterConnection(uMsg)) {
+        SetConnectButtonEnabled(true);
+        device_replies::ReleaseBlock(reinterpret_cast<const void*>(wParam));
+        bHandled = TRUE;
+        return 0;
+    }
     m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
-    if (!main_wnd::IsFrequentMessage(uMsg))
+    if (!main_wnd::IsFrequentMessage(uMsg)) {
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+        ActOnDeviceMessage(uMsg, wParam, lParam);
+    }
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 

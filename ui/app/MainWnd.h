@@ -44,6 +44,14 @@ public:
     // The hosted page registered under the name, or null.
     CPageBase* FindPage(const wchar_t* name) const { return m_pages.Find(name); }
 
+    // The controller's arrival and removal, and the connect view; keepManagers leaves the managers,
+    // the device labels and the button as they are.
+    void OnDeviceConnect(WPARAM wParam, LPARAM lParam);
+    void OnDeviceDisconnect();
+    void ResetUI(bool keepManagers);
+    // The connected device's pictures, names and version.
+    void SwitchDeviceUI();
+
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -60,6 +68,15 @@ protected:
     };
 
 private:
+    void SetConnectButtonEnabled(bool enabled);
+    // The first profile report after a connection only makes the connect button ready.
+    bool IsFirstReportAfterConnection(UINT uMsg);
+    void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void ShowKeyIndicatorsOfModel();
+    void OnMainTabSelected(int index, int previous);
+    static constexpr int kKeyTestTab = 7;
+    static constexpr int kSettingsTab = 9;
+
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;
     CKeyHandlers m_keyHandlers;

@@ -8,6 +8,7 @@
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
@@ -133,11 +134,20 @@ void CMainWndModern::ToggleShown() {
 }
 
 LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    // The pages find the record filled when they see the arrival.
+    if (uMsg == WM_PLUGDEVICE) OnDeviceConnect(wParam, lParam);
+    if (IsFirstReportAfterConnection(uMsg)) {
+        SetConnectButtonReady(true);
+        device_replies::ReleaseBlock(reinterpret_cast<const void*>(wParam));
+        bHandled = TRUE;
+        return 0;
+    }
     m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
     if (!main_wnd::IsFrequentMessage(uMsg)) {
         CScopeLog trace("CMainWndModern::HandleCustomMessage");
         main_wnd::LogMessage(L"CMainWndModern::HandleCustomMessage", uMsg, wParam, lParam);
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+        ActOnDeviceMessage(uMsg, wParam, lParam);
     }
     if (m_gamepad) RouteGamepadMessage(*m_gamepad, uMsg, wParam, lParam, bHandled);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
@@ -154,12 +164,34 @@ void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
         main_wnd::Quit(*this);
         return;
     }
+    if (msg.pSender && msg.pSender->GetName() == L"btn_connect_device") OnClick_btn_connect_device();
     WindowImplBase::OnClick(msg);
 }
 
 void CMainWndModern::OnTabSelect(DuiLib::TNotifyUI& msg) {
     main_wnd::LogNotify(L"CMainWndModern::OnTabSelect", msg);
+    if (!msg.pSender) return;
+    const DuiLib::CDuiString name = msg.pSender->GetName();
+    if (name.CompareNoCase(L"tabLayoutMain") == 0) {
+        OnMainTabSelected(int(msg.wParam));
+    } else if (name.CompareNoCase(L"tabLayoutMainFunctions") == 0) {
+        if (msg.wParam == 5 && m_pGlobalParam->pDevice) {
+            IDevice* device = m_pGlobalParam->pDevice;
+            device->GetDeviceModeInfo();
+            device->GetStepAccuracy();
+            device->GetRateOfReturn();
+            device->Get_SmartStartStop_SmartTriggerLock_Info();
+        }
+    } else {
+        return;
+    }
     PostMessageW(m_PaintManager.GetPaintWindow(), WM_PageSwitch, 0, 0);
+}
+
+void CMainWndModern::OnMainTabSelected(int index) {
+    if (index == 0) SetControlFocus(L"btn_connect_device");
+    if (index <= 2) SetControlVisible(L"btnMendrelDownload", index == 0);
+    if (index == 2) SetControlText(L"labelOperationTips", L"");
 }
 
 void CMainWndModern::OnSelectChanged(DuiLib::TNotifyUI& msg) {

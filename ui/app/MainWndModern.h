@@ -15,6 +15,7 @@
 #include "app/PageHost.h"
 
 struct stGlobalParam;
+class IDevice;
 
 class CMainWndModern : public DuiLib::WindowImplBase, public IMainWnd, public CPageControlLookup {
 public:
@@ -50,6 +51,15 @@ public:
     CPageBase* FindPage(const wchar_t* name) const { return m_pages.Find(name); }
     using CPageControlLookup::FindControl;
 
+    // The controller's arrival and removal, and the connect view.
+    void OnDeviceConnect(WPARAM wParam, LPARAM lParam);
+    void OnDeviceDisconnect();
+    void ResetUI();
+    void OnGoToConnectDeviceUI();
+    void OnClick_btn_connect_device();
+    // The connected device's pictures, names and version.
+    void SwitchDeviceUI();
+
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
@@ -73,6 +83,28 @@ protected:
     };
 
 private:
+    // Enabled with the text "connect_device_text", or disabled with "Device_is_not_connected_text".
+    void SetConnectButtonReady(bool ready);
+    // The recorded device has only the firmware page (and the key test).
+    bool IsUpgradeOnlyDevice() const;
+    // The first profile report after a connection only makes the connect button ready.
+    bool IsFirstReportAfterConnection(UINT uMsg);
+    void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam);
+    void OnGetDeviceUUIDResponse(WPARAM wParam);
+    void OnGetProfileSizeResponse(WPARAM wParam);
+    void OnGetWirelessFlagResponse(WPARAM wParam);
+    void OnDeviceResetResponse(WPARAM wParam);
+    void OnMainTabSelected(int index);
+    void OnPageSwitch();
+    void AddDeviceListEntry(const wchar_t* name);
+    void ShowKeyGroups();
+    void ShowConnectionMode(bool wireless);
+    void ShowBatteryLevel(int percent);
+    // A control the layout must hold: a missing one is noted for the skin checks.
+    void SetRequiredText(const wchar_t* name, const wchar_t* text);
+    void SetDeviceNameText(DuiLib::CControlUI* label, const wchar_t* name);
+
     // Ctrl+Alt+Shift+D shows the window, or minimises it when it is active.
     void ToggleShown();
 

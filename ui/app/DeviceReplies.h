@@ -1,0 +1,60 @@
+#pragma once
+// The device library's reply blocks as the main windows read them, the release of a block through
+// the device library's own free function, and the rules on the connected controller's facts.
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+
+struct stGlobalParam;
+class IDevice;
+
+namespace device_replies {
+
+// The free function of the device library that allocated the blocks. The application object binds it
+// when the library is loaded; until then (and after the unload) a block is not released at all,
+// which only a test without the library can see.
+using BlockRelease = void (*)(void* block);
+void SetBlockRelease(BlockRelease release);
+// Releases a block once; null is skipped.
+void ReleaseBlock(const void* block);
+
+// The profile lengths the connected controller can have; any other is refused.
+bool IsKnownProfileSize(int size);
+// The profile length a protocol code implies (0x34/0x35 240, 0x36 280, 0x37 484), 0 for another code.
+int ProfileSizeForProtocol(int protocolCode);
+bool IsKnownProtocol(int protocolCode);
+
+// The 8 UUID bytes at block offsets 3 to 10 as 16 upper-case hexadecimal digits.
+std::string FormatDeviceUUID(const uint8_t* block);
+
+struct ProfileSizeReply {
+    int boardLength;
+    int profileLength;
+    int defLength;
+};
+// The three little-endian 16-bit words at bytes 3-4, 5-6 and 7-8.
+ProfileSizeReply ReadProfileSize(const uint8_t* block);
+
+// Byte 3 of the wireless-flag reply: 0 means the controller talks over the air.
+inline bool IsWirelessReply(const uint8_t* block) {
+    return block[3] == 0;
+}
+
+// The firmware version texts of the upgrade-only rule are hexadecimal numbers ("2A0000"): the leading
+// hexadecimal digits are read as one. The layout for a full-featured model needs a version above
+// 292828, read the same way, so a text of decimal digits only compares as it reads.
+bool IsVersionAboveFeatureThreshold(const wchar_t* version);
+
+// The connection's questions to a controller of device type 0 other than the Torvy2 receiver: the
+// protocol code and profile size (synchronous), the version, the profile request (not for the Torvy2,
+// which needs none), then the asynchronous questions. True when the connect button can be ready now.
+bool AskControllerAtConnection(IDevice& device, stGlobalParam& record, int model);
+
+// The replies both windows store the same way, each from a non-null block.
+void StoreDeviceUUID(const uint8_t* block);
+// False, storing nothing, for a profile length no layout exists for.
+bool StoreProfileSize(const uint8_t* block, stGlobalParam& record);
+void StoreProtocolCode(const uint8_t* block, stGlobalParam& record);
+
+} // namespace device_replies

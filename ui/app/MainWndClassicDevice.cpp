@@ -1,0 +1,230 @@
+// The classic window following the controller: the connection's questions and record, the connect
+// button held until the first profile report, the device view, the return to the connect view, and
+// the device library's replies stored with each block released once. Blocks whose reader is a page
+// or manager are released by it; while it is not hosted, the window releases them.
+#include <skinkit/layouts.h>
+#include <skinkit/option.h>
+
+#include "DeviceTypes.h"
+#include "IDevice.h"
+#include "Log.h"
+#include "WindowMessages.h"
+#include "app/DeviceReplies.h"
+#include "app/DeviceViewText.h"
+#include "app/Global.h"
+#include "app/MainWnd.h"
+
+namespace {
+
+const uint8_t* BlockOf(WPARAM wParam) {
+    return reinterpret_cast<const uint8_t*>(wParam);
+}
+
+bool IsUpgradeOnlyType(int type) {
+    return (type >= 11 && type <= 16) || (type >= 19 && type <= 21) || (type >= 23 && type <= 25);
+}
+
+void SetText(DuiLib::CPaintManagerUI& pm, const wchar_t* name, const wchar_t* text, bool languageId = false) {
+    DuiLib::CControlUI* control = pm.FindControl(name);
+    if (!control) return;
+    if (languageId) control->SetResourceText(true);
+    control->SetText(text);
+}
+
+} // namespace
+
+void CMainWnd::SetConnectButtonEnabled(bool enabled) {
+    if (DuiLib::CControlUI* button = m_PaintManager.FindControl(L"btn_connect_device"))
+        button->SetEnabled(enabled);
+}
+
+bool CMainWnd::IsFirstReportAfterConnection(UINT uMsg) {
+    if (uMsg != WM_DeviceLastConfigReport) return false;
+    DuiLib::CControlUI* button = m_PaintManager.FindControl(L"btn_connect_device");
+    return button && !button->IsEnabled();
+}
+
+void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
+    CScopeLog trace("CMainWnd::OnDeviceConnect");
+    LogPrintfA("wParam(%d), lParam(0x%08X)", int(wParam), unsigned(lParam));
+    IDevice* device = reinterpret_cast<IDevice*>(lParam);
+    if (!device) return;
+    stGlobalParam& record = *m_pGlobalParam;
+    record.pDevice = device;
+    record.nDeviceType = device->GetDevType();
+    record.nDeviceSubType = device->GetVexoDevType();
+    SetConnectButtonEnabled(false);
+    const int type = device->GetDevType();
+    if (type == DT_VORBO_SERIES) {
+        const int model = device->GetVexoDevType();
+        if (model == VEXO_TORVY2_DONGLE) {
+            swprintf_s(record.sDeviceVer, L"%s", device->GetDeviceVersion());
+            SetConnectButtonEnabled(true);
+        } else if (device_replies::AskControllerAtConnection(*device, record, model)) {
+            SetConnectButtonEnabled(true);
+        }
+    } else if (IsUpgradeOnlyType(type)) {
+        SetConnectButtonEnabled(true);
+    }
+    SwitchDeviceUI();
+}
+
+void CMainWnd::OnDeviceDisconnect() {
+    CScopeLog trace("CMainWnd::OnDeviceDisconnect");
+    ResetUI(false);
+    CGlobal::GetInstance()->ResetDeviceState();
+}
+
+void CMainWnd::ResetUI(bool keepManagers) {
+    CScopeLog trace("CMainWnd::ResetUI");
+    if (DuiLib::CControlUI* logo = m_PaintManager.FindControl(L"main_logo"))
+        logo->SetAttribute(L"padding", L"20,7,0,0");
+    if (DuiLib::CControlUI* corp = m_PaintManager.FindControl(L"corp_name")) corp->SetVisible(true);
+    for (const wchar_t* name : {L"opt_light", L"opt_setting", L"opt_macro", L"opt_highlight", L"opt_upgrade",
+                                L"btnReset", L"opt_keystrock", L"opt_calibration", L"opt_debug"}) {
+        DuiLib::CControlUI* control = m_PaintManager.FindControl(name);
+        if (!control) continue;
+        control->SetVisible(false);
+        if (auto* option = dynamic_cast<DuiLib::COptionUI*>(control);
+            option && wcscmp(name, L"opt_light") != 0)
+            option->Selected(false, true);
+    }
+    for (const wchar_t* name : {L"left_bar", L"bottom_bar"})
+        if (DuiLib::CControlUI* bar = m_PaintManager.FindControl(name)) bar->SetVisible(false);
+    if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
+    if (keepManagers) return;
+    if (DuiLib::CControlUI* image = m_PaintManager.FindControl(L"labelCurrentDeviceImage"))
+        image->SetBkImage(L"");
+    SetText(m_PaintManager, L"labelCurrentDeviceName", L"");
+    SetText(m_PaintManager, L"labelCurrentDeviceVersion", L"");
+    SetConnectButtonEnabled(false);
+}
+
+void CMainWnd::SwitchDeviceUI() {
+    CScopeLog trace("CMainWnd::SwitchDeviceUI");
+    CGlobal& global = *CGlobal::GetInstance();
+    const std::wstring folder = global.GetDeviceImgDir();
+    const struct {
+        const wchar_t* control;
+        const wchar_t* file;
+    } pictures[] = {{L"labelCurrentDeviceImage", L"device_disable.png"},
+                    {L"labelCurrentDeviceImage1", L"device_enable.png"},
+                    {L"config_device_static", L"device_front.png"},
+                    {L"config_device_gif", L"motion.gif"},
+                    {L"highlight_device_gif", L"highlight.gif"},
+                    {L"macro_device_static", L"device_back.png"},
+                    {L"macro_device_gif", L"macro.gif"},
+                    {L"label_upgrade_device", L"device_upgrade.png"},
+                    {L"key_test_static", L"device_keystrock.png"}};
+    for (const auto& picture : pictures)
+        if (DuiLib::CControlUI* control = m_PaintManager.FindControl(picture.control))
+            control->SetBkImage(device_view::PictureOf(folder.c_str(), picture.file).GetData());
+
+    const std::wstring name = global.GetDeviceName();
+    const std::wstring slashName = global.GetDeviceNameWithSlash();
+    const std::wstring version = global.GetDeviceVer();
+    const DuiLib::CDuiString versionText = device_view::VersionText();
+    SetText(m_PaintManager, L"labelCurrentDeviceName", name.c_str(), true);
+    SetText(m_PaintManager, L"labelCurrentDeviceVersion", version.c_str());
+    SetText(m_PaintManager, L"labelCurrentDeviceName1", name.c_str(), true);
+    SetText(m_PaintManager, L"labelCurrentDeviceVersion1", version.c_str());
+    for (const wchar_t* label :
+         {L"tab_config_device_name", L"label_Calibration_device_name", L"label_Debug_device_name",
+          L"tab_macro_device_name", L"tab_highlight_device_name"})
+        SetText(m_PaintManager, label, slashName.c_str(), true);
+    SetText(m_PaintManager, L"label_upgrade_device_name_navigator", slashName.c_str(), true);
+    SetText(m_PaintManager, L"label_upgrade_device_name", name.c_str(), true);
+    SetText(m_PaintManager, L"label_upgrade_device_version", versionText.GetData());
+    SetText(m_PaintManager, L"tab_keystrock_device_name", slashName.c_str(), true);
+
+    const bool pressKey = global.IsSupportPressKeyCmd();
+    for (auto [group, visible] : {std::pair{L"gr_keymap", pressKey}, std::pair{L"gr_keymap_sel", !pressKey}})
+        if (const std::vector<DuiLib::CControlUI*>* options = m_PaintManager.GetOptionGroup(group))
+            for (DuiLib::CControlUI* option : *options)
+                option->SetVisible(visible);
+    ShowKeyIndicatorsOfModel();
+}
+
+void CMainWnd::ShowKeyIndicatorsOfModel() {
+    const stGlobalParam& record = *m_pGlobalParam;
+    if (record.nDeviceType != DT_VORBO_SERIES) return;
+    const int model = record.nDeviceSubType;
+    bool fnKey;
+    if (model == VEXO_FENK || model == VEXO_TOLK)
+        fnKey = true;
+    else if (model == VEXO_AMBRIEL2_PRO || model == VEXO_AMBRIEL2_SE || model == VEXO_PRILL ||
+             model == VEXO_FENK_HALL || model == VEXO_VANDREL)
+        fnKey = false;
+    else
+        return;
+    if (DuiLib::CControlUI* fn = m_PaintManager.FindControl(L"Key_Fn")) fn->SetVisible(fnKey);
+    for (const wchar_t* name :
+         {L"key_FnTriangle", L"key_Turbo", L"key_Keymap", L"key_Macromap", L"key_Config"})
+        if (DuiLib::CControlUI* key = m_PaintManager.FindControl(name)) key->SetVisible(!fnKey);
+}
+
+void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    using device_replies::ReleaseBlock;
+    const uint8_t* block = BlockOf(wParam);
+    switch (uMsg) {
+    case WM_PLUGDEVICE:
+        OnDeviceConnect(wParam, lParam);
+        break;
+    case WM_PULLDEVICE:
+        OnDeviceDisconnect();
+        break;
+    case WM_GoToConnectDeviceUI:
+        ResetUI(true);
+        break;
+    case WM_DeviceLastConfigReport:
+        // The configuration manager reads the report; the window releases it.
+        ReleaseBlock(block);
+        break;
+    case WM_GetDeviceUUIDResponse:
+        if (!block) break;
+        device_replies::StoreDeviceUUID(block);
+        ReleaseBlock(block);
+        break;
+    case WM_GetProfileSizeResponse:
+        if (block) device_replies::StoreProfileSize(block, *m_pGlobalParam);
+        ReleaseBlock(block);
+        break;
+    case WM_GetWirelessFlagResponse:
+        if (block) CGlobal::GetInstance()->SetWirelessFlag(device_replies::IsWirelessReply(block));
+        ReleaseBlock(block);
+        break;
+    case WM_GetKVZRVersionResponse:
+        if (block) device_replies::StoreProtocolCode(block, *m_pGlobalParam);
+        ReleaseBlock(block);
+        break;
+    case WM_DeviceResetResponse:
+    case WM_SetTestModeResponse:
+    case WM_GetDevicePowerInfoResponse:
+    case WM_GamepadKeyReport:
+        ReleaseBlock(block);
+        break;
+    case WM_TRANS_GAMEPAD_KEY:
+        if (!FindPage(L"TestKeyVirtualWnd")) ReleaseBlock(reinterpret_cast<const void*>(lParam));
+        break;
+    case WM_GetDeviceModeInfoResponse:
+    case WM_RateOfReturnResponse:
+    case WM_GetStepAccuracyResponse:
+    case WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse:
+        if (!FindPage(L"DebugSettingVirtualWnd")) ReleaseBlock(block);
+        break;
+    case WM_ReceiveMacroRecordDataPerFrame:
+        if (!FindPage(L"MacroVirtualWnd")) ReleaseBlock(block);
+        break;
+    case WM_DeviceCalibrationResponse:
+        if (block &&
+            !FindPage(block[3] == 0 ? L"CalibrationRockerVirtualWnd" : L"CalibrationGyroscopeVirtualWnd"))
+            ReleaseBlock(block);
+        break;
+    case WM_OpenFirmwareUpgradeTutorial:
+        if (DuiLib::CControlUI* tutorial = m_PaintManager.FindControl(L"btnFirmwareUpgradeTutorial"))
+            m_PaintManager.SendNotify(tutorial, L"click", 0, 0, false);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,142 @@
+// The modern window's own part of the private-message dispatch: the device library's replies, read
+// and stored after every page has seen them, and each block released once. Blocks whose reader is a
+// page are released by that page; while that page is not hosted, the window releases them.
+#include <cstdio>
+
+#include "IDevice.h"
+#include "Log.h"
+#include "WindowMessages.h"
+#include "app/DeviceReplies.h"
+#include "app/Global.h"
+#include "app/MainWndModern.h"
+
+namespace {
+
+const uint8_t* BlockOf(WPARAM wParam) {
+    return reinterpret_cast<const uint8_t*>(wParam);
+}
+
+} // namespace
+
+bool CMainWndModern::IsFirstReportAfterConnection(UINT uMsg) {
+    return uMsg == WM_DeviceLastConfigReport && FindControl(L"btn_connect_device") &&
+           !IsControlEnabled(L"btn_connect_device");
+}
+
+void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    using device_replies::ReleaseBlock;
+    switch (uMsg) {
+    case WM_PULLDEVICE:
+        OnDeviceDisconnect();
+        break;
+    case WM_DeviceLastConfigReport:
+        OnDeviceLastConfigReport(wParam, lParam);
+        break;
+    case WM_GetDeviceUUIDResponse:
+        OnGetDeviceUUIDResponse(wParam);
+        break;
+    case WM_GetProfileSizeResponse:
+        OnGetProfileSizeResponse(wParam);
+        break;
+    case WM_GetWirelessFlagResponse:
+        OnGetWirelessFlagResponse(wParam);
+        break;
+    case WM_GetKVZRVersionResponse:
+        if (wParam) device_replies::StoreProtocolCode(BlockOf(wParam), *m_pGlobalParam);
+        ReleaseBlock(BlockOf(wParam));
+        break;
+    case WM_GetDevicePowerInfoResponse:
+        if (wParam) ShowBatteryLevel(BlockOf(wParam)[3]);
+        ReleaseBlock(BlockOf(wParam));
+        break;
+    case WM_DeviceResetResponse:
+        OnDeviceResetResponse(wParam);
+        break;
+    case WM_SetTestModeResponse:
+    case WM_GamepadKeyReport:
+        ReleaseBlock(BlockOf(wParam));
+        break;
+    case WM_TRANS_GAMEPAD_KEY:
+        // No key-test handler here: nothing else would ever release the record.
+        ReleaseBlock(reinterpret_cast<const void*>(lParam));
+        break;
+    case WM_GetDeviceModeInfoResponse:
+    case WM_RateOfReturnResponse:
+    case WM_GetStepAccuracyResponse:
+    case WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse:
+        if (!FindPage(L"MainFunctionsSettingVirtualWnd")) ReleaseBlock(BlockOf(wParam));
+        break;
+    case WM_ReceiveMacroRecordDataPerFrame:
+        if (!FindPage(L"MainFunctionsMacroVirtualWnd")) ReleaseBlock(BlockOf(wParam));
+        break;
+    case WM_DeviceCalibrationResponse:
+        if (wParam && !FindPage(BlockOf(wParam)[3] == 0 ? L"CalibrationRockerVirtualWnd"
+                                                        : L"CalibrationGyroscopeVirtualWnd"))
+            ReleaseBlock(BlockOf(wParam));
+        break;
+    case WM_GoToConnectDeviceUI:
+        OnGoToConnectDeviceUI();
+        break;
+    case WM_PageSwitch:
+        OnPageSwitch();
+        break;
+    case WM_OpenFirmwareUpgradeTutorial:
+        if (DuiLib::CControlUI* tutorial = FindControl(L"btnFirmwareUpgradeTutorial"))
+            m_PaintManager.SendNotify(tutorial, L"click", 0, 0, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainWndModern::OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam) {
+    if (!wParam) return;
+    CScopeLog trace("CMainWndModern::OnDeviceLastConfigReport");
+    const uint8_t* block = BlockOf(wParam);
+    const struct {
+        int code;
+        int offset;
+        const char* form;
+    } sensorKeys[] = {{0x35, 42, "240_v35"}, {0x36, 85, "280_v36"}, {0x37, 289, "484_v37"}};
+    for (const auto& row : sensorKeys) {
+        if (row.code != int(lParam & 0xFF)) continue;
+        for (int i = 0; i < 2; ++i)
+            LogPrintfA("pstruct_DEV_PROTOCOL_GET_BASE_PROFILE_%s_RESP->set.pa.sensor_r_key[%d] (%d)",
+                       row.form, i, block[row.offset + i]);
+    }
+    device_replies::ReleaseBlock(block);
+}
+
+void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {
+    if (!wParam) return;
+    device_replies::StoreDeviceUUID(BlockOf(wParam));
+    device_replies::ReleaseBlock(BlockOf(wParam));
+    // The registration of the device with the web service goes with the web client; the pages reload
+    // the lists that depend on the device id.
+    PostMessageW(m_hWnd, WM_GetConfigList, 0, 0);
+    PostMessageW(m_hWnd, WM_GetMacroList, 0, 0);
+}
+
+void CMainWndModern::OnGetProfileSizeResponse(WPARAM wParam) {
+    if (!wParam) return;
+    device_replies::StoreProfileSize(BlockOf(wParam), *m_pGlobalParam);
+    device_replies::ReleaseBlock(BlockOf(wParam));
+}
+
+void CMainWndModern::OnGetWirelessFlagResponse(WPARAM wParam) {
+    if (!wParam) return;
+    const bool wireless = device_replies::IsWirelessReply(BlockOf(wParam));
+    CGlobal::GetInstance()->SetWirelessFlag(wireless);
+    ShowConnectionMode(wireless);
+    device_replies::ReleaseBlock(BlockOf(wParam));
+}
+
+void CMainWndModern::OnDeviceResetResponse(WPARAM wParam) {
+    if (!wParam) return;
+    const wchar_t* id =
+        BlockOf(wParam)[3] == 0 ? L"device_reset_successful_text" : L"device_reset_failed_text";
+    const DuiLib::CDuiString text = DuiLib::CResourceManager::GetInstance()->GetText(id);
+    LogPrintfW(L"reset reply: %s", text.GetData());
+    SetControlText(L"labelOperationTips", text);
+    device_replies::ReleaseBlock(BlockOf(wParam));
+}
