@@ -545,7 +545,12 @@ TEST_F(SimulatedController, UnplugFailsTheTransferInFlightAndEveryLaterRequest) 
     EXPECT_EQ(readResult.load(), LIBUSB_ERROR_NO_DEVICE);
     EXPECT_FALSE(m_sim->IsPlugged());
     EXPECT_EQ(Write({0xA5, 0x04, 0x0B, 0xB4}), LIBUSB_ERROR_NO_DEVICE);
-    EXPECT_EQ(libusb_claim_interface(m_handle, 0), LIBUSB_ERROR_NO_DEVICE);
+    // libusb learns of the removal on its hotplug thread: wait for that rather than race it.
+    int claim = 0;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(milliseconds(5)))
+        if ((claim = libusb_claim_interface(m_handle, 0)) == LIBUSB_ERROR_NO_DEVICE) break;
+    EXPECT_EQ(claim, LIBUSB_ERROR_NO_DEVICE);
     libusb_close(m_handle);
     m_handle = libusb_open_device_with_vid_pid(m_context, 0x413D, 0x2114);
     EXPECT_EQ(m_handle, nullptr) << "gone from the bus";
