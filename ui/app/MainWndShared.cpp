@@ -116,4 +116,11 @@ void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {
                msg.pSender ? msg.pSender->GetName().GetData() : L"");
 }
 
+bool ShowUpdateDlg(HWND owner) {
+    CScopeLog trace("main_wnd::ShowUpdateDlg");
+    // The update dialog comes with the application update; until then the entry opens nothing.
+    (void)owner;
+    return true;
+}
+
 } // namespace main_wnd
