@@ -40,7 +40,7 @@ std::string Gallery(const std::string& name) {
     return (folder / name).string();
 }
 
-class LanguageSwitch : public MainWindowFixture {
+class LanguageChange : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
@@ -68,7 +68,8 @@ protected:
     }
 };
 
-TEST_F(LanguageSwitch, EveryLanguageAppliesAtOnceToTextsTooltipsAndTheCrashReporter) {
+TEST_F(LanguageChange, EveryLanguageAppliesAtOnceToTextsTooltipsAndTheCrashReporter) {
+    WriteFile("UIType.ini", "[General]\nUIType=1\nShowChangeUIType=1\n");
     Open<CMainWndModern>("skin_Modern.dll", 2);
     for (const LanguageCase& to : kLanguages) {
         SaveLanguage(to.option);
@@ -94,7 +95,7 @@ TEST_F(LanguageSwitch, EveryLanguageAppliesAtOnceToTextsTooltipsAndTheCrashRepor
     }
 }
 
-TEST_F(LanguageSwitch, TheClassicWindowShowsTheNewTextsInEveryLanguage) {
+TEST_F(LanguageChange, TheClassicWindowShowsTheNewTextsInEveryLanguage) {
     Open<CMainWnd>("skin.dll", 2);
     std::string previous;
     for (const LanguageCase& to : kLanguages) {
@@ -112,7 +113,7 @@ TEST_F(LanguageSwitch, TheClassicWindowShowsTheNewTextsInEveryLanguage) {
     }
 }
 
-TEST_F(LanguageSwitch, ClosingTheSettingsWindowChangesNothing) {
+TEST_F(LanguageChange, ClosingTheSettingsWindowChangesNothing) {
     Open<CMainWnd>("skin.dll", 3);
     WhenModal([this](HWND settings) {
         EXPECT_TRUE(Click(settings, L"opt_lang_kr"));
@@ -125,7 +126,7 @@ TEST_F(LanguageSwitch, ClosingTheSettingsWindowChangesNothing) {
     EXPECT_EQ(Shown(Find(hwnd, L"btn_start_setting")), L"設定を開始");
 }
 
-TEST_F(LanguageSwitch, AStoredValueOutsideTheTableKeepsTheLanguageButRefreshesTheTitle) {
+TEST_F(LanguageChange, AStoredValueOutsideTheTableKeepsTheLanguageButRefreshesTheTitle) {
     Open<CMainWnd>("skin.dll", 4);
     fs::remove(InProgramFolder("crashrpt_lang.ini")); // copied at start
     SetWindowTextW(hwnd, L"stale");
