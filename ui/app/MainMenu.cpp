@@ -118,8 +118,8 @@ stMenuChoice FindMenuAction(const wchar_t* name) {
 const wchar_t* MenuRecordName(WPARAM wParam) {
     auto* record = reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam);
     if (!record) return nullptr;
-    LogPrintfW(L"pMenuCmd->szName(%s), pMenuCmd->szUserData(%s), pMenuCmd->szText(%s)", record->szName.GetData(),
-               record->szUserData.GetData(), record->szText.GetData());
+    LogPrintfW(L"pMenuCmd->szName(%s), pMenuCmd->szUserData(%s), pMenuCmd->szText(%s)",
+               record->szName.GetData(), record->szUserData.GetData(), record->szText.GetData());
     return record->szName.GetData();
 }
 

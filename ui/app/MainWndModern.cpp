@@ -63,7 +63,8 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     LogPrintfW(L"ini file: %s", skinIni.c_str());
     CIni ini(skinIni.c_str());
     DuiLib::CControlUI* themeButton = FindSkinControl(m_PaintManager, L"btnChangeThemeMode");
-    if (themeButton && ini.GetInt(L"General", L"ShowChangeThemeMode", 1, 10) == 0) themeButton->SetVisible(false);
+    if (themeButton && ini.GetInt(L"General", L"ShowChangeThemeMode", 1, 10) == 0)
+        themeButton->SetVisible(false);
     SetThemeToolTip();
     main_wnd::SetTitle(m_hWnd);
     main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);

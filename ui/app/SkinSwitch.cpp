@@ -20,9 +20,8 @@ RestartLauncher& Launcher() {
 // Started at once rather than queued: the program quits right after, and a queued launch could be
 // dropped with the worker's queue when the library shuts down.
 void OpenWithShell(const stRestartCommand& command) {
-    const HINSTANCE result =
-        ShellExecuteW(nullptr, L"open", AnsiToUnicode(command.strFile).c_str(),
-                      AnsiToUnicode(command.strParameters).c_str(), nullptr, SW_HIDE);
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", AnsiToUnicode(command.strFile).c_str(),
+                                           AnsiToUnicode(command.strParameters).c_str(), nullptr, SW_HIDE);
     if (reinterpret_cast<INT_PTR>(result) <= 32)
         LogPrintfA("restart: cannot open %s (%d)", command.strFile.c_str(),
                    static_cast<int>(reinterpret_cast<INT_PTR>(result)));

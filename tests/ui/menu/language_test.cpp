@@ -20,15 +20,16 @@ struct LanguageCase {
     int value;
     const wchar_t* option;
     const wchar_t* code;
-    const wchar_t* startText;  // "start_setting_text"
-    const wchar_t* darkTip;    // "ChangeSkinToDark_ttp"
+    const wchar_t* startText;   // "start_setting_text"
+    const wchar_t* darkTip;     // "ChangeSkinToDark_ttp"
     const wchar_t* settingText; // the menu's "menu_setting_text"
     const char* crashFile;
 };
 
 const LanguageCase kLanguages[] = {
     {1, L"opt_lang_chs", L"chs", L"开始设置", L"切换到深色主题", L"设置", "crashrpt_lang_ZH-CN.ini"},
-    {2, L"opt_lang_en", L"en", L"Start setup", L"Switch to the dark theme", L"Settings", "crashrpt_lang_EN.ini"},
+    {2, L"opt_lang_en", L"en", L"Start setup", L"Switch to the dark theme", L"Settings",
+     "crashrpt_lang_EN.ini"},
     {3, L"opt_lang_jp", L"jp", L"設定を開始", L"ダークテーマに切り替え", L"設定", "crashrpt_lang_JA.ini"},
     {4, L"opt_lang_kr", L"kr", L"설정 시작", L"어두운 테마로 전환", L"설정", "crashrpt_lang_KO.ini"},
     {5, L"opt_lang_cht", L"cht", L"開始設定", L"切換至深色主題", L"設定", "crashrpt_lang_EN.ini"},
@@ -45,8 +46,8 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         fs::create_directories(InProgramFolder("Cr_lang_files"));
-        for (const char* file :
-             {"crashrpt_lang_ZH-CN.ini", "crashrpt_lang_EN.ini", "crashrpt_lang_JA.ini", "crashrpt_lang_KO.ini"})
+        for (const char* file : {"crashrpt_lang_ZH-CN.ini", "crashrpt_lang_EN.ini", "crashrpt_lang_JA.ini",
+                                 "crashrpt_lang_KO.ini"})
             WriteFile(std::string("Cr_lang_files/") + file, file);
         fs::remove(InProgramFolder("crashrpt_lang.ini"));
     }
@@ -76,10 +77,10 @@ TEST_F(LanguageChange, EveryLanguageAppliesAtOnceToTextsTooltipsAndTheCrashRepor
         host.PumpUntilIdle();
         const std::string code = platform::win32::WideToUtf8(to.code);
         EXPECT_EQ(std::wstring(DuiLib::CResourceManager::GetInstance()->GetLanguage().GetData()), to.code);
-        EXPECT_EQ(Shown(Find(hwnd, L"btn_connect_device")), DuiLib::CResourceManager::GetInstance()
-                                                               ->GetText(L"connect_device_text")
-                                                               .GetData());
-        EXPECT_EQ(std::wstring(Find(hwnd, L"btnChangeThemeMode")->GetToolTip().GetData()), to.darkTip) << code;
+        EXPECT_EQ(Shown(Find(hwnd, L"btn_connect_device")),
+                  DuiLib::CResourceManager::GetInstance()->GetText(L"connect_device_text").GetData());
+        EXPECT_EQ(std::wstring(Find(hwnd, L"btnChangeThemeMode")->GetToolTip().GetData()), to.darkTip)
+            << code;
         EXPECT_EQ(Title(), DuiLib::CResourceManager::GetInstance()->GetText(L"DariVozodazad_text").GetData());
         EXPECT_EQ(ReadFile("crashrpt_lang.ini"), to.crashFile) << code;
         EXPECT_TRUE(restarts.empty());

@@ -64,10 +64,10 @@ inline std::vector<std::wstring> ItemNames(DuiLib::CContainerUI* list, bool visi
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* file : {"Skin.ini", "UIType.ini", "Korvane.ini"}) fs::remove(InProgramFolder(file));
-        skin_switch::SetRestartLauncher([this](const skin_switch::stRestartCommand& command) {
-            restarts.push_back(command);
-        });
+        for (const char* file : {"Skin.ini", "UIType.ini", "Korvane.ini"})
+            fs::remove(InProgramFolder(file));
+        skin_switch::SetRestartLauncher(
+            [this](const skin_switch::stRestartCommand& command) { restarts.push_back(command); });
     }
     void TearDown() override {
         host.SetModalLoopHook(nullptr);

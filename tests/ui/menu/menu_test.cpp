@@ -30,19 +30,37 @@ const std::vector<std::wstring> kAllSkinItems = {L"menu_Skin_Talvusk", L"menu_Sk
 
 const PruneCase kPruneCases[] = {
     {"NoSettingsHideTheSkinMenuButStillPruneIt", nullptr, nullptr, false, {L"menu_Skin_Modern_Talvusk"}},
-    {"ClassicStandardOffersModernStandard", "[General]\nSkin=0\n", "[General]\nUIType=0\nShowChangeUIType=1\n",
-     true, {L"menu_Skin_Modern_Talvusk"}},
-    {"ClassicPartnerOffersModernPartner", "[General]\nSkin=1\n", "[General]\nUIType=0\nShowChangeUIType=1\n", true,
+    {"ClassicStandardOffersModernStandard",
+     "[General]\nSkin=0\n",
+     "[General]\nUIType=0\nShowChangeUIType=1\n",
+     true,
+     {L"menu_Skin_Modern_Talvusk"}},
+    {"ClassicPartnerOffersModernPartner",
+     "[General]\nSkin=1\n",
+     "[General]\nUIType=0\nShowChangeUIType=1\n",
+     true,
      {L"menu_Skin_Modern_Morvessa"}},
-    {"ModernStandardOffersClassicStandard", "[General]\nSkin=0\n", "[General]\nUIType=1\nShowChangeUIType=1\n",
-     true, {L"menu_Skin_Talvusk"}},
-    {"ModernPartnerOffersClassicPartner", "[General]\nSkin=1\n", "[General]\nUIType=1\nShowChangeUIType=1\n", true,
+    {"ModernStandardOffersClassicStandard",
+     "[General]\nSkin=0\n",
+     "[General]\nUIType=1\nShowChangeUIType=1\n",
+     true,
+     {L"menu_Skin_Talvusk"}},
+    {"ModernPartnerOffersClassicPartner",
+     "[General]\nSkin=1\n",
+     "[General]\nUIType=1\nShowChangeUIType=1\n",
+     true,
      {L"menu_Skin_Morvessa"}},
-    {"AnySkinButOneCountsAsStandard", "[General]\nSkin=2\n", "[General]\nUIType=1\nShowChangeUIType=1\n", true,
+    {"AnySkinButOneCountsAsStandard",
+     "[General]\nSkin=2\n",
+     "[General]\nUIType=1\nShowChangeUIType=1\n",
+     true,
      {L"menu_Skin_Talvusk"}},
     {"AnUnknownLayoutKeepsAllFour", "[General]\nSkin=1\n", "[General]\nUIType=7\nShowChangeUIType=1\n", true,
      kAllSkinItems},
-    {"ZeroHidesTheSkinMenu", "[General]\nSkin=1\n", "[General]\nUIType=1\nShowChangeUIType=0\n", false,
+    {"ZeroHidesTheSkinMenu",
+     "[General]\nSkin=1\n",
+     "[General]\nUIType=1\nShowChangeUIType=0\n",
+     false,
      {L"menu_Skin_Morvessa"}},
 };
 
@@ -63,8 +81,10 @@ TEST_P(MenuPruning, ShowsTheOtherLayoutOfTheRunningEditionOnly) {
     DuiLib::CMenuElementUI* skinMenu = FindItem(root, L"menu_Skin");
     ASSERT_NE(skinMenu, nullptr);
     EXPECT_EQ(ItemNames(skinMenu, false), c.skinItems);
-    for (const std::wstring& name : c.skinItems) EXPECT_TRUE(FindItem(skinMenu, name.c_str())->IsEnabled());
-    for (int i = 0; i < root->GetCount(); ++i) EXPECT_EQ(root->GetItemAt(i)->GetFixedWidth(), 170);
+    for (const std::wstring& name : c.skinItems)
+        EXPECT_TRUE(FindItem(skinMenu, name.c_str())->IsEnabled());
+    for (int i = 0; i < root->GetCount(); ++i)
+        EXPECT_EQ(root->GetItemAt(i)->GetFixedWidth(), 170);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MenuPruning, ::testing::ValuesIn(kPruneCases),
@@ -156,7 +176,8 @@ TEST_F(MainMenu, TheStartButtonOpensTheFirstVisibleFunctionPage) {
     };
     for (const auto& c : cases) {
         Open<CMainWnd>("skin.dll");
-        for (const wchar_t* name : c.hidden) Find(hwnd, name)->SetVisible(false);
+        for (const wchar_t* name : c.hidden)
+            Find(hwnd, name)->SetVisible(false);
         auto* tab = dynamic_cast<DuiLib::CTabLayoutUI*>(Find(hwnd, L"tabLayoutMain"));
         ASSERT_NE(tab, nullptr);
         const int before = tab->GetCurSel();

@@ -38,7 +38,8 @@ Window FindMapped(::Display* display, const std::string& title, XWindowAttribute
     if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
         XTextProperty name{};
         if (XGetWMName(display, children[i], &name) && name.value) {
             if (title == reinterpret_cast<const char*>(name.value)) {
@@ -62,8 +63,8 @@ int Brightness(::Display* display, int x, int y) {
 }
 
 bool ClickAt(const std::string& display, int x, int y) {
-    const std::string command = "DISPLAY=" + display + " xdotool mousemove --sync " + std::to_string(x) + " " +
-                                std::to_string(y) + " click 1";
+    const std::string command = "DISPLAY=" + display + " xdotool mousemove --sync " + std::to_string(x) +
+                                " " + std::to_string(y) + " click 1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -86,9 +87,9 @@ TEST(RestartDesktop, TheConfirmedThemeChangeBringsTheProgramBackDark) {
     ASSERT_TRUE(server.Start(1600, 900, &error)) << error;
 
     launcher_test::ProgramFolder folder(std::string(PROGRAM_DIR) + "/libLumisk.so");
-    for (const char* name : {"libTarnox.so", "libWevrin.so", "libFenduro.so", "libPellinor.so", "libBTUpgrade.so",
-                             "libBTUpgrade_HX.so", "libCrashRpt1403.so", "CrashSender", "BugReport",
-                             "skin_Modern.dll", "skin_Modern_Dark.dll"})
+    for (const char* name : {"libTarnox.so", "libWevrin.so", "libFenduro.so", "libPellinor.so",
+                             "libBTUpgrade.so", "libBTUpgrade_HX.so", "libCrashRpt1403.so", "CrashSender",
+                             "BugReport", "skin_Modern.dll", "skin_Modern_Dark.dll"})
         folder.Link(name);
     fs::copy_file(std::string(PROGRAM_DIR) + "/Restart.sh", folder.dir() / "Restart.sh");
     folder.WriteFile(folder.dir() / "UIType.ini", "[General]\nUIType=1\n");
@@ -127,7 +128,8 @@ TEST(RestartDesktop, TheConfirmedThemeChangeBringsTheProgramBackDark) {
     ASSERT_TRUE(WaitFor([&] { return (second = OtherCopy(folder.program(), program.pid())) != 0; }));
     XWindowAttributes again{};
     EXPECT_TRUE(WaitFor([&] {
-        return FindMapped(display, "Korvane", &again) != 0 && Brightness(display, again.x + 8, again.y + 400) < 80;
+        return FindMapped(display, "Korvane", &again) != 0 &&
+               Brightness(display, again.x + 8, again.y + 400) < 80;
     })) << Brightness(display, again.x + 8, again.y + 400);
 
     kill(second, SIGTERM);

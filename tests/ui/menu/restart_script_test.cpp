@@ -37,7 +37,8 @@ bool WaitFor(const std::function<bool()>& done) {
 
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
     posix_spawn_file_actions_t actions;
@@ -85,7 +86,8 @@ TEST_F(RestartScript, WaitsForTheRunningCopyToQuitThenStartsTheProgramInItsFolde
     const int holdWriter = open(fifo.c_str(), O_WRONLY); // returns once the copy has opened it
     ASSERT_GE(holdWriter, 0);
 
-    const pid_t script = Spawn({"/bin/sh", (folder / "Restart.sh").string(), folder.string() + "/", "Korvane"});
+    const pid_t script =
+        Spawn({"/bin/sh", (folder / "Restart.sh").string(), folder.string() + "/", "Korvane"});
     ASSERT_GT(script, 0);
     // However long it looks, it starts nothing while the copy runs.
     for (int i = 0; i < 20; ++i) {

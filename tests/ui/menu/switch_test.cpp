@@ -161,12 +161,12 @@ TEST(RestartCommand, TheShellGetsTheParametersAsTheScriptsTwoArguments) {
     const skin_switch::stRestartCommand command =
         skin_switch::BuildRestartCommand(L"/home/a b/My Apps/", L"Korvane Beta");
     int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(platform::win32::Utf8ToWide("Restart.sh " + command.strParameters).c_str(), &argc);
+    LPWSTR* argv =
+        CommandLineToArgvW(platform::win32::Utf8ToWide("Restart.sh " + command.strParameters).c_str(), &argc);
     ASSERT_EQ(argc, 3);
     EXPECT_EQ(std::wstring(argv[1]), L"/home/a b/My Apps/");
     EXPECT_EQ(std::wstring(argv[2]), L"Korvane Beta");
     LocalFree(argv);
 }
-
 
 } // namespace
