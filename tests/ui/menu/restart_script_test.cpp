@@ -83,7 +83,8 @@ TEST_F(RestartScript, WaitsForTheRunningCopyToQuitThenStartsTheProgramInItsFolde
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const pid_t running = Spawn({program.string(), "hold", fifo.string()});
     ASSERT_GT(running, 0);
-    const int holdWriter = open(fifo.c_str(), O_WRONLY); // returns once the copy has opened it
+    // Returns once the copy has opened it; the script must not inherit it.
+    const int holdWriter = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(holdWriter, 0);
 
     const pid_t script =
