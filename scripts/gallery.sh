@@ -8,7 +8,7 @@ build=${1:-$top/build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target skins skin_gallery controls_gallery dialog_gallery
+cmake --build "$build" --target skins skin_gallery dialog_gallery controls_gallery
 out=$build/gallery
 mkdir -p "$out"
 export KORVANE_HOST=offscreen

@@ -12,10 +12,13 @@
 #include <functional>
 #include <string>
 
+#include "Ini.h"
+#include "StaticPubFunc.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
 #include "controls/ControlRegistry.h"
 #include "controls/CurveKeySelectDlg.h"
+#include "controls/DigitalBox.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
 #include "controls/InputBox.h"
 #include "controls/MenuProfileWnd.h"
@@ -67,7 +70,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     RegisterCustomControls();
-    if (!ApplyLanguage(std::atoi(argv[3]))) return 2;
+    const int language = std::atoi(argv[3]);
+    if (!ApplyLanguage(language)) return 2;
+    // The settings window shows the stored language as chosen.
+    CIni(GetProgramIniPath().c_str()).WriteInt(L"General", L"Language", language, 10);
     CGlobal::GetInstance()->GetGlobalParam()->nDeviceType = 0;
     CGlobal::GetInstance()->GetGlobalParam()->nDeviceSubType = 6;
 
@@ -95,6 +101,9 @@ int main(int argc, char** argv) {
         {"menuprofile", [](HWND o) { CMenuProfileWnd::ShowMenuProfileWnd(o); }, nullptr},
         {"inputbox", [](HWND o) {
              CInputBox::ShowInputBox(o, L"Name of the new profile", L"tip_text", L"Racing", 1, true);
+         }, nullptr},
+        {"digitalbox", [](HWND o) {
+             CDigitalBox::ShowDigitalBox(o, L"Dead zone of the left stick, in percent of its travel.", L"tip_text", 35, 0, 100);
          }, nullptr},
         {"curvekey", [](HWND o) {
              RunCreated<CCurveKeySelectDlg>(o, [](CCurveKeySelectDlg& d) { d.SetSelectedKeys(L"LT"); });

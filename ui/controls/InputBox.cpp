@@ -5,7 +5,6 @@
 
 #include "app/ControlLookup.h"
 #include "controls/DialogIcon.h"
-#include "controls/PromptSize.h"
 
 namespace {
 
@@ -87,12 +86,6 @@ void CInputBox::OnClick(DuiLib::TNotifyUI& msg) {
 
 LRESULT CInputBox::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     bHandled = TRUE;
-    if (m_bResizing) return 0;
-    const int margin = ShowsOwnIcon(m_nIconType) ? 170 : 100;
-    if (const std::optional<SIZE> size = PromptClientSize(m_PaintManager, m_strTip, margin)) {
-        m_bResizing = true;
-        ResizeClient(size->cx, size->cy);
-        m_bResizing = false;
-    }
+    FitClientToTip(m_strTip, ShowsOwnIcon(m_nIconType) ? 170 : 100);
     return 0;
 }

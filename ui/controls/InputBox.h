@@ -33,7 +33,6 @@ private:
     int m_nIconType;
     bool m_bPassword;
     std::wstring m_strResult;
-    bool m_bResizing = false;
 
     SKIN_DECLARE_NOTIFY_MAP(CInputBox);
 };

@@ -4,6 +4,7 @@
 
 #include "Log.h"
 #include "app/ControlLookup.h"
+#include "controls/PromptSize.h"
 
 DuiLib::CDuiString CModalDialog::DialogText(LPCTSTR text) {
     if (!text) return DuiLib::CDuiString();
@@ -41,4 +42,13 @@ LRESULT CModalDialog::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHa
     if (!m_bFinished) m_nResult = CancelResult();
     bHandled = FALSE;
     return 0;
+}
+
+void CModalDialog::FitClientToTip(const std::wstring& tip, int margin) {
+    if (m_bResizing) return;
+    if (const std::optional<SIZE> size = PromptClientSize(m_PaintManager, tip, margin)) {
+        m_bResizing = true;
+        ResizeClient(size->cx, size->cy);
+        m_bResizing = false;
+    }
 }

@@ -35,6 +35,11 @@ protected:
     // The window manager's close and a close button that reaches the kit give the cancelled answer.
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
+    // The size rule of the prompt dialogs for `tip`, applied to the client area (a resize that this
+    // causes changes nothing more).
+    void FitClientToTip(const std::wstring& tip, int margin);
+
 private:
     bool m_bFinished = false;
+    bool m_bResizing = false;
 };

@@ -9,6 +9,7 @@
 
 #include "app/ControlLookup.h"
 #include "controls/CurveKeySelectDlg.h"
+#include "controls/DigitalBox.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
 #include "controls/InputBox.h"
 #include "controls/MenuProfileWnd.h"
@@ -51,6 +52,7 @@ const stDialog kDialogs[] = {
      }},
     {"MenuProfileWnd", [](HWND o) { CMenuProfileWnd::ShowMenuProfileWnd(o); }},
     {"InputBox", [](HWND o) { CInputBox::ShowInputBox(o, L"Name", L"tip_text", L"", 0, true); }},
+    {"DigitalBox", [](HWND o) { CDigitalBox::ShowDigitalBox(o, L"Value", L"tip_text", 50, 0, 100); }},
     {"CurveKeySelectDlg", RunCreated<CCurveKeySelectDlg>},
     {"FirmwareUpgradeTipDlg", RunCreated<CFirmwareUpgradeTipDlg>},
 };

@@ -1,6 +1,7 @@
 // The curve key picker as its caller drives it: created on the owner, filled in, run, read.
 #include <skinkit/option.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct stPresetCase {
     std::wstring keys;
     std::vector<std::wstring> selected;
 };
+
+void PrintTo(const stPresetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const stPresetCase kPresetCases[] = {
     {"PartsAreTrimmed", L" A / Up\r\n", {L"A", L"Up"}},

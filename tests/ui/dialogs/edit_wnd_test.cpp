@@ -2,6 +2,7 @@
 #include <skinkit/edit.h>
 #include <skinkit/resources.h>
 
+#include <ostream>
 #include <string>
 
 #include "controls/NormalEditWnd.h"
@@ -36,6 +37,10 @@ struct stNameCase {
     std::wstring input;
     bool accepted;
 };
+
+void PrintTo(const stNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const stNameCase kNameCases[] = {
     {"TenLetters", L"ABCDEFGHIJ", true},

@@ -8,6 +8,8 @@
 #include "StaticPubFunc.h"
 #include "app/Global.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
+#include <ostream>
+
 #include "dialog_fixture.h"
 #include "win32/text.h"
 
@@ -23,6 +25,10 @@ struct stPageCase {
     std::wstring page;
     int cy;
 };
+
+void PrintTo(const stPageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const stPageCase kPageCases[] = {
     {"ControllerChinese", 0, 5, L"chs", L"/FirmwareUpgradeTip_zh_cn.html", 446},

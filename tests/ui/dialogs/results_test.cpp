@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
+#include "controls/DigitalBox.h"
 #include "controls/InputBox.h"
 #include "controls/MenuProfileWnd.h"
 #include "controls/MsgBox.h"
@@ -63,6 +65,14 @@ int InputBox(HWND owner) {
     return text == L" Race 2 " ? 1 : -1;
 }
 
+void PrintTo(const stResultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+int DigitalBox(HWND owner) {
+    return CDigitalBox::ShowDigitalBox(owner, L"Dead zone of the left stick", L"tip_text", 35, 0, 100);
+}
+
 const stResultCase kCases[] = {
     {"OkCancelBoxOk", OkCancelBox, L"btnOK", IDOK},
     {"OkCancelBoxCancel", OkCancelBox, L"btnCancel", IDCANCEL},
@@ -97,6 +107,11 @@ const stResultCase kCases[] = {
     {"InputBoxCloseButton", InputBox, L"closebtn", 0},
     {"InputBoxEscape", InputBox, kEscape, 0},
     {"InputBoxWindowManagerClose", InputBox, kWindowManagerClose, 0},
+    {"DigitalBoxOk", DigitalBox, L"btnOK", 35},
+    {"DigitalBoxCancel", DigitalBox, L"btnCancel", kDigitalBoxCancelled},
+    {"DigitalBoxCloseButton", DigitalBox, L"closebtn", kDigitalBoxCancelled},
+    {"DigitalBoxEscape", DigitalBox, kEscape, kDigitalBoxCancelled},
+    {"DigitalBoxWindowManagerClose", DigitalBox, kWindowManagerClose, kDigitalBoxCancelled},
 };
 
 class DialogResult : public ::testing::TestWithParam<stResultCase>, public DialogFixture {

@@ -3,6 +3,7 @@
 #include <skinkit/text_extent.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "controls/InputBox.h"
@@ -23,6 +24,10 @@ struct stSizeCase {
     int margin;
     std::optional<SIZE> expected;
 };
+
+void PrintTo(const stSizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const stSizeCase kSizeCases[] = {
     {"ShortTipKeepsTheLayout", L"Name", {200, 20}, 100, std::nullopt},
