@@ -10,6 +10,7 @@
 #include "WindowMessages.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
+#include "app/UpdateDlg.h"
 
 namespace main_wnd {
 namespace {
@@ -118,8 +119,7 @@ void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {
 
 bool ShowUpdateDlg(HWND owner) {
     CScopeLog trace("main_wnd::ShowUpdateDlg");
-    // The update dialog comes with the application update; until then the entry opens nothing.
-    (void)owner;
+    CUpdateDlg::ShowUpdateDlg(owner);
     return true;
 }
 

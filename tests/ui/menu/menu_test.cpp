@@ -194,3 +194,31 @@ TEST_F(MainMenu, TheStartButtonOpensTheFirstVisibleFunctionPage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainMenu, TheUpdateItemOpensTheUpdateDialogOverTheWindow) {
+    for (bool modern : {false, true}) {
+        if (modern)
+            Open<CMainWndModern>("skin_Modern.dll");
+        else
+            Open<CMainWnd>("skin.dll");
+        std::wstring opened;
+        HWND owner = nullptr;
+        WhenModal([&](HWND dialog) {
+            wchar_t name[64] = {};
+            GetClassNameW(dialog, name, 64);
+            opened = name;
+            owner = GetParent(dialog);
+            host.RequestClose(dialog);
+        });
+        ASSERT_TRUE(Choose(L"menu_upgrade_online"));
+        EXPECT_EQ(opened, L"UpdateDlg_Wnd") << modern;
+        EXPECT_EQ(owner, hwnd) << modern;
+        host.SetModalLoopHook(nullptr);
+        mainwnd_test::DestroyAndDrain(hwnd);
+        hwnd = nullptr;
+    }
+}
+
+} // namespace
