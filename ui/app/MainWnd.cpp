@@ -11,8 +11,11 @@
 #include "app/ControlLookup.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
+#include "app/LanguageSwitch.h"
+#include "app/MainMenu.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
+#include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 #include "app/XinputMonitorCenter.h"
 
@@ -26,6 +29,11 @@ struct stTabOption {
 const stTabOption kTabOptions[] = {
     {L"opt_light", 2},     {L"opt_setting", 3},     {L"opt_macro", 4}, {L"opt_upgrade", 6},
     {L"opt_keystrock", 7}, {L"opt_calibration", 8}, {L"opt_debug", 9},
+};
+
+// What the start button opens: the first visible of these options, with its page.
+const stTabOption kStartOptions[] = {
+    {L"opt_light", 2}, {L"opt_setting", 3}, {L"opt_macro", 4}, {L"opt_debug", 9}, {L"opt_upgrade", 6},
 };
 
 } // namespace
@@ -114,12 +122,58 @@ void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
         main_wnd::Quit(*this);
         return;
     }
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"menubtn") == 0) {
+        ShowMainMenu(msg);
+        return;
+    }
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"btn_start_setting") == 0) {
+        OnClick_btn_start_setting(msg);
+        return;
+    }
     if (msg.pSender && m_pBottomBar) {
         if (auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
             option && wcscmp(option->GetGroup(), L"category") == 0)
             m_pBottomBar->SetVisible(option->GetName() != L"opt_keystrock");
     }
     WindowImplBase::OnClick(msg);
+}
+
+void CMainWnd::ShowMainMenu(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWnd::ShowMainMenu");
+    POINT anchor{0, 0};
+    GetCursorPos(&anchor);
+    main_menu::ShowMainMenu(m_PaintManager, anchor, m_pMainMenu);
+}
+
+bool CMainWnd::OnMenuClicked(std::wstring name) {
+    return main_menu::RunMenuAction(*this, name.c_str());
+}
+
+bool CMainWnd::OnMenuClicked_Setting() {
+    return language_switch::OnMenuClicked_Setting(*this, *this);
+}
+
+bool CMainWnd::OnMenuClicked_Test() {
+    return main_menu::ToggleTestMode();
+}
+
+bool CMainWnd::ChangeSkin(int nSkin, int nUIType) {
+    return skin_switch::ChangeSkin(*this, nSkin, nUIType);
+}
+
+bool CMainWnd::ShowUpdateDlg() {
+    return main_wnd::ShowUpdateDlg(m_hWnd);
+}
+
+void CMainWnd::OnClick_btn_start_setting(DuiLib::TNotifyUI& msg) {
+    for (const stTabOption& start : kStartOptions) {
+        auto* option = dynamic_cast<DuiLib::COptionUI*>(m_PaintManager.FindControl(start.name));
+        if (!option || !option->IsVisible()) continue;
+        option->Selected(true, true);
+        if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(start.index);
+        break;
+    }
+    if (m_pBottomBar) m_pBottomBar->SetVisible(true);
 }
 
 void CMainWnd::OnTabSelect(DuiLib::TNotifyUI& msg) {
@@ -164,7 +218,11 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
         return 0;
     }
     m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
-    if (!main_wnd::IsFrequentMessage(uMsg)) {
+    if (uMsg == WM_MENUCLICK) {
+        // The configuration and macro pages' row menus get the names this menu does not take.
+        if (const wchar_t* name = main_menu::MenuRecordName(wParam)) OnMenuClicked(name);
+        DuiLib::CPaintManagerUI::DeleteMenuCmd(reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam));
+    } else if (!main_wnd::IsFrequentMessage(uMsg)) {
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
         ActOnDeviceMessage(uMsg, wParam, lParam);
     }
@@ -178,6 +236,7 @@ LRESULT CMainWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& 
 
 LRESULT CMainWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWnd::OnDestroy");
+    m_pMainMenu.reset();
     if (CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance()) {
         LogPrintfA("call pCXinputMonitorCenter->Stop(), terminate thread...");
         monitor->StopMonitoring(1000);

@@ -2,9 +2,12 @@
 // The classic main window: the frame of the classic layout ("main.xml" of "skin.dll" and
 // "skin_Morvessa.dll"), with its left bar of function options and its tab of pages.
 #include <skinkit/layouts.h>
+#include <skinkit/menu.h>
 #include <skinkit/window_impl.h>
 
 #include <iterator>
+#include <memory>
+#include <string>
 
 #include "app/IMainWnd.h"
 #include "app/KeyHandlers.h"
@@ -29,6 +32,15 @@ public:
     void OnClick(DuiLib::TNotifyUI& msg) override;
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);
     void OnTabSelect(DuiLib::TNotifyUI& msg);
+
+    // The main menu ("menubtn") and what its items do.
+    void ShowMainMenu(DuiLib::TNotifyUI& msg);
+    bool OnMenuClicked(std::wstring name);
+    bool OnMenuClicked_Setting();
+    bool OnMenuClicked_Test();
+    bool ChangeSkin(int nSkin, int nUIType);
+    bool ShowUpdateDlg();
+    void OnClick_btn_start_setting(DuiLib::TNotifyUI& msg);
 
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -79,6 +91,7 @@ private:
 
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;
+    std::unique_ptr<DuiLib::CMenuWnd> m_pMainMenu; // the last menu opened; its window closes by itself
     CKeyHandlers m_keyHandlers;
     DuiLib::CControlUI* m_pFrameControls[std::size(kFrameControlNames)] = {};
     DuiLib::CTabLayoutUI* m_pTabLayoutMain = nullptr;

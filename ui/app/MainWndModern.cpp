@@ -10,8 +10,11 @@
 #include "app/ControlLookup.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
+#include "app/LanguageSwitch.h"
+#include "app/MainMenu.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
+#include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 
 SKIN_BEGIN_NOTIFY_MAP(CMainWndModern, DuiLib::WindowImplBase)
@@ -61,14 +64,9 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     LogPrintfW(L"ini file: %s", skinIni.c_str());
     CIni ini(skinIni.c_str());
     DuiLib::CControlUI* themeButton = FindSkinControl(m_PaintManager, L"btnChangeThemeMode");
-    if (themeButton) {
-        if (ini.GetInt(L"General", L"ShowChangeThemeMode", 1, 10) == 0) themeButton->SetVisible(false);
-        const int nTheme = ini.GetInt(L"General", L"ThemeMode", 0, 10);
-        if (nTheme == 0 || nTheme == 1) {
-            const wchar_t* tip = nTheme == 0 ? L"ChangeSkinToDark_ttp" : L"ChangeSkinToLight_ttp";
-            themeButton->SetToolTip(DuiLib::CResourceManager::GetInstance()->GetText(tip).GetData());
-        }
-    }
+    if (themeButton && ini.GetInt(L"General", L"ShowChangeThemeMode", 1, 10) == 0)
+        themeButton->SetVisible(false);
+    SetThemeToolTip();
     main_wnd::SetTitle(m_hWnd);
     main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
     for (size_t i = 0; i < std::size(kFunctionOptionNames); ++i)
@@ -146,8 +144,13 @@ LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
     if (!main_wnd::IsFrequentMessage(uMsg)) {
         CScopeLog trace("CMainWndModern::HandleCustomMessage");
         main_wnd::LogMessage(L"CMainWndModern::HandleCustomMessage", uMsg, wParam, lParam);
-        main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
-        ActOnDeviceMessage(uMsg, wParam, lParam);
+        if (uMsg == WM_MENUCLICK) {
+            if (const wchar_t* name = main_menu::MenuRecordName(wParam)) OnMenuClicked(name);
+            DuiLib::CPaintManagerUI::DeleteMenuCmd(reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam));
+        } else {
+            main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+            ActOnDeviceMessage(uMsg, wParam, lParam);
+        }
     }
     if (m_gamepad) RouteGamepadMessage(*m_gamepad, uMsg, wParam, lParam, bHandled);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
@@ -157,6 +160,17 @@ void CMainWndModern::UpdateLanguage() {
     CScopeLog trace("CMainWndModern::UpdateLanguage");
     PostMessageW(m_PaintManager.GetPaintWindow(), WM_LanguageChanged, 0, 0);
     main_wnd::SetTitle(m_hWnd);
+    SetThemeToolTip();
+}
+
+void CMainWndModern::SetThemeToolTip() {
+    DuiLib::CControlUI* themeButton = m_PaintManager.FindControl(L"btnChangeThemeMode");
+    if (!themeButton) return;
+    const std::wstring skinIni = CStaticPubFunc::GetExeDirectory() + L"Skin.ini";
+    const int nTheme = CIni(skinIni.c_str()).GetInt(L"General", L"ThemeMode", 0, 10);
+    if (nTheme != 0 && nTheme != 1) return;
+    const wchar_t* tip = nTheme == 0 ? L"ChangeSkinToDark_ttp" : L"ChangeSkinToLight_ttp";
+    themeButton->SetToolTip(DuiLib::CResourceManager::GetInstance()->GetText(tip).GetData());
 }
 
 void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
@@ -164,8 +178,50 @@ void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
         main_wnd::Quit(*this);
         return;
     }
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"menubtn") == 0) {
+        ShowMainMenu(msg);
+        return;
+    }
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"btnChangeThemeMode") == 0) {
+        OnClick_btnChangeThemeMode(msg);
+        return;
+    }
     if (msg.pSender && msg.pSender->GetName() == L"btn_connect_device") OnClick_btn_connect_device();
     WindowImplBase::OnClick(msg);
+}
+
+void CMainWndModern::ShowMainMenu(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::ShowMainMenu");
+    // Under the menu button.
+    RECT window{0, 0, 0, 0};
+    GetWindowRect(m_PaintManager.GetPaintWindow(), &window);
+    const RECT button = msg.pSender ? msg.pSender->GetPos() : RECT{0, 0, 0, 0};
+    main_menu::ShowMainMenu(m_PaintManager, POINT{window.left + button.left, window.top + button.bottom},
+                            m_pMainMenu);
+}
+
+bool CMainWndModern::OnMenuClicked(std::wstring name) {
+    return main_menu::RunMenuAction(*this, name.c_str());
+}
+
+bool CMainWndModern::OnMenuClicked_Setting() {
+    return language_switch::OnMenuClicked_Setting(*this, *this);
+}
+
+bool CMainWndModern::OnMenuClicked_Test() {
+    return main_menu::ToggleTestMode();
+}
+
+bool CMainWndModern::ChangeSkin(int nSkin, int nUIType) {
+    return skin_switch::ChangeSkin(*this, nSkin, nUIType);
+}
+
+bool CMainWndModern::ShowUpdateDlg() {
+    return main_wnd::ShowUpdateDlg(m_hWnd);
+}
+
+void CMainWndModern::OnClick_btnChangeThemeMode(DuiLib::TNotifyUI& msg) {
+    skin_switch::ChangeThemeMode(*this);
 }
 
 void CMainWndModern::OnTabSelect(DuiLib::TNotifyUI& msg) {
@@ -216,6 +272,7 @@ DuiLib::CDuiString CMainWndModern::QueryToolTipText(DuiLib::CControlUI* control,
 
 LRESULT CMainWndModern::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWndModern::OnDestroy");
+    m_pMainMenu.reset();
     m_gamepadLink.reset();
     KillTimer(m_PaintManager.GetPaintWindow(), kBatteryPollTimer);
     KillTimer(m_PaintManager.GetPaintWindow(), kKeyCaptureTimer);

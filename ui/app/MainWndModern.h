@@ -2,10 +2,12 @@
 // The modern main window: the frame of the modern layout ("main.xml" of the four modern archives),
 // with its start page and its tab of function pages.
 #include <skinkit/layouts.h>
+#include <skinkit/menu.h>
 #include <skinkit/window_impl.h>
 
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "app/GamepadRegistration.h"
 #include "app/IMainWnd.h"
@@ -37,6 +39,15 @@ public:
     void OnItemSelect(DuiLib::TNotifyUI& msg);
     void OnMouseEnter(DuiLib::TNotifyUI& msg);
     void OnMouseLeave(DuiLib::TNotifyUI& msg);
+
+    // The main menu ("menubtn") and what its items do.
+    void ShowMainMenu(DuiLib::TNotifyUI& msg);
+    bool OnMenuClicked(std::wstring name);
+    bool OnMenuClicked_Setting();
+    bool OnMenuClicked_Test();
+    bool ChangeSkin(int nSkin, int nUIType);
+    bool ShowUpdateDlg();
+    void OnClick_btnChangeThemeMode(DuiLib::TNotifyUI& msg);
 
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -107,9 +118,12 @@ private:
 
     // Ctrl+Alt+Shift+D shows the window, or minimises it when it is active.
     void ToggleShown();
+    // The theme button's tooltip names the theme it switches to, in the current language.
+    void SetThemeToolTip();
 
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;
+    std::unique_ptr<DuiLib::CMenuWnd> m_pMainMenu; // the last menu opened; its window closes by itself
     CKeyHandlers m_keyHandlers; // nothing registers here: the pages capture keys themselves
     bool m_bHotKeyRegistered = false;
     // Controller input: the navigation, and the window's place with the input monitor from its

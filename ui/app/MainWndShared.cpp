@@ -10,6 +10,7 @@
 #include "WindowMessages.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
+#include "app/UpdateDlg.h"
 
 namespace main_wnd {
 namespace {
@@ -114,6 +115,12 @@ void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam)
 void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {
     LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetName(%s)", handler, msg.sType.GetData(),
                msg.pSender ? msg.pSender->GetName().GetData() : L"");
+}
+
+bool ShowUpdateDlg(HWND owner) {
+    CScopeLog trace("main_wnd::ShowUpdateDlg");
+    CUpdateDlg::ShowUpdateDlg(owner);
+    return true;
 }
 
 } // namespace main_wnd

@@ -35,6 +35,8 @@ void NoteDestroyed();
 unsigned DestroyedCount();
 // The partner edition ([General] Skin=1 of Skin.ini) has no repair tool: its button is hidden.
 void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm);
+// The application update dialog, modal over the main window; true always.
+bool ShowUpdateDlg(HWND owner);
 // Logs a window message with its name.
 void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Logs a notification the window does not act on yet.
