@@ -9,7 +9,9 @@
 #include "StaticPubFunc.h"
 #include "app/ControlLookup.h"
 #include "app/Global.h"
+#include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
+#include "app/WebServiceSteps.h"
 
 namespace {
 
@@ -31,18 +33,26 @@ SKIN_ON_NOTIFY(L"click", OnClick)
 SKIN_ON_NOTIFY(L"tabselect", OnTabSelect)
 SKIN_END_NOTIFY_MAP()
 
-CMainWnd::CMainWnd() : m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()) {
+CMainWnd::CMainWnd()
+    : m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()), m_pages(kClassicPageOrders, *this) {
     CScopeLog trace("CMainWnd::CMainWnd");
+    m_pages.Register({&m_PaintManager, this});
+    main_wnd::StartWebService(*this);
 }
 
 CMainWnd::~CMainWnd() {
     CScopeLog trace("CMainWnd::~CMainWnd");
+    main_wnd::StopWebService(*this);
+    m_keyHandlers.Clear();
+    m_pages.Withdraw();
     main_wnd::NoteDestroyed();
     PostQuitMessage(0);
 }
 
 void CMainWnd::InitWindow() {
     CScopeLog trace("CMainWnd::InitWindow");
+    m_pages.SetHWND(m_hWnd);
+    m_pages.InitWindow();
     SetIcon(107);
     main_wnd::SetUpLanguage(*this);
     for (size_t i = 0; i < std::size(kFrameControlNames); ++i)
@@ -52,12 +62,19 @@ void CMainWnd::InitWindow() {
         calibration->SetVisible(false);
     m_pBottomBar = m_PaintManager.FindControl(L"bottom_bar");
     m_pTabLayoutMain = FindSkinControlAs<DuiLib::CTabLayoutUI>(m_PaintManager, L"tabLayoutMain");
+    m_keyHandlers.AddKeymapHandler(m_pages.FindAs<IKeymapHandler>(L"ConfigVirtualWnd"));
+    m_keyHandlers.AddKeymapHandler(m_pages.FindAs<IKeymapHandler>(L"MacroVirtualWnd"));
+    m_keyHandlers.SetKeyTestHandler(m_pages.FindAs<IKeyTestHandler>(L"TestKeyVirtualWnd"));
+    if (CPageBase* keyTest = m_pages.Find(L"TestKeyVirtualWnd")) keyTest->InitWindow();
     CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
 }
 
 void CMainWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     CScopeLog trace("CMainWnd::OnWindowInitialized");
     main_wnd::SetTitle(m_hWnd);
+    m_pages.OnWindowInitialized(msg);
+    main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
+    main_wnd::QueueStartupRequests(*this, main_wnd::Layout::Classic);
 }
 
 void CMainWnd::UpdateLanguage() {
@@ -98,15 +115,36 @@ DuiLib::CDuiString CMainWnd::QueryToolTipText(DuiLib::CControlUI* control, LPCTS
     return main_wnd::ToolTipText(control, elementName);
 }
 
+LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    m_pages.HandleMessage(uMsg, wParam, lParam);
+    if (main_wnd::IsFrequentMessage(uMsg)) return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+    // A double click on the caption does not maximise the window.
+    if (uMsg == WM_NCLBUTTONDBLCLK) return 0;
+    if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN)
+        m_keyHandlers.NotifyKeymapHandlers(uMsg, SideSpecificKey(wParam, lParam), lParam);
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+    if (!main_wnd::IsFrequentMessage(uMsg))
+        main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+    return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+}
+
+LRESULT CMainWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
+    m_pages.MessageHandler(uMsg, wParam, lParam, bHandled);
+    return WindowImplBase::MessageHandler(uMsg, wParam, lParam, bHandled);
+}
+
 LRESULT CMainWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWnd::OnDestroy");
-    bHandled = FALSE;
-    PostQuitMessage(0);
+    main_wnd::OnDestroy(bHandled);
     return 0;
 }
 
 LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    return main_wnd::OnSysCommand(m_hWnd, wParam, lParam, bHandled);
+    return main_wnd::OnSysCommand(*this, wParam, lParam, bHandled);
 }
 
 void CMainWnd::OnFinalMessage(HWND hWnd) {

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "app/IMainWnd.h"
+#include "app/KeyHandlers.h"
+#include "app/PageHost.h"
 
 struct stGlobalParam;
 
@@ -28,6 +30,20 @@ public:
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);
     void OnTabSelect(DuiLib::TNotifyUI& msg);
 
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+    bool AddKeymapHandler(IKeymapHandler* handler) { return m_keyHandlers.AddKeymapHandler(handler); }
+    void NotifyKeymapHandlers(UINT uMsg, WPARAM key, LPARAM lParam) {
+        m_keyHandlers.NotifyKeymapHandlers(uMsg, key, lParam);
+    }
+    void NotifyKeyTestHandler(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+        m_keyHandlers.NotifyKeyTestHandler(uMsg, wParam, lParam);
+    }
+    // The hosted page registered under the name, or null.
+    CPageBase* FindPage(const wchar_t* name) const { return m_pages.Find(name); }
+
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
@@ -44,6 +60,8 @@ protected:
 
 private:
     stGlobalParam* m_pGlobalParam;
+    CPageHost m_pages;
+    CKeyHandlers m_keyHandlers;
     DuiLib::CControlUI* m_pFrameControls[std::size(kFrameControlNames)] = {};
     DuiLib::CTabLayoutUI* m_pTabLayoutMain = nullptr;
     DuiLib::CControlUI* m_pBottomBar = nullptr;

@@ -9,7 +9,9 @@
 #include "WindowMessages.h"
 #include "app/ControlLookup.h"
 #include "app/Global.h"
+#include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
+#include "app/WebServiceSteps.h"
 
 SKIN_BEGIN_NOTIFY_MAP(CMainWndModern, DuiLib::WindowImplBase)
 SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)
@@ -21,18 +23,26 @@ SKIN_ON_NOTIFY(L"mouseenter", OnMouseEnter)
 SKIN_ON_NOTIFY(L"mouseleave", OnMouseLeave)
 SKIN_END_NOTIFY_MAP()
 
-CMainWndModern::CMainWndModern() : m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()) {
+CMainWndModern::CMainWndModern()
+    : CPageControlLookup(m_PaintManager), m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()),
+      m_pages(kModernPageOrders, *this) {
     CScopeLog trace("CMainWndModern::CMainWndModern");
+    m_pages.Register({&m_PaintManager, this});
+    main_wnd::StartWebService(*this);
 }
 
 CMainWndModern::~CMainWndModern() {
     CScopeLog trace("CMainWndModern::~CMainWndModern");
+    main_wnd::StopWebService(*this);
+    m_pages.Withdraw();
     main_wnd::NoteDestroyed();
     PostQuitMessage(0);
 }
 
 void CMainWndModern::InitWindow() {
     CScopeLog trace("CMainWndModern::InitWindow");
+    m_pages.SetHWND(m_hWnd);
+    m_pages.InitWindow();
     SetIcon(107);
     main_wnd::SetUpLanguage(*this);
     for (size_t i = 0; i < std::size(kFrameControlNames); ++i)
@@ -45,6 +55,7 @@ void CMainWndModern::InitWindow() {
 
 void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     CScopeLog trace("CMainWndModern::OnWindowInitialized");
+    m_pages.OnWindowInitialized(msg);
     const std::wstring skinIni = CStaticPubFunc::GetExeDirectory() + L"Skin.ini";
     LogPrintfW(L"ini file: %s", skinIni.c_str());
     CIni ini(skinIni.c_str());
@@ -58,14 +69,73 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
         }
     }
     main_wnd::SetTitle(m_hWnd);
-    if (ini.GetInt(L"General", L"Skin", 0, 10) == 1) {
-        if (DuiLib::CControlUI* repair = FindSkinControl(m_PaintManager, L"btnMendrelDownload"))
-            repair->SetVisible(false);
-    }
+    main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
     for (size_t i = 0; i < std::size(kFunctionOptionNames); ++i)
         m_pFunctionOptions[i] = FindSkinControl(m_PaintManager, kFunctionOptionNames[i]);
     DuiLib::CControlUI* connect = m_PaintManager.FindControl(L"btn_connect_device");
     if (connect && connect->IsVisible()) connect->SetFocus();
+    m_bHotKeyRegistered = RegisterHotKey(m_PaintManager.GetPaintWindow(), kShowHideHotKey,
+                                         MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT, 'D');
+    if (!m_bHotKeyRegistered) LogPrintfA("RegisterHotKey(Ctrl+Alt+Shift+D) failed");
+    main_wnd::QueueStartupRequests(*this, main_wnd::Layout::Modern);
+}
+
+LRESULT CMainWndModern::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    m_pages.HandleMessage(uMsg, wParam, lParam);
+    if (uMsg == WM_TIMER) {
+        if (wParam == kBatteryPollTimer && m_pGlobalParam->pDevice)
+            m_pGlobalParam->pDevice->GetDevicePowerInfo();
+        // The pages' capture-end timer ticks once.
+        if (wParam == kCaptureEndTimer) KillTimer(m_hWnd, kCaptureEndTimer);
+        return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+    }
+    if (main_wnd::IsFrequentMessage(uMsg)) return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+    CScopeLog trace("CMainWndModern::HandleMessage");
+    main_wnd::LogMessage(L"CMainWndModern::HandleMessage", uMsg, wParam, lParam);
+    switch (uMsg) {
+    case WM_NCLBUTTONDBLCLK:
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        m_keyHandlers.NotifyKeymapHandlers(uMsg, SideSpecificKey(wParam, lParam), lParam);
+        break;
+    case WM_HOTKEY:
+        if (wParam == kShowHideHotKey) ToggleShown();
+        break;
+    default:
+        break;
+    }
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CMainWndModern::ToggleShown() {
+    // Process-wide: the window that was in front when the window hid itself comes back in front.
+    static HWND s_hRememberedForeground = nullptr;
+    const HWND foreground = GetForegroundWindow();
+    bool active = false;
+    for (HWND hWnd = foreground; hWnd && !active; hWnd = GetParent(hWnd))
+        active = hWnd == m_hWnd;
+    if (active) {
+        s_hRememberedForeground = foreground;
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+        return;
+    }
+    ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    SetForegroundWindow(m_hWnd);
+    if (s_hRememberedForeground && IsWindow(s_hRememberedForeground)) {
+        ::ShowWindow(s_hRememberedForeground, SW_SHOWNORMAL);
+        SetForegroundWindow(s_hRememberedForeground);
+    }
+}
+
+LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+    if (!main_wnd::IsFrequentMessage(uMsg)) {
+        CScopeLog trace("CMainWndModern::HandleCustomMessage");
+        main_wnd::LogMessage(L"CMainWndModern::HandleCustomMessage", uMsg, wParam, lParam);
+        main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+    }
+    return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 
 void CMainWndModern::UpdateLanguage() {
@@ -109,13 +179,16 @@ DuiLib::CDuiString CMainWndModern::QueryToolTipText(DuiLib::CControlUI* control,
 
 LRESULT CMainWndModern::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWndModern::OnDestroy");
-    bHandled = FALSE;
-    PostQuitMessage(0);
+    KillTimer(m_PaintManager.GetPaintWindow(), kBatteryPollTimer);
+    KillTimer(m_PaintManager.GetPaintWindow(), kKeyCaptureTimer);
+    if (m_bHotKeyRegistered) UnregisterHotKey(m_PaintManager.GetPaintWindow(), kShowHideHotKey);
+    m_bHotKeyRegistered = false;
+    main_wnd::OnDestroy(bHandled);
     return 0;
 }
 
 LRESULT CMainWndModern::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    return main_wnd::OnSysCommand(m_hWnd, wParam, lParam, bHandled);
+    return main_wnd::OnSysCommand(*this, wParam, lParam, bHandled);
 }
 
 void CMainWndModern::OnFinalMessage(HWND hWnd) {

@@ -7,10 +7,13 @@
 #include <iterator>
 
 #include "app/IMainWnd.h"
+#include "app/KeyHandlers.h"
+#include "app/PageControlLookup.h"
+#include "app/PageHost.h"
 
 struct stGlobalParam;
 
-class CMainWndModern : public DuiLib::WindowImplBase, public IMainWnd {
+class CMainWndModern : public DuiLib::WindowImplBase, public IMainWnd, public CPageControlLookup {
 public:
     CMainWndModern();
     ~CMainWndModern() override;
@@ -31,6 +34,19 @@ public:
     void OnMouseEnter(DuiLib::TNotifyUI& msg);
     void OnMouseLeave(DuiLib::TNotifyUI& msg);
 
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+
+    void NotifyKeymapHandlers(UINT uMsg, WPARAM key, LPARAM lParam) {
+        m_keyHandlers.NotifyKeymapHandlers(uMsg, key, lParam);
+    }
+    void NotifyKeyTestHandler(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+        m_keyHandlers.NotifyKeyTestHandler(uMsg, wParam, lParam);
+    }
+    // The hosted page registered under the name, or null.
+    CPageBase* FindPage(const wchar_t* name) const { return m_pages.Find(name); }
+    using CPageControlLookup::FindControl;
+
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
@@ -42,6 +58,11 @@ protected:
         L"btn_connect_device", L"btn_start_setting",      L"menubtn",         L"corp_name", L"bottom_bar",
         L"tabLayoutMain",      L"tabLayoutMainFunctions", L"comboDeviceList",
     };
+    static constexpr UINT_PTR kBatteryPollTimer = 40000;
+    static constexpr UINT_PTR kKeyCaptureTimer = 40001;
+    static constexpr UINT_PTR kCaptureEndTimer = 40002;
+    static constexpr int kShowHideHotKey = 1;
+
     // The function options, in the order of the pages of "tabLayoutMainFunctions" they show.
     static constexpr const wchar_t* kFunctionOptionNames[] = {
         L"optionMainFunctionTest",  L"optionMainFunctionConfig",   L"optionMainFunctionLight",
@@ -49,7 +70,13 @@ protected:
     };
 
 private:
+    // Ctrl+Alt+Shift+D shows the window, or minimises it when it is active.
+    void ToggleShown();
+
     stGlobalParam* m_pGlobalParam;
+    CPageHost m_pages;
+    CKeyHandlers m_keyHandlers; // nothing registers here: the pages capture keys themselves
+    bool m_bHotKeyRegistered = false;
     DuiLib::CControlUI* m_pFrameControls[std::size(kFrameControlNames)] = {};
     DuiLib::CControlUI* m_pFunctionOptions[std::size(kFunctionOptionNames)] = {};
     DuiLib::CTabLayoutUI* m_pTabLayoutMain = nullptr;

@@ -2,7 +2,12 @@
 
 #include <cwchar>
 
+#include "IDevice.h"
+#include "Ini.h"
 #include "Log.h"
+#include "MsgName.h"
+#include "StaticPubFunc.h"
+#include "WindowMessages.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
 
@@ -41,14 +46,69 @@ DuiLib::CDuiString ToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName)
     return control->GetToolTip();
 }
 
-LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+LRESULT OnSysCommand(DuiLib::WindowImplBase& window, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    bHandled = TRUE;
     if ((wParam & 0xFFF0) == SC_CLOSE) {
-        PostQuitMessage(0);
-        bHandled = TRUE;
+        Quit(window);
         return 0;
     }
-    bHandled = TRUE;
-    return DefWindowProcW(hWnd, WM_SYSCOMMAND, wParam, lParam);
+    return DefWindowProcW(window.GetHWND(), WM_SYSCOMMAND, wParam, lParam);
+}
+
+void OnDestroy(BOOL& bHandled) {
+    if (IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice) device->SetTestMode(0);
+    bHandled = FALSE;
+    PostQuitMessage(0);
+}
+
+bool IsFrequentMessage(UINT uMsg) {
+    switch (uMsg) {
+    case WM_MOVE:
+    case WM_PAINT:
+    case WM_SETCURSOR:
+    case WM_NCHITTEST:
+    case WM_NCMOUSEMOVE:
+    case WM_TIMER:
+    case WM_MOUSEMOVE:
+    case WM_MOVING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UINT uMsg, WPARAM wParam,
+                         LPARAM lParam) {
+    switch (uMsg) {
+    case WM_RESTORE_WND:
+        ::ShowWindow(window.GetHWND(), SW_SHOWNORMAL);
+        SetForegroundWindow(window.GetHWND());
+        return true;
+    case WM_QuitApp:
+        Quit(window);
+        return true;
+    case WM_PAD_KEY_DOWN:
+        keys.NotifyKeymapHandlers(uMsg, wParam, lParam);
+        return true;
+    case WM_TRANS_GAMEPAD_KEY:
+        keys.NotifyKeyTestHandler(uMsg, wParam, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm) {
+    const std::wstring skinIni = CStaticPubFunc::GetExeDirectory() + L"Skin.ini";
+    LogPrintfW(L"ini file: %s", skinIni.c_str());
+    if (CIni(skinIni.c_str()).GetInt(L"General", L"Skin", 0, 10) != 1) return;
+    // The classic layout has no such button.
+    if (DuiLib::CControlUI* repair = pm.FindControl(L"btnMendrelDownload")) repair->SetVisible(false);
+}
+
+void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    LogPrintfW(L"%s, uMsg(0x%08X - %s), wParam(0x%08X), lParam(0x%08X)", handler, uMsg, GetMsgName(uMsg),
+               wParam, lParam);
 }
 
 void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {

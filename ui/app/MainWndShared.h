@@ -3,6 +3,8 @@
 // window manager's close.
 #include <skinkit/window_impl.h>
 
+#include "app/KeyHandlers.h"
+
 namespace main_wnd {
 
 // Chooses the interface language (stored value or the locale's default), registers the window as the
@@ -10,18 +12,31 @@ namespace main_wnd {
 void SetUpLanguage(DuiLib::WindowImplBase& window);
 // The title is the language text "DariVozodazad_text".
 void SetTitle(HWND hWnd);
-// Posts the close message (1) to the window, then WM_QUIT to the launcher's window: the launcher's
-// loop in TesterWndRun ends after the window has handled its close.
+// Posts the close message (1) to the window, then WM_QUIT to the launcher's window: the loop in
+// TesterWndRun ends after the window has handled its close, and the window's destruction ends the
+// launcher's own loop.
 void Quit(DuiLib::WindowImplBase& window);
-// SC_CLOSE (Alt+F4, the window manager's close) ends the message loop like the close button; other
+// SC_CLOSE (Alt+F4, the window manager's close) takes the quit path of the close button; other
 // commands go to the default procedure.
-LRESULT OnSysCommand(HWND hWnd, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+LRESULT OnSysCommand(DuiLib::WindowImplBase& window, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+// The destroy handling of both windows: the controller leaves test mode and the loop is told to end.
+void OnDestroy(BOOL& bHandled);
+// Messages so frequent that the windows pass them to the base without handling or logging them.
+bool IsFrequentMessage(UINT uMsg);
+// What both windows do with a private message after their pages have seen it; false when the
+// message is not one of these.
+bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UINT uMsg, WPARAM wParam,
+                         LPARAM lParam);
 // The tooltip layout's "tooltip_msg" shows the control's own tooltip; other elements stay empty.
 DuiLib::CDuiString ToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName);
 // Counts main-window objects destroyed so far: a window whose creation failed may already have
 // deleted itself from its final message.
 void NoteDestroyed();
 unsigned DestroyedCount();
+// The partner edition ([General] Skin=1 of Skin.ini) has no repair tool: its button is hidden.
+void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm);
+// Logs a window message with its name.
+void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Logs a notification the window does not act on yet.
 void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg);
 

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include <string>
+
+#include "RecordingDevice.h"
 #include "recorder.h"
 
 class IDevice;
@@ -22,7 +25,15 @@ public:
     }
 };
 CFakeTarnoxApp theApp;
-int g_device;
+// The device manager answers every call; the ones the main window makes on its own are recorded.
+class FakeDevice : public profile_test::RecordingDevice {
+public:
+    bool SetTestMode(uint8_t mode) override {
+        lumisk_test::Record("SetTestMode " + std::to_string(mode));
+        return true;
+    }
+};
+FakeDevice g_device;
 
 std::string WithHandle(const char* what, HWND hWnd) {
     char text[64];
@@ -34,12 +45,12 @@ std::string WithHandle(const char* what, HWND hWnd) {
 
 IDevice* CreateDeviceMgr(HWND hWnd) {
     lumisk_test::Record(WithHandle("CreateDeviceMgr", hWnd));
-    return reinterpret_cast<IDevice*>(&g_device);
+    return static_cast<IDevice*>(&g_device);
 }
 
 void DestroyDeviceMgr(IDevice* device) {
-    lumisk_test::Record(device == reinterpret_cast<IDevice*>(&g_device) ? "DestroyDeviceMgr"
-                                                                        : "DestroyDeviceMgr ?");
+    lumisk_test::Record(device == static_cast<IDevice*>(&g_device) ? "DestroyDeviceMgr"
+                                                                   : "DestroyDeviceMgr ?");
 }
 
 void DeletePointer_NewFromDeviceDll(void* pointer) {

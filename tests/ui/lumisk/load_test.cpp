@@ -280,4 +280,76 @@ TEST_F(LumiskWindow, PrintScreenReachesTheMainWindowOncePerPressWithOrWithoutAlt
     UnhookWindowsHookEx(g_laterHook);
 }
 
+// ---- the quit path: each trigger closes the window, ends TesterWndRun and leaves the launcher's quit
+
+struct QuitCase {
+    const char* name;
+    const char* uiType;
+    void (*trigger)(HWND mainWnd);
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void ClickCloseButton(HWND mainWnd) {
+    // The close button sits at the right end of the caption in both layouts.
+    const LPARAM at = MAKELPARAM(1244, 28);
+    UpdateWindow(mainWnd); // laid out, as on a screen, before the pointer comes
+    PostMessageW(mainWnd, WM_MOUSEMOVE, 0, at);
+    PostMessageW(mainWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(mainWnd, WM_LBUTTONUP, 0, at);
+}
+void PostQuitApp(HWND mainWnd) {
+    PostMessageW(mainWnd, 0x9011, 0, 0);
+}
+void WindowManagerClose(HWND mainWnd) {
+    PostMessageW(mainWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+class LumiskQuit : public LumiskWindow, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(LumiskQuit, ClosesTheWindowEndsTheLibrarysLoopAndLeavesTheLaunchersQuit) {
+    const QuitCase& c = GetParam();
+    WriteIni("UIType.ini", c.uiType);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"LumiskQuitTestLauncher";
+    RegisterClassW(&wc);
+    HWND launcher =
+        CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_NE(Load(), nullptr);
+    RecordHead* record = Create(launcher);
+    ASSERT_NE(record, nullptr);
+    const HWND mainWnd = record->hMainWnd;
+    auto run = reinterpret_cast<TesterWndRunFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(m_lumisk, MAKEINTRESOURCEA(2))));
+    ASSERT_NE(run, nullptr);
+
+    c.trigger(mainWnd);
+    run(); // returns only on a WM_QUIT
+
+    EXPECT_FALSE(IsWindow(mainWnd));
+    const auto events = lumisk_test::Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "SetTestMode 0"), events.end());
+    // The window's destruction told the launcher's own loop to end too.
+    MSG msg;
+    bool launcherQuit = false;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_QUIT) launcherQuit = true;
+    EXPECT_TRUE(launcherQuit);
+    DestroyWindow(launcher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachTriggerAndLayout, LumiskQuit,
+    ::testing::Values(QuitCase{"ClassicCloseButton", "[General]\nUIType=0\n", ClickCloseButton},
+                      QuitCase{"ClassicQuitApp", "[General]\nUIType=0\n", PostQuitApp},
+                      QuitCase{"ClassicWindowManagerClose", "[General]\nUIType=0\n", WindowManagerClose},
+                      QuitCase{"ModernCloseButton", "[General]\nUIType=1\n", ClickCloseButton},
+                      QuitCase{"ModernQuitApp", "[General]\nUIType=1\n", PostQuitApp},
+                      QuitCase{"ModernWindowManagerClose", "[General]\nUIType=1\n", WindowManagerClose}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
 } // namespace

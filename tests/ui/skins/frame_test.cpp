@@ -1,5 +1,5 @@
 // The frame of both main windows, built from the standard archives: the function options show their
-// pages, the close button takes the quit path, and the window manager's close ends the loop.
+// pages, and the close button and the window manager's close both take the quit path.
 #include <gtest/gtest.h>
 
 #include <skinkit/button.h>
@@ -8,6 +8,10 @@
 #include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "ProgramFolder.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "controls/ControlRegistry.h"
@@ -95,11 +99,11 @@ TEST_F(ClassicFrame, TheCloseButtonClosesTheWindowAndQuits) {
     EXPECT_TRUE(DrainQuit());
 }
 
-TEST_F(ClassicFrame, TheWindowManagersCloseEndsTheLoopAndKeepsTheWindow) {
+TEST_F(ClassicFrame, TheWindowManagersCloseTakesTheQuitPathOfTheCloseButton) {
     Open("skin.dll");
     SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(DrainQuit());
-    EXPECT_TRUE(IsWindow(m_hWnd));
+    EXPECT_FALSE(IsWindow(m_hWnd));
 }
 
 TEST_F(ModernFrame, TheThemeButtonsTooltipShowsInTheTooltipsMessageElementOnly) {
@@ -139,6 +143,18 @@ TEST_F(ModernFrame, TheCloseButtonClosesTheWindowAndQuits) {
     m_host.PumpUntilIdle();
     EXPECT_FALSE(IsWindow(m_hWnd));
     EXPECT_TRUE(DrainQuit());
+}
+
+TEST_F(ModernFrame, TheRepairToolButtonShowsOnlyOutsideThePartnerEdition) {
+    const std::filesystem::path skinIni = common_test::ProgramFolder() / "Skin.ini";
+    std::ofstream(skinIni) << "[General]\nSkin=1\n";
+    Open("skin_Modern_Morvessa.dll");
+    EXPECT_FALSE(Find(L"btnMendrelDownload")->IsVisible());
+    TearDown();
+    std::ofstream(skinIni) << "[General]\nSkin=0\n";
+    Open("skin_Modern.dll");
+    EXPECT_TRUE(Find(L"btnMendrelDownload")->IsVisible());
+    std::filesystem::remove(skinIni);
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Control look-up of the modern window by name: several advanced configuration pages share control
+// names, so a name is looked for in their containers first (motion, the stick page of the connected
+// protocol, trigger, remap, vibration) and only then in the whole window; and the small operations
+// on a control given by name, which do nothing when no control has it.
+#include <skinkit/paint_manager.h>
+
+class CPageControlLookup {
+public:
+    explicit CPageControlLookup(DuiLib::CPaintManagerUI& paintManager) : m_lookupPaintManager(paintManager) {}
+
+    DuiLib::CControlUI* FindControl(DuiLib::CDuiString name);
+    // The first control of the name under the container; the whole tree when there is no container.
+    DuiLib::CControlUI* FindSubControl(DuiLib::CDuiString containerName, DuiLib::CDuiString name);
+    DuiLib::CControlUI* FindPageControl(DuiLib::CDuiString name);
+
+    void SetControlVisible(DuiLib::CDuiString name, bool visible);
+    bool IsControlVisible(DuiLib::CDuiString name);
+    void SetControlEnabled(DuiLib::CDuiString name, bool enabled);
+    bool IsControlEnabled(DuiLib::CDuiString name);
+    void SetControlFocus(DuiLib::CDuiString name);
+    void SetControlText(DuiLib::CDuiString name, DuiLib::CDuiString text);
+    void SetControlToolTip(DuiLib::CDuiString name, DuiLib::CDuiString text);
+    void SetControlBkImage(DuiLib::CDuiString name, DuiLib::CDuiString image);
+    // Custom: replaces the custom attribute (an empty value only removes it); otherwise the value goes
+    // through the kit's attribute parser, as from the skin.
+    void SetControlAttribute(DuiLib::CDuiString name, DuiLib::CDuiString attribute, DuiLib::CDuiString value,
+                             bool custom);
+    // Empty when the control or the attribute is missing.
+    DuiLib::CDuiString GetControlCustomAttribute(DuiLib::CDuiString name, DuiLib::CDuiString attribute);
+    // Posts "killfocus" to the control.
+    void SendKillFocus(DuiLib::CDuiString name);
+
+private:
+    DuiLib::CPaintManagerUI& m_lookupPaintManager;
+};
+
+// The stick page container searched for a protocol code.
+const wchar_t* StickContainerFor(int protocolCode);
