@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # gallery.sh [build-dir]: builds the skin archives and renders what each archive holds, in each of the
-# five languages, to PNG under <build-dir>/gallery/ (default build/) for people to look at.
+# five languages, and the curve, dead-zone and key pictures at 100 % and 200 %, to PNG under
+# <build-dir>/gallery/ (default build/) for people to look at.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target skins skin_gallery
+cmake --build "$build" --target skins skin_gallery controls_gallery
 out=$build/gallery
 mkdir -p "$out"
 export KORVANE_HOST=offscreen
@@ -41,4 +42,9 @@ for row in "${rows[@]}"; do
         done
     done
 done
+# The curve, dead-zone and key pictures on their own, at 100 % and 200 %.
+if ! "$build/bin/controls_gallery" "$out" 2>/dev/null; then
+    echo "failed: controls gallery" >&2
+    status=1
+fi
 exit $status

@@ -5,6 +5,14 @@
 #include "controls/ColorOptionUI.h"
 #include "controls/ColorWheelUI.h"
 #include "controls/GradeSliderUI.h"
+#include "controls/GyroscopeCurveUI.h"
+#include "controls/ImgContainerUI.h"
+#include "controls/JoyKeyUI.h"
+#include "controls/JoystickCompensationDeadzoneUI.h"
+#include "controls/JoystickCurveCustomUI.h"
+#include "controls/JoystickCurveSpecificUI.h"
+#include "controls/JoystickCurveStrongerUI.h"
+#include "controls/JoystickDeadzoneUI.h"
 #include "controls/LeftTextButtonUI.h"
 #include "controls/MySliderUI.h"
 #include "controls/NumericEditUI.h"
@@ -21,15 +29,23 @@ template <class T> DuiLib::CControlUI* Create() {
 
 // One row per class, in registration order; a class is listed once it exists.
 const CustomControlClass kClasses[] = {
+    {L"CJoyKeyUI", Create<CJoyKeyUI>},
     {L"CProgressButtonUI", Create<CProgressButtonUI>},
     {L"CLeftTextButtonUI", Create<CLeftTextButtonUI>},
+    {L"CGyroscopeCurveUI", Create<CGyroscopeCurveUI>},
     {L"CMySliderUI", Create<CMySliderUI>},
     {L"CTwoWaySliderUI", Create<CTwoWaySliderUI>},
     {L"CAutoSizeTextUI", Create<CAutoSizeTextUI>},
+    {L"CJoystickDeadzoneUI", Create<CJoystickDeadzoneUI>},
+    {L"CJoystickCompensationDeadzoneUI", Create<CJoystickCompensationDeadzoneUI>},
+    {L"CJoystickCurveCustomUI", Create<CJoystickCurveCustomUI>},
+    {L"CJoystickCurveStrongerUI", Create<CJoystickCurveStrongerUI>},
+    {L"CJoystickCurveSpecificUI", Create<CJoystickCurveSpecificUI>},
     {L"CTriggerDeadzoneUI", Create<CTriggerDeadzoneUI>},
     {L"CBidSliderUI", Create<CBidSliderUI>},
     {L"CNumericEditUI", Create<CNumericEditUI>},
     {L"CGradeSliderUI", Create<CGradeSliderUI>},
+    {L"CImgContainerUI", Create<CImgContainerUI>},
     {L"CAutoSizeHorizontalLayoutUI", Create<CAutoSizeHorizontalLayoutUI>},
     {L"CAutoSizeVerticalLayoutUI", Create<CAutoSizeVerticalLayoutUI>},
     {L"CColorWheelUI", Create<CColorWheelUI>},

@@ -103,11 +103,6 @@ TEST(LauncherDesktop, TheModernWindowIsPaintedAndTheWindowManagersCloseEndsThePr
     folder.WriteFile(folder.dir() / "Korvane.ini", "[General]\nLanguage=2\n");
     folder.SetEnv("DISPLAY=" + server.Display());
     folder.SetEnv("LC_ALL=en_US.UTF-8");
-    // The exit status is the program's own: the libraries' leak checks belong to their tests, and a
-    // sanitised build would otherwise turn any report of theirs into status 1.
-    // (The child takes this process's options; the sanitizer read ours at start-up already.)
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     launcher_test::Child program = folder.Start({});
 
     Display display;

@@ -1,0 +1,217 @@
+#include "controls/JoystickCurveCustomUI.h"
+
+#include <gdiplus.h>
+#include <skinkit/paint_manager.h>
+#include <win32/input.h>
+
+#include <algorithm>
+
+#include "controls/CurvePaint.h"
+
+using namespace DuiLib;
+
+CJoystickCurveCustomUI::CJoystickCurveCustomUI() = default;
+CJoystickCurveCustomUI::~CJoystickCurveCustomUI() = default;
+
+LPCTSTR CJoystickCurveCustomUI::GetClass() const {
+    return L"JoystickCurveCustomUI";
+}
+
+LPVOID CJoystickCurveCustomUI::GetInterface(LPCTSTR name) {
+    if (curve::SameName(name, L"JoystickCurveCustom")) return this;
+    return CControlUI::GetInterface(name);
+}
+
+UINT CJoystickCurveCustomUI::GetControlFlags() const {
+    return IsEnabled() ? UIFLAG_SETCURSOR : 0;
+}
+
+void CJoystickCurveCustomUI::SetPos(RECT rc, bool bNeedInvalidate) {
+    CControlUI::SetPos(rc, bNeedInvalidate);
+    const int d = ThumbDiameter();
+    m_ptOrigin = POINT{m_rcItem.left + (d + 1) / 2, m_rcItem.bottom - (d + 2) / 2};
+    PlaceThumbs();
+}
+
+curve::Grid CJoystickCurveCustomUI::GridNow() const {
+    return curve::Grid{m_ptOrigin, Scale(m_nGridLength), m_nGridNumX, m_nGridNumY};
+}
+
+int CJoystickCurveCustomUI::ThumbDiameter() const {
+    return Scale(m_nThumbDiameter);
+}
+
+float CJoystickCurveCustomUI::PenWidth(float width) const {
+    return width * curve::ScaleFactor(*this);
+}
+
+void CJoystickCurveCustomUI::PlaceThumbs() {
+    const curve::Grid grid = GridNow();
+    m_thumbA.pixel = curve::PercentToPixel(grid, m_thumbA.nValueX, m_thumbA.nValueY);
+    m_thumbB.pixel = curve::PercentToPixel(grid, m_thumbB.nValueX, m_thumbB.nValueY);
+}
+
+void CJoystickCurveCustomUI::SetThumbValue(int nThumbType, int nValueX, int nValueY, bool bMsg) {
+    CurveThumb& thumb = nThumbType == 0 ? m_thumbA : m_thumbB;
+    thumb.nValueX = nValueX;
+    thumb.nValueY = nValueY;
+    PlaceThumbs();
+    Invalidate();
+    if (bMsg) Send(L"valuechanged");
+}
+
+std::pair<int, int> CJoystickCurveCustomUI::GetThumbValue(int nThumbType) const {
+    if (nThumbType == 0) return {m_thumbA.nValueX, m_thumbA.nValueY};
+    if (nThumbType == 1) return {m_thumbB.nValueX, m_thumbB.nValueY};
+    return {0, 0};
+}
+
+void CJoystickCurveCustomUI::Send(LPCTSTR type, bool async) {
+    if (m_pManager == nullptr) return;
+    m_pManager->SendNotify(this, type, WPARAM(curve::PackPoint(m_thumbA.nValueX, m_thumbA.nValueY)),
+                           curve::PackPoint(m_thumbB.nValueX, m_thumbB.nValueY), async);
+}
+
+void CJoystickCurveCustomUI::ClampDrag(bool thumbA, int& x, int& y) const {
+    if (thumbA) {
+        x = std::min(x, m_thumbB.nValueX);
+        y = std::min(y, m_thumbB.nValueY);
+    } else {
+        x = std::max(x, m_thumbA.nValueX);
+        y = std::max(y, m_thumbA.nValueY);
+    }
+    x = std::clamp(x, 0, 100);
+    y = std::clamp(y, 0, 100);
+}
+
+bool CJoystickCurveCustomUI::OnThumb(const CurveThumb& thumb, POINT pt) const {
+    return curve::PointIn(curve::ThumbRect(thumb.pixel, ThumbDiameter()), pt);
+}
+
+void CJoystickCurveCustomUI::DragTo(CurveThumb& thumb, bool thumbA, POINT pt) {
+    auto [x, y] = curve::PixelToPercent(GridNow(), pt);
+    ClampDrag(thumbA, x, y);
+    SetThumbValue(thumbA ? 0 : 1, x, y, false);
+}
+
+void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
+    if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
+        if (m_pParent != nullptr)
+            m_pParent->DoEvent(event);
+        else
+            CControlUI::DoEvent(event);
+        return;
+    }
+    switch (event.Type) {
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK:
+        if (!IsEnabled()) return;
+        // A wins where the thumbs overlap.
+        if (OnThumb(m_thumbA, event.ptMouse))
+            m_thumbA.state |= UISTATE_CAPTURED;
+        else if (OnThumb(m_thumbB, event.ptMouse))
+            m_thumbB.state |= UISTATE_CAPTURED;
+        return;
+    case UIEVENT_BUTTONUP:
+    case UIEVENT_RBUTTONUP:
+        if (!IsEnabled()) break;
+        m_thumbA.state &= ~UISTATE_CAPTURED;
+        m_thumbB.state &= ~UISTATE_CAPTURED;
+        Send(L"valuechanged");
+        return;
+    case UIEVENT_MOUSEMOVE: {
+        if (!IsEnabled()) return;
+        const bool dragging = ((m_thumbA.state | m_thumbB.state) & UISTATE_CAPTURED) != 0;
+        if (m_thumbA.state & UISTATE_CAPTURED) DragTo(m_thumbA, true, event.ptMouse);
+        if (m_thumbB.state & UISTATE_CAPTURED) DragTo(m_thumbB, false, event.ptMouse);
+        // Moving over the picture without a thumb in hand changes nothing, so it reports nothing.
+        if (dragging && m_bSendMove) Send(L"movevaluechanged");
+        return;
+    }
+    case UIEVENT_SETCURSOR: {
+        const bool hand =
+            IsEnabled() && (OnThumb(m_thumbA, event.ptMouse) || OnThumb(m_thumbB, event.ptMouse));
+        SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
+        return;
+    }
+    case UIEVENT_MOUSELEAVE:
+        return;
+    default:
+        break;
+    }
+    CControlUI::DoEvent(event);
+}
+
+bool CJoystickCurveCustomUI::SetColorAttribute(LPCTSTR name, LPCTSTR value) {
+    DWORD* target = nullptr;
+    if (curve::SameName(name, L"coordlinecolor"))
+        target = &m_dwAxisColor;
+    else if (curve::SameName(name, L"gridlinecolor"))
+        target = &m_dwGridColor;
+    else if (curve::SameName(name, L"baselinecolor"))
+        target = &m_dwBaselineColor;
+    else if (curve::SameName(name, L"thumbcolor"))
+        target = &m_dwThumbColor;
+    else if (curve::SameName(name, L"curvecolor"))
+        target = &m_dwCurveColor;
+    if (target == nullptr) return false;
+    *target = curve::ParseColor(value);
+    Invalidate();
+    return true;
+}
+
+void CJoystickCurveCustomUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+    int x = 0, y = 0;
+    if (curve::SameName(name, L"gridlen"))
+        m_nGridLength = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumx"))
+        m_nGridNumX = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumy"))
+        m_nGridNumY = curve::ParseInt(value);
+    else if (curve::SameName(name, L"thumbdiameter"))
+        m_nThumbDiameter = curve::ParseInt(value);
+    else if (curve::SameName(name, L"thumbAcoordpos")) {
+        if (curve::ParsePoint(value, x, y)) SetThumbValue(0, x, y, false);
+    } else if (curve::SameName(name, L"thumbBcoordpos")) {
+        if (curve::ParsePoint(value, x, y)) SetThumbValue(1, x, y, false);
+    } else if (curve::SameName(name, L"sendmove"))
+        m_bSendMove = curve::IsTrue(value);
+    else if (!SetColorAttribute(name, value))
+        CControlUI::SetAttribute(name, value);
+}
+
+SIZE CJoystickCurveCustomUI::EstimateSize(SIZE szAvailable) {
+    return curve::EstimateFixedSize(*this, szAvailable);
+}
+
+void CJoystickCurveCustomUI::PaintAxesAndGrid(Gdiplus::Graphics& g, const curve::Grid& grid) {
+    curve::PaintAxes(g, grid, GetAdjustColor(m_dwAxisColor), PenWidth(2), Scale(8));
+    curve::PaintGridLines(g, grid, GetAdjustColor(m_dwGridColor), PenWidth(1));
+}
+
+void CJoystickCurveCustomUI::PaintThumbs(Gdiplus::Graphics& g) {
+    Gdiplus::SolidBrush brush(Gdiplus::Color(GetAdjustColor(m_dwThumbColor)));
+    for (const CurveThumb* thumb : {&m_thumbA, &m_thumbB}) {
+        const RECT rc = curve::ThumbRect(thumb->pixel, ThumbDiameter());
+        g.FillEllipse(&brush, int(rc.left), int(rc.top), int(rc.right - rc.left), int(rc.bottom - rc.top));
+    }
+}
+
+void CJoystickCurveCustomUI::PaintCurve(Gdiplus::Graphics& g, const curve::Grid& grid) {
+    const POINT end{grid.Right(), grid.Top()};
+    curve::DrawPolyline(g, {grid.origin, end}, GetAdjustColor(m_dwBaselineColor), PenWidth(2));
+    PlaceThumbs();
+    curve::DrawPolyline(g, {grid.origin, m_thumbA.pixel, m_thumbB.pixel, end}, GetAdjustColor(m_dwCurveColor),
+                        PenWidth(2));
+    PaintThumbs(g);
+}
+
+void CJoystickCurveCustomUI::PaintForeImage(HDC hDC) {
+    CControlUI::PaintForeImage(hDC);
+    Gdiplus::Graphics g(hDC);
+    if (g.GetLastStatus() != Gdiplus::Ok) return;
+    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    const curve::Grid grid = GridNow();
+    PaintAxesAndGrid(g, grid);
+    PaintCurve(g, grid);
+}

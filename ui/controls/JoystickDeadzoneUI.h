@@ -1,0 +1,21 @@
+#pragma once
+// A stick's plain dead zone: the travel disc with the dead-zone disc inside it.
+#include "controls/DeadzoneDisc.h"
+
+class CJoystickDeadzoneUI : public CDeadzoneDiscUI {
+public:
+    CJoystickDeadzoneUI();
+    ~CJoystickDeadzoneUI() override;
+
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR name) override;
+    void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+    void PaintForeImage(HDC hDC) override;
+
+    // Stored when within min..max and different; repaints.
+    void SetValue(int value);
+    int GetValue() const { return m_nValue; }
+
+private:
+    int m_nValue = 0;
+};
