@@ -1,0 +1,41 @@
+#include "pages/DevicePages.h"
+
+#include "WindowMessages.h"
+#include "app/Global.h"
+#include "pages/PageSupport.h"
+
+void ShowConnectedDevice(DuiLib::CPaintManagerUI* pm, const wchar_t* nameLabel, const wchar_t* versionLabel) {
+    CGlobal* global = CGlobal::GetInstance();
+    const bool connected = global->GetGlobalParam()->pDevice && global->GetGlobalParam()->nDeviceType != 0;
+    pages::SetPlainText(pages::Find(pm, nameLabel),
+                        connected ? pages::Text(global->GetDeviceName()) : pages::Text(L"no_device_text"));
+    pages::SetPlainText(pages::Find(pm, versionLabel), connected ? global->GetDeviceVer() : L"");
+}
+
+void CLightVirtualWnd::SetHWND(HWND hWnd) {
+    CPageBase::SetHWND(hWnd);
+    ShowConnectedDevice(m_pPaintManager, L"labelLightDeviceName", L"labelLightDeviceVersion");
+}
+
+void CDeviceStatusVirtualWnd::SwitchDeviceUI() {
+    ShowConnectedDevice(m_pPaintManager, L"labelStatusDeviceName", L"labelStatusDeviceVersion");
+}
+
+LRESULT CMainFunctionsLightVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL&) {
+    if (uMsg == WM_PLUGDEVICE || uMsg == WM_PageSwitch)
+        ShowConnectedDevice(m_pPaintManager, L"labelLightDeviceName", L"labelLightDeviceVersion");
+    return 0;
+}
+
+#define KORVANE_PASSIVE_MAP(theClass)                                                                        \
+    SKIN_BEGIN_NOTIFY_MAP(theClass, DuiLib::CNotifyPump)                                                     \
+    SKIN_ON_NOTIFY(L"windowinit", OnNothing)                                                                 \
+    SKIN_ON_NOTIFY(L"click", OnNothing)                                                                      \
+    SKIN_ON_NOTIFY(L"mouseenter", OnNothing)                                                                 \
+    SKIN_ON_NOTIFY(L"mouseleave", OnNothing)                                                                 \
+    SKIN_ON_NOTIFY(L"tabselect", OnNothing)                                                                  \
+    SKIN_END_NOTIFY_MAP()
+
+KORVANE_PASSIVE_MAP(CLightVirtualWnd)
+KORVANE_PASSIVE_MAP(CDeviceStatusVirtualWnd)
+KORVANE_PASSIVE_MAP(CMainFunctionsLightVirtualWnd)
