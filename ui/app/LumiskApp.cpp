@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "app/DeviceBlocks.h"
 #include "app/Global.h"
 #include "app/IMainWnd.h"
 #include "app/WorkerThreads.h"
@@ -48,6 +49,7 @@ BOOL CLumiskApp::InitInstance() {
     CreateDeviceMgr = BindOrdinal<PFN_CreateDeviceMgr>(m_hDeviceDll, 1);
     DestroyDeviceMgr = BindOrdinal<PFN_DestroyDeviceMgr>(m_hDeviceDll, 2);
     DeletePointer_NewFromDeviceDll = BindOrdinal<PFN_DeletePointer_NewFromDeviceDll>(m_hDeviceDll, 3);
+    SetDeviceBlockReleaser(DeletePointer_NewFromDeviceDll);
     if (!CreateDeviceMgr || !DestroyDeviceMgr || !DeletePointer_NewFromDeviceDll) {
         LogPrintfA("the device library or one of its entry points is missing");
         return FALSE;
@@ -80,6 +82,7 @@ int CLumiskApp::ExitInstance() {
 
     CreateDeviceMgr = nullptr;
     DestroyDeviceMgr = nullptr;
+    SetDeviceBlockReleaser(nullptr);
     DeletePointer_NewFromDeviceDll = nullptr;
     CreateWevrin = nullptr;
     DestroyWevrin = nullptr;

@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceBlocks.h"
 #include "app/Global.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
@@ -129,6 +130,7 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
     m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
     if (!main_wnd::IsFrequentMessage(uMsg))
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
+    ReleaseDeviceBlock(uMsg, wParam, lParam);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 

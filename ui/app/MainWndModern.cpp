@@ -8,6 +8,7 @@
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceBlocks.h"
 #include "app/Global.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
@@ -135,6 +136,7 @@ LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
         main_wnd::LogMessage(L"CMainWndModern::HandleCustomMessage", uMsg, wParam, lParam);
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
     }
+    ReleaseDeviceBlock(uMsg, wParam, lParam);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 

@@ -1,15 +1,20 @@
 #include "pages/DevicePages.h"
 
+#include "IDevice.h"
 #include "WindowMessages.h"
 #include "app/Global.h"
 #include "pages/PageSupport.h"
 
 void ShowConnectedDevice(DuiLib::CPaintManagerUI* pm, const wchar_t* nameLabel, const wchar_t* versionLabel) {
     CGlobal* global = CGlobal::GetInstance();
-    const bool connected = global->GetGlobalParam()->pDevice && global->GetGlobalParam()->nDeviceType != 0;
+    IDevice* device = pages::Device();
+    const wchar_t* deviceName = device ? device->GetDeviceName() : nullptr;
+    const bool connected = deviceName && *deviceName;
     pages::SetPlainText(pages::Find(pm, nameLabel),
                         connected ? pages::Text(global->GetDeviceName()) : pages::Text(L"no_device_text"));
-    pages::SetPlainText(pages::Find(pm, versionLabel), connected ? global->GetDeviceVer() : L"");
+    const wchar_t* version = global->GetDeviceVer();
+    if (connected && !*version) version = device->GetDeviceVersion();
+    pages::SetPlainText(pages::Find(pm, versionLabel), connected && version ? version : L"");
 }
 
 void CLightVirtualWnd::SetHWND(HWND hWnd) {
