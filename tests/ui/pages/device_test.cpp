@@ -300,4 +300,120 @@ TYPED_TEST(PagesOverTarnox, StoppingACalibrationTellsTheControllerAndShowsTheSto
     EXPECT_EQ(this->TextOf(L"labelRockerCalibrationStatus"), L"Calibration stopped");
 }
 
+// ---- key tests
+
+class KeyTestOverTarnox : public PagesOverTarnox<CMainWndModern> {
+protected:
+    CJoyKeyUI* Key(const wchar_t* name) {
+        return dynamic_cast<CJoyKeyUI*>(Control((std::wstring(L"keyTest_") + name).c_str()));
+    }
+    void ShowFunction(const wchar_t* option) {
+        dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"))->SelectItem(1);
+        Option(option)->Selected(true);
+        m_host.PumpUntilIdle();
+    }
+    const CMainFunctionsTestVirtualWnd* Page() {
+        return dynamic_cast<CMainFunctionsTestVirtualWnd*>(m_window->GetVirtualWnd(L"MainFunctionsTestVirtualWnd"));
+    }
+};
+
+TEST_F(KeyTestOverTarnox, TestModeIsOnWhileTheTestPageIsShownAndOffOnceItIsLeft) {
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_FALSE(Page()->IsTestModeOn()) << "the start page is in front";
+    ShowFunction(L"optionMainFunctionTest");
+    ASSERT_TRUE(PumpUntilCommands(0x19, 1));
+    EXPECT_EQ(Commands(0x19).back(), SimController::ShortPacket(0x19, {1}));
+    EXPECT_EQ(m_sim->Setting(0x19), Bytes{1}) << "the controller is in test mode";
+    EXPECT_TRUE(Page()->IsTestModeOn());
+
+    ShowFunction(L"optionMainFunctionLight");
+    ASSERT_TRUE(PumpUntilCommands(0x19, 2));
+    EXPECT_EQ(Commands(0x19).back(), SimController::ShortPacket(0x19, {0}));
+    EXPECT_EQ(m_sim->Setting(0x19), Bytes{0});
+    EXPECT_FALSE(Page()->IsTestModeOn());
+    // Other page switches leave the controller alone.
+    ShowFunction(L"optionMainFunctionSetting");
+    ASSERT_TRUE(PumpUntilFreed(0xF8, 1));
+    EXPECT_EQ(Commands(0x19).size(), 2u);
+    ASSERT_TRUE(PumpUntilFreed(0x19, 2));
+    EXPECT_EQ(g_freed[0x19], 2) << "each answer freed once";
+}
+
+TEST_F(KeyTestOverTarnox, TheModernKeyTestLightsEachReportedKeyAndMovesTheStickDots) {
+    ShowFunction(L"optionMainFunctionTest");
+    ASSERT_TRUE(PumpUntilFreed(0x19, 1));
+    const POINT leftRest = Key(L"LeftStick")->GetDotPosition();
+    const POINT rightRest = Key(L"RightStick")->GetDotPosition();
+
+    struct Step {
+        uint32_t keys;
+        int16_t lx, ly, rx, ry;
+        std::vector<std::pair<const wchar_t*, int>> states; // indicator, expected state
+    };
+    const std::vector<Step> script = {
+        {1u << 0, 0, 0, 0, 0, {{L"A", CJoyKeyUI::StatePushed}, {L"B", CJoyKeyUI::StateNormal}}},
+        {(1u << 1) | (1u << 16), 0, 0, 0, 0,
+         {{L"A", CJoyKeyUI::StateTested}, {L"B", CJoyKeyUI::StatePushed}, {L"Up", CJoyKeyUI::StatePushed}}},
+        {1u << 23, 32767, 0, 0, -32767,
+         {{L"B", CJoyKeyUI::StateTested}, {L"Up", CJoyKeyUI::StateTested}, {L"M1", CJoyKeyUI::StatePushed},
+          {L"X", CJoyKeyUI::StateNormal}}},
+    };
+    int reports = 0;
+    for (const Step& step : script) {
+        SimController::InputState state;
+        state.keys = step.keys;
+        state.lx = step.lx;
+        state.ly = step.ly;
+        state.rx = step.rx;
+        state.ry = step.ry;
+        m_sim->SendInputReport(state);
+        ++reports;
+        ASSERT_TRUE(PumpUntilFreed(0x02, reports)) << "report " << reports;
+        for (const auto& [name, expected] : step.states)
+            EXPECT_EQ(Key(name)->GetState(), expected) << "report " << reports << " " << platform::win32::WideToUtf8(name);
+    }
+    EXPECT_GT(Key(L"LeftStick")->GetDotPosition().x, leftRest.x) << "full right";
+    EXPECT_EQ(Key(L"LeftStick")->GetDotPosition().y, leftRest.y);
+    EXPECT_NE(Key(L"RightStick")->GetDotPosition().y, rightRest.y) << "full down";
+
+    // Leaving the page resets the indicators.
+    ShowFunction(L"optionMainFunctionLight");
+    EXPECT_EQ(Key(L"A")->GetState(), CJoyKeyUI::StateNormal);
+    EXPECT_EQ(Key(L"LeftStick")->GetDotPosition().x, leftRest.x);
+}
+
+class ClassicKeyTestOverTarnox : public PagesOverTarnox<CMainWnd> {};
+
+TEST_F(ClassicKeyTestOverTarnox, TheKeyRecordsLightTheClassicIndicatorsAndAreFreedByTheWindow) {
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"))->SelectItem(7);
+    m_host.PumpUntilIdle();
+    auto key = [&](const wchar_t* name) {
+        return dynamic_cast<CJoyKeyUI*>(Control((std::wstring(L"keyTest_") + name).c_str()));
+    };
+    const POINT rest = key(L"LeftStick")->GetDotPosition();
+    SimController::InputState state;
+    state.keys = (1u << 4) | (1u << 26);
+    state.lx = -32767;
+    m_sim->SendInputReport(state);
+    // One key record and one report per input report, each freed once.
+    ASSERT_TRUE(PumpUntilFreed(0x02, 1));
+    ASSERT_TRUE(PumpUntilFreed(0, 1));
+    EXPECT_EQ(key(L"Y")->GetState(), CJoyKeyUI::StatePushed);
+    EXPECT_EQ(key(L"M4")->GetState(), CJoyKeyUI::StatePushed);
+    EXPECT_EQ(key(L"A")->GetState(), CJoyKeyUI::StateNormal);
+    EXPECT_LT(key(L"LeftStick")->GetDotPosition().x, rest.x);
+
+    m_sim->SendInputReport(SimController::InputState{});
+    ASSERT_TRUE(PumpUntilFreed(0, 2));
+    EXPECT_EQ(key(L"Y")->GetState(), CJoyKeyUI::StateTested);
+    EXPECT_EQ(key(L"LeftStick")->GetDotPosition().x, rest.x);
+    // Back resets the test.
+    Click(L"btn_back_keystrock");
+    EXPECT_EQ(key(L"Y")->GetState(), CJoyKeyUI::StateNormal);
+    ASSERT_TRUE(PumpUntilFreed(0x02, 2)) << "the report follows its key record";
+    testwin::Drain();
+    EXPECT_EQ(g_freed[0], 2);
+    EXPECT_EQ(g_freed[0x02], 2);
+}
+
 } // namespace
