@@ -8,10 +8,13 @@
 void ShowConnectedDevice(DuiLib::CPaintManagerUI* pm, const wchar_t* nameLabel, const wchar_t* versionLabel) {
     CGlobal* global = CGlobal::GetInstance();
     IDevice* device = pages::Device();
-    const wchar_t* deviceName = device ? device->GetDeviceName() : nullptr;
-    const bool connected = deviceName && *deviceName;
-    pages::SetPlainText(pages::Find(pm, nameLabel),
-                        connected ? pages::Text(global->GetDeviceName()) : pages::Text(L"no_device_text"));
+    // The manager answers -1 while no controller is there.
+    const bool connected = device && device->GetDevType() >= 0;
+    // The name is a language id, so that it follows a change of language.
+    if (DuiLib::CControlUI* name = pages::Find(pm, nameLabel)) {
+        name->SetResourceText(true);
+        name->SetText(connected ? global->GetDeviceName() : L"no_device_text");
+    }
     const wchar_t* version = global->GetDeviceVer();
     if (connected && !*version) version = device->GetDeviceVersion();
     pages::SetPlainText(pages::Find(pm, versionLabel), connected && version ? version : L"");

@@ -8,6 +8,7 @@
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 #include <skinkit/progress.h>
+#include <skinkit/resources.h>
 
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "app/MainWndModern.h"
 #include "controls/JoyKeyUI.h"
 #include "main_window.h"
+#include "pages/DevicePages.h"
 #include "pages/KeyTestPages.h"
 #include "simcontroller/SimController.h"
 #include "test_window.h"
@@ -298,6 +300,26 @@ TYPED_TEST(PagesOverTarnox, StoppingACalibrationTellsTheControllerAndShowsTheSto
     EXPECT_EQ(this->Commands(0x1B).back(), SimController::ShortPacket(0x1B, {0, 0}));
     ASSERT_TRUE(this->PumpUntilFreed(0x1B, 2));
     EXPECT_EQ(this->TextOf(L"labelRockerCalibrationStatus"), L"Calibration stopped");
+}
+
+TYPED_TEST(PagesOverTarnox, TheLightAndStatusPagesShowTheConnectedController) {
+    // The name is shown by its language id.
+    const std::wstring name = CGlobal::GetInstance()->GetDeviceName();
+    ASSERT_NE(DuiLib::CResourceManager::GetInstance()->GetText(name.c_str()).GetData(), name) << "a known id";
+    if constexpr (std::is_same_v<TypeParam, CMainWndModern>) {
+        dynamic_cast<DuiLib::CTabLayoutUI*>(this->Control(L"tabLayoutMain"))->SelectItem(1);
+        this->Option(L"optionMainFunctionLight")->Selected(true);
+        this->m_host.PumpUntilIdle();
+        EXPECT_EQ(this->TextOf(L"labelLightDeviceName"), name);
+        EXPECT_EQ(this->TextOf(L"labelLightDeviceVersion"), this->m_manager->GetDeviceVersion());
+    } else {
+        auto* status = dynamic_cast<CDeviceStatusVirtualWnd*>(this->m_window->GetVirtualWnd(L"DeviceStatusVirtualWnd"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), L"no_device_text") << "opened before the controller";
+        status->SwitchDeviceUI();
+        EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), name);
+        EXPECT_EQ(this->TextOf(L"labelStatusDeviceVersion"), this->m_manager->GetDeviceVersion());
+    }
 }
 
 // ---- key tests
