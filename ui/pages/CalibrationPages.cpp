@@ -41,9 +41,14 @@ LRESULT CCalibrationKindPage::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPAR
 
 void CCalibrationKindPage::ShowStatus(const wchar_t* textId, int progress) {
     m_nProgress = progress;
-    std::wstring text = pages::Text(textId);
-    if (m_bRunning) text += L" " + std::to_wstring(progress) + L"%";
-    pages::SetPlainText(pages::Find(m_pPaintManager, Name(L"label").append(L"Status").c_str()), text);
+    DuiLib::CControlUI* status = pages::Find(m_pPaintManager, Name(L"label").append(L"Status").c_str());
+    if (m_bRunning) {
+        pages::SetPlainText(status, pages::Text(textId) + L" " + std::to_wstring(progress) + L"%");
+    } else if (status) {
+        // A language id, so that the text follows the language even before the table is loaded.
+        status->SetResourceText(true);
+        status->SetText(textId);
+    }
     if (auto* bar = pages::FindAs<DuiLib::CProgressUI>(m_pPaintManager, Name(L"progress").c_str()))
         bar->SetValue(progress);
     if (auto* start = pages::Find(m_pPaintManager, Name(L"btnStart").c_str())) start->SetEnabled(!m_bRunning);

@@ -109,6 +109,13 @@ protected:
         DuiLib::CControlUI* control = Control(name);
         return control ? control->GetText().GetData() : L"";
     }
+    // The text as it is painted: a language id resolved in the current language.
+    std::wstring ShownText(const wchar_t* name) {
+        DuiLib::CControlUI* control = Control(name);
+        if (!control) return L"";
+        if (!control->IsResourceText()) return control->GetText().GetData();
+        return DuiLib::CResourceManager::GetInstance()->GetText(control->GetText().GetData()).GetData();
+    }
     void Click(const wchar_t* name) {
         if (DuiLib::CControlUI* control = Control(name)) m_window->m_PaintManager.SendNotify(control, L"click");
     }
@@ -284,7 +291,7 @@ TYPED_TEST(PagesOverTarnox, CalibrationStartsReportsProgressAndFinishesForBothKi
         this->m_sim->SendPacket(SimController::ShortPacket(0x1B, {c.kind, 1, 100}));
         ASSERT_TRUE(this->PumpUntilFreed(0x1B, 4));
         EXPECT_EQ(bar->GetValue(), 100);
-        EXPECT_EQ(this->TextOf(status.c_str()), L"Calibration finished");
+        EXPECT_EQ(this->ShownText(status.c_str()), L"Calibration finished");
         EXPECT_TRUE(this->Control((L"btnStart" + part + L"Calibration").c_str())->IsEnabled());
         EXPECT_EQ(g_freed[0x1B], 4) << "each reply freed once, by the window";
     }
@@ -299,7 +306,7 @@ TYPED_TEST(PagesOverTarnox, StoppingACalibrationTellsTheControllerAndShowsTheSto
     ASSERT_TRUE(this->PumpUntilCommands(0x1B, 2));
     EXPECT_EQ(this->Commands(0x1B).back(), SimController::ShortPacket(0x1B, {0, 0}));
     ASSERT_TRUE(this->PumpUntilFreed(0x1B, 2));
-    EXPECT_EQ(this->TextOf(L"labelRockerCalibrationStatus"), L"Calibration stopped");
+    EXPECT_EQ(this->ShownText(L"labelRockerCalibrationStatus"), L"Calibration stopped");
 }
 
 TYPED_TEST(PagesOverTarnox, TheLightAndStatusPagesShowTheConnectedController) {
