@@ -28,9 +28,10 @@ template <class Window> DuiLib::WindowImplBase* Open() {
 
 int main(int argc, char** argv) {
     if (argc < 7) {
-        std::fprintf(stderr,
-                     "usage: %s <program folder> <archive> <layout> <language> <page> <out.png> [tab=index ...]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <program folder> <archive> <layout> <language> <page> <out.png> [tab=index ...]\n",
+            argv[0]);
         return 2;
     }
     const std::wstring folder = platform::win32::Utf8ToWide(argv[1]) + L"/";
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
         const size_t equals = selection.find('=');
         if (equals == std::string::npos) continue;
         const std::wstring name = platform::win32::Utf8ToWide(selection.substr(0, equals).c_str());
-        if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(name.c_str())))
+        if (auto* tabs =
+                dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(name.c_str())))
             tabs->SelectItem(std::atoi(selection.c_str() + equals + 1));
         host.PumpUntilIdle();
     }

@@ -10,11 +10,14 @@ std::atomic<DeviceBlockReleaser> g_releaser{nullptr};
 
 } // namespace
 
-DeviceBlockReleaser SetDeviceBlockReleaser(DeviceBlockReleaser releaser) { return g_releaser.exchange(releaser); }
+DeviceBlockReleaser SetDeviceBlockReleaser(DeviceBlockReleaser releaser) {
+    return g_releaser.exchange(releaser);
+}
 
 void* DeviceMessageBlock(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
-    case WM_TRANS_GAMEPAD_KEY: return reinterpret_cast<void*>(lParam);
+    case WM_TRANS_GAMEPAD_KEY:
+        return reinterpret_cast<void*>(lParam);
     case WM_GamepadKeyReport:
     case WM_DeviceLastConfigReport:
     case WM_GetDevicePowerInfoResponse:
@@ -29,8 +32,10 @@ void* DeviceMessageBlock(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_GetStepAccuracyResponse:
     case WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse:
     case WM_GetWirelessFlagResponse:
-    case WM_ReceiveMacroRecordDataPerFrame: return reinterpret_cast<void*>(wParam);
-    default: return nullptr;
+    case WM_ReceiveMacroRecordDataPerFrame:
+        return reinterpret_cast<void*>(wParam);
+    default:
+        return nullptr;
     }
 }
 

@@ -17,7 +17,9 @@ struct stPageKind {
     std::unique_ptr<CPageBase> (*make)(const stPageContext& context);
 };
 
-template <class Page> std::unique_ptr<CPageBase> Make(const stPageContext&) { return std::make_unique<Page>(); }
+template <class Page> std::unique_ptr<CPageBase> Make(const stPageContext&) {
+    return std::make_unique<Page>();
+}
 
 const std::vector<stPageKind>& PageKinds() {
     static const std::vector<stPageKind> kinds = {

@@ -13,7 +13,9 @@ std::wstring CCalibrationKindPage::Name(const wchar_t* role) const {
     return std::wstring(role) + m_part + L"Calibration";
 }
 
-void CCalibrationKindPage::InitWindow() { ShowStatus(L"calibration_ready_text", 0); }
+void CCalibrationKindPage::InitWindow() {
+    ShowStatus(L"calibration_ready_text", 0);
+}
 
 void CCalibrationKindPage::OnClick(DuiLib::TNotifyUI& msg) {
     IDevice* device = pages::Device();
@@ -55,7 +57,8 @@ void CCalibrationKindPage::ShowStatus(const wchar_t* textId, int progress) {
     if (auto* stop = pages::Find(m_pPaintManager, Name(L"btnStop").c_str())) stop->SetEnabled(m_bRunning);
 }
 
-CCalibrationRockerVirtualWnd::CCalibrationRockerVirtualWnd() : CCalibrationKindPage(kCalibrationStick, L"Rocker") {}
+CCalibrationRockerVirtualWnd::CCalibrationRockerVirtualWnd()
+    : CCalibrationKindPage(kCalibrationStick, L"Rocker") {}
 
 SKIN_BEGIN_NOTIFY_MAP(CCalibrationRockerVirtualWnd, DuiLib::CNotifyPump)
 SKIN_ON_NOTIFY(L"windowinit", OnNothing)

@@ -53,13 +53,23 @@ std::optional<stCalibrationReply> ReadCalibration(WPARAM block) {
 std::optional<stKeyState> ReadKeyReport(WPARAM block) {
     const auto* p = reinterpret_cast<const uint8_t*>(block);
     if (!p || p[1] < 32) return std::nullopt;
-    return stKeyState{Load<uint32_t>(p + 3),  Load<int16_t>(p + 7),  Load<int16_t>(p + 9), Load<int16_t>(p + 11),
-                      Load<int16_t>(p + 13), p[15], p[16]};
+    return stKeyState{Load<uint32_t>(p + 3),
+                      Load<int16_t>(p + 7),
+                      Load<int16_t>(p + 9),
+                      Load<int16_t>(p + 11),
+                      Load<int16_t>(p + 13),
+                      p[15],
+                      p[16]};
 }
 
 std::optional<stKeyState> ReadKeyRecord(LPARAM record) {
     const auto* p = reinterpret_cast<const uint8_t*>(record);
     if (!p) return std::nullopt;
-    return stKeyState{Load<uint32_t>(p),     Load<int16_t>(p + 4), Load<int16_t>(p + 6), Load<int16_t>(p + 8),
-                      Load<int16_t>(p + 10), p[12],                p[13]};
+    return stKeyState{Load<uint32_t>(p),
+                      Load<int16_t>(p + 4),
+                      Load<int16_t>(p + 6),
+                      Load<int16_t>(p + 8),
+                      Load<int16_t>(p + 10),
+                      p[12],
+                      p[13]};
 }

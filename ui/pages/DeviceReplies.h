@@ -12,7 +12,7 @@ struct stDeviceMode {
 };
 struct stStepAccuracy {
     uint16_t value;
-    bool flag;         // as the setter takes it (the controller keeps it inverted)
+    bool flag; // as the setter takes it (the controller keeps it inverted)
     bool hasExtra;
     uint8_t extra;
 };

@@ -11,9 +11,13 @@ CTestKeysUIMgr::CTestKeysUIMgr(DuiLib::CPaintManagerUI* pPaintManager) : m_pathM
     m_pPaintManager = pPaintManager;
 }
 
-void CTestKeysUIMgr::InitWindow() { m_view.Attach(m_pPaintManager, L"keyTest_"); }
+void CTestKeysUIMgr::InitWindow() {
+    m_view.Attach(m_pPaintManager, L"keyTest_");
+}
 
-void CTestKeysUIMgr::ResetUI() { m_view.Reset(); }
+void CTestKeysUIMgr::ResetUI() {
+    m_view.Reset();
+}
 
 void CTestKeysUIMgr::NotifyGamepadKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (auto state = ReadKeyRecord(lParam)) m_view.Show(*state);
@@ -40,21 +44,29 @@ void CMainFunctionsTestVirtualWnd::InitWindow() {
     m_view.Attach(m_pPaintManager, L"keyTest_");
 }
 
-void CMainFunctionsTestVirtualWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) { FollowVisibility(false); }
+void CMainFunctionsTestVirtualWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
+    FollowVisibility(false);
+}
 
 void CMainFunctionsTestVirtualWnd::OnWindowInit(DuiLib::TNotifyUI& msg) {
     m_pTabTester = pages::Find(m_pPaintManager, L"tabLayoutGamepadTester");
 }
 
-LRESULT CMainFunctionsTestVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+LRESULT CMainFunctionsTestVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                                          BOOL& bHandled) {
     switch (uMsg) {
-    case WM_PLUGDEVICE: FollowVisibility(true); break;
-    case WM_PageSwitch: FollowVisibility(false); break;
+    case WM_PLUGDEVICE:
+        FollowVisibility(true);
+        break;
+    case WM_PageSwitch:
+        FollowVisibility(false);
+        break;
     case WM_GamepadKeyReport:
         if (m_bTestMode)
             if (auto state = ReadKeyReport(wParam)) m_view.Show(*state);
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }

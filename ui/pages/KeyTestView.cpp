@@ -8,7 +8,8 @@
 void CKeyTestView::Attach(DuiLib::CPaintManagerUI* pm, const wchar_t* prefix) {
     m_pm = pm;
     const std::wstring lead = prefix;
-    for (const stTestKey& key : kTestKeys) m_keys[key.bit] = pages::FindAs<CJoyKeyUI>(pm, (lead + key.name).c_str());
+    for (const stTestKey& key : kTestKeys)
+        m_keys[key.bit] = pages::FindAs<CJoyKeyUI>(pm, (lead + key.name).c_str());
     m_leftStick = pages::FindAs<CJoyKeyUI>(pm, (lead + L"LeftStick").c_str());
     m_rightStick = pages::FindAs<CJoyKeyUI>(pm, (lead + L"RightStick").c_str());
 }

@@ -27,7 +27,8 @@ void CTabAreaPage::OnClick(DuiLib::TNotifyUI& msg) {
 }
 
 void CHomePage::InitWindow() {
-    for (const stHomeTarget& target : m_targets) pages::Find(m_pPaintManager, target.button);
+    for (const stHomeTarget& target : m_targets)
+        pages::Find(m_pPaintManager, target.button);
 }
 
 void CHomePage::OnClick(DuiLib::TNotifyUI& msg) {

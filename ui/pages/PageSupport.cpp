@@ -7,7 +7,9 @@
 
 namespace pages {
 
-IDevice* Device() { return CGlobal::GetInstance()->GetGlobalParam()->pDevice; }
+IDevice* Device() {
+    return CGlobal::GetInstance()->GetGlobalParam()->pDevice;
+}
 
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI* pm, const wchar_t* name) {
     return pm ? FindSkinControl(*pm, name) : nullptr;

@@ -29,22 +29,33 @@ void CDebugSettingVirtualWnd::SetPaintManager(DuiLib::CPaintManagerUI* pm, HWND 
     m_form.Attach(pm);
 }
 
-void CDebugSettingVirtualWnd::InitWindow() { pages::Find(m_pPaintManager, L"vlDebugSetting"); }
+void CDebugSettingVirtualWnd::InitWindow() {
+    pages::Find(m_pPaintManager, L"vlDebugSetting");
+}
 
-void CDebugSettingVirtualWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) { SwitchDeviceUI(); }
+void CDebugSettingVirtualWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
+    SwitchDeviceUI();
+}
 
 void CDebugSettingVirtualWnd::OnWindowInit(DuiLib::TNotifyUI& msg) {}
 
-void CDebugSettingVirtualWnd::SwitchDeviceUI() { m_form.RequestAll(); }
+void CDebugSettingVirtualWnd::SwitchDeviceUI() {
+    m_form.RequestAll();
+}
 
-LRESULT CDebugSettingVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+LRESULT CDebugSettingVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                                     BOOL& bHandled) {
     if (uMsg == WM_PLUGDEVICE) SwitchDeviceUI();
     m_form.OnReply(uMsg, wParam);
     return 0;
 }
 
-void CDebugSettingVirtualWnd::OnClick(DuiLib::TNotifyUI& msg) { m_form.OnClick(msg); }
-void CDebugSettingVirtualWnd::OnSelectChanged(DuiLib::TNotifyUI& msg) { m_form.OnSelectChanged(msg); }
+void CDebugSettingVirtualWnd::OnClick(DuiLib::TNotifyUI& msg) {
+    m_form.OnClick(msg);
+}
+void CDebugSettingVirtualWnd::OnSelectChanged(DuiLib::TNotifyUI& msg) {
+    m_form.OnSelectChanged(msg);
+}
 
 // ---- modern
 
@@ -64,19 +75,26 @@ void CMainFunctionsSettingVirtualWnd::SetPaintManager(DuiLib::CPaintManagerUI* p
     m_form.Attach(pm);
 }
 
-void CMainFunctionsSettingVirtualWnd::InitWindow() { m_pRoot = pages::Find(m_pPaintManager, L"vlMainFunctionsSetting"); }
+void CMainFunctionsSettingVirtualWnd::InitWindow() {
+    m_pRoot = pages::Find(m_pPaintManager, L"vlMainFunctionsSetting");
+}
 
 void CMainFunctionsSettingVirtualWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     // The settings tab first; each tab option moves the focus down to the page below it.
-    if (auto* first = pages::FindAs<DuiLib::COptionUI>(m_pPaintManager, kSettingTabs[0])) first->Selected(true, false);
-    const wchar_t* below[] = {L"optionDeviceMode_0", L"btnStartRockerCalibration", L"btnStartGyroscopeCalibration"};
+    if (auto* first = pages::FindAs<DuiLib::COptionUI>(m_pPaintManager, kSettingTabs[0]))
+        first->Selected(true, false);
+    const wchar_t* below[] = {L"optionDeviceMode_0", L"btnStartRockerCalibration",
+                              L"btnStartGyroscopeCalibration"};
     for (int i = 0; i < int(std::size(kSettingTabs)); ++i)
-        pages::SetCustom(pages::Find(m_pPaintManager, kSettingTabs[i]), L"strNextFocusControlName_Down", below[i]);
+        pages::SetCustom(pages::Find(m_pPaintManager, kSettingTabs[i]), L"strNextFocusControlName_Down",
+                         below[i]);
 }
 
 void CMainFunctionsSettingVirtualWnd::OnWindowInit(DuiLib::TNotifyUI& msg) {}
 
-bool CMainFunctionsSettingVirtualWnd::IsShown() const { return m_pRoot && m_pRoot->IsVisible(); }
+bool CMainFunctionsSettingVirtualWnd::IsShown() const {
+    return m_pRoot && m_pRoot->IsVisible();
+}
 
 LRESULT CMainFunctionsSettingVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam,
                                                              BOOL& bHandled) {
@@ -91,12 +109,15 @@ LRESULT CMainFunctionsSettingVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM w
         m_bWasShown = shown;
         break;
     }
-    default: m_form.OnReply(uMsg, wParam);
+    default:
+        m_form.OnReply(uMsg, wParam);
     }
     return 0;
 }
 
-void CMainFunctionsSettingVirtualWnd::OnClick(DuiLib::TNotifyUI& msg) { m_form.OnClick(msg); }
+void CMainFunctionsSettingVirtualWnd::OnClick(DuiLib::TNotifyUI& msg) {
+    m_form.OnClick(msg);
+}
 
 void CMainFunctionsSettingVirtualWnd::OnSelectChanged(DuiLib::TNotifyUI& msg) {
     for (int i = 0; i < int(std::size(kSettingTabs)); ++i)

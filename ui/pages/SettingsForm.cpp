@@ -12,8 +12,12 @@
 
 namespace {
 
-std::wstring ModeOption(int mode) { return L"optionDeviceMode_" + std::to_wstring(mode); }
-std::wstring RateOption(int rate) { return L"optionReturnRate_" + std::to_wstring(rate); }
+std::wstring ModeOption(int mode) {
+    return L"optionDeviceMode_" + std::to_wstring(mode);
+}
+std::wstring RateOption(int rate) {
+    return L"optionReturnRate_" + std::to_wstring(rate);
+}
 constexpr const wchar_t* kSmartStartStop = L"checkSmartStartStop";
 constexpr const wchar_t* kSmartTriggerLock = L"checkSmartTriggerLock";
 
@@ -50,12 +54,14 @@ bool CSettingsForm::OnReply(UINT uMsg, WPARAM wParam) {
     case WM_GetDeviceModeInfoResponse:
         if (auto mode = ReadDeviceMode(wParam)) {
             m_subMode = mode->subMode;
-            for (int i = 0; i < kModeCount; ++i) select(ModeOption(i), i == mode->mode);
+            for (int i = 0; i < kModeCount; ++i)
+                select(ModeOption(i), i == mode->mode);
         }
         break;
     case WM_RateOfReturnResponse:
         if (auto rate = ReadRateOfReturn(wParam))
-            for (uint8_t r : kRates) select(RateOption(r), r == *rate);
+            for (uint8_t r : kRates)
+                select(RateOption(r), r == *rate);
         break;
     case WM_GetStepAccuracyResponse:
         if (auto step = ReadStepAccuracy(wParam)) {
@@ -71,7 +77,8 @@ bool CSettingsForm::OnReply(UINT uMsg, WPARAM wParam) {
             select(kSmartTriggerLock, flags->smartTriggerLock);
         }
         break;
-    default: known = false;
+    default:
+        known = false;
     }
     m_showing = false;
     return known;
@@ -121,5 +128,6 @@ void CSettingsForm::WriteSmartFlags() {
     auto* startStop = pages::FindAs<DuiLib::COptionUI>(m_pm, kSmartStartStop);
     auto* triggerLock = pages::FindAs<DuiLib::COptionUI>(m_pm, kSmartTriggerLock);
     if (!device || !startStop || !triggerLock) return;
-    device->Set_SmartStartStop_SmartTriggerLock_Info(startStop->IsSelected(), triggerLock->IsSelected(), m_smartThird);
+    device->Set_SmartStartStop_SmartTriggerLock_Info(startStop->IsSelected(), triggerLock->IsSelected(),
+                                                     m_smartThird);
 }

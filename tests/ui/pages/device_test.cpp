@@ -51,12 +51,8 @@ void CountingFree(void* block) {
 }
 
 template <class Window> struct Archive;
-template <> struct Archive<CMainWnd> {
-    static constexpr const char* name = "skin.dll";
-};
-template <> struct Archive<CMainWndModern> {
-    static constexpr const char* name = "skin_Modern.dll";
-};
+template <> struct Archive<CMainWnd> { static constexpr const char* name = "skin.dll"; };
+template <> struct Archive<CMainWndModern> { static constexpr const char* name = "skin_Modern.dll"; };
 
 template <class Window> class PagesOverTarnox : public ::testing::Test {
 protected:
@@ -117,7 +113,8 @@ protected:
         return DuiLib::CResourceManager::GetInstance()->GetText(control->GetText().GetData()).GetData();
     }
     void Click(const wchar_t* name) {
-        if (DuiLib::CControlUI* control = Control(name)) m_window->m_PaintManager.SendNotify(control, L"click");
+        if (DuiLib::CControlUI* control = Control(name))
+            m_window->m_PaintManager.SendNotify(control, L"click");
     }
     // The commands with this command byte the controller received, in order.
     std::vector<Bytes> Commands(uint8_t command) const {
@@ -196,7 +193,8 @@ TYPED_TEST(PagesOverTarnox, TheSettingsShowWhatTheControllerHoldsAndEachBlockIsF
     for (uint8_t command : {0xE1, 0xF6, 0xF7, 0xF8}) {
         SCOPED_TRACE(command);
         const std::vector<Bytes> sent = this->Commands(command);
-        for (const Bytes& c : sent) EXPECT_EQ(c, SimController::ShortPacket(command, {}));
+        for (const Bytes& c : sent)
+            EXPECT_EQ(c, SimController::ShortPacket(command, {}));
         ASSERT_TRUE(this->PumpUntilFreed(command, int(sent.size())));
         testwin::Drain();
         EXPECT_EQ(g_freed[command], int(this->Commands(command).size()));
@@ -207,14 +205,14 @@ struct SettingWrite {
     const char* what;
     std::function<void(DuiLib::WindowImplBase&)> act; // what the user does
     uint8_t command;
-    Bytes params;     // what the controller receives
-    Bytes kept;       // what it holds afterwards
+    Bytes params; // what the controller receives
+    Bytes kept;   // what it holds afterwards
 };
 
 TYPED_TEST(PagesOverTarnox, EachSettingTheUserChangesIsWrittenToTheController) {
     this->m_sim->SetSetting(0xE1, {0, 5, 0, 0, 0, 0});
     this->m_sim->SetSetting(0xF6, {1, 0});
-    this->m_sim->SetSetting(0xF7, {1, 100, 0});  // 100, flag clear
+    this->m_sim->SetSetting(0xF7, {1, 100, 0}); // 100, flag clear
     this->m_sim->SetSetting(0xF8, {0, 0, 1});
     this->OpenSettings();
     ASSERT_TRUE(this->PumpUntilFreed(0xF8, 1));
@@ -233,7 +231,11 @@ TYPED_TEST(PagesOverTarnox, EachSettingTheUserChangesIsWrittenToTheController) {
         {"mode 1 keeps the sub-mode", select(L"optionDeviceMode_1"), 0xE1, {1, 5}, {1, 5, 0, 0, 0, 0}},
         {"rate 8", select(L"optionReturnRate_8"), 0xF6, {8}, {8, 0}},
         {"step accuracy up by one step", click(L"btnStepAccuracyUp"), 0xF7, {1, 110, 0}, {1, 110, 0}},
-        {"smart start-stop on keeps the third flag", select(L"checkSmartStartStop"), 0xF8, {1, 0, 1}, {1, 0, 1}},
+        {"smart start-stop on keeps the third flag",
+         select(L"checkSmartStartStop"),
+         0xF8,
+         {1, 0, 1},
+         {1, 0, 1}},
     };
     for (const SettingWrite& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,7 +274,8 @@ TYPED_TEST(PagesOverTarnox, CalibrationStartsReportsProgressAndFinishesForBothKi
         this->OpenCalibration(c.part);
         const std::wstring part = c.part;
         const std::wstring status = L"label" + part + L"CalibrationStatus";
-        auto* bar = dynamic_cast<DuiLib::CProgressUI*>(this->Control((L"progress" + part + L"Calibration").c_str()));
+        auto* bar =
+            dynamic_cast<DuiLib::CProgressUI*>(this->Control((L"progress" + part + L"Calibration").c_str()));
         ASSERT_NE(bar, nullptr);
         // The controller answers the start, then reports progress of its own; a reply of the other kind
         // in between belongs to the other page.
@@ -320,9 +323,11 @@ TYPED_TEST(PagesOverTarnox, TheLightAndStatusPagesShowTheConnectedController) {
         EXPECT_EQ(this->TextOf(L"labelLightDeviceName"), name);
         EXPECT_EQ(this->TextOf(L"labelLightDeviceVersion"), this->m_manager->GetDeviceVersion());
     } else {
-        auto* status = dynamic_cast<CDeviceStatusVirtualWnd*>(this->m_window->GetVirtualWnd(L"DeviceStatusVirtualWnd"));
+        auto* status =
+            dynamic_cast<CDeviceStatusVirtualWnd*>(this->m_window->GetVirtualWnd(L"DeviceStatusVirtualWnd"));
         ASSERT_NE(status, nullptr);
-        EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), L"no_device_text") << "opened before the controller";
+        EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), L"no_device_text")
+            << "opened before the controller";
         status->SwitchDeviceUI();
         EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), name);
         EXPECT_EQ(this->TextOf(L"labelStatusDeviceVersion"), this->m_manager->GetDeviceVersion());
@@ -342,7 +347,8 @@ protected:
         m_host.PumpUntilIdle();
     }
     const CMainFunctionsTestVirtualWnd* Page() {
-        return dynamic_cast<CMainFunctionsTestVirtualWnd*>(m_window->GetVirtualWnd(L"MainFunctionsTestVirtualWnd"));
+        return dynamic_cast<CMainFunctionsTestVirtualWnd*>(
+            m_window->GetVirtualWnd(L"MainFunctionsTestVirtualWnd"));
     }
 };
 
@@ -381,10 +387,20 @@ TEST_F(KeyTestOverTarnox, TheModernKeyTestLightsEachReportedKeyAndMovesTheStickD
     };
     const std::vector<Step> script = {
         {1u << 0, 0, 0, 0, 0, {{L"A", CJoyKeyUI::StatePushed}, {L"B", CJoyKeyUI::StateNormal}}},
-        {(1u << 1) | (1u << 16), 0, 0, 0, 0,
+        {(1u << 1) | (1u << 16),
+         0,
+         0,
+         0,
+         0,
          {{L"A", CJoyKeyUI::StateTested}, {L"B", CJoyKeyUI::StatePushed}, {L"Up", CJoyKeyUI::StatePushed}}},
-        {1u << 23, 32767, 0, 0, -32767,
-         {{L"B", CJoyKeyUI::StateTested}, {L"Up", CJoyKeyUI::StateTested}, {L"M1", CJoyKeyUI::StatePushed},
+        {1u << 23,
+         32767,
+         0,
+         0,
+         -32767,
+         {{L"B", CJoyKeyUI::StateTested},
+          {L"Up", CJoyKeyUI::StateTested},
+          {L"M1", CJoyKeyUI::StatePushed},
           {L"X", CJoyKeyUI::StateNormal}}},
     };
     int reports = 0;
@@ -399,7 +415,8 @@ TEST_F(KeyTestOverTarnox, TheModernKeyTestLightsEachReportedKeyAndMovesTheStickD
         ++reports;
         ASSERT_TRUE(PumpUntilFreed(0x02, reports)) << "report " << reports;
         for (const auto& [name, expected] : step.states)
-            EXPECT_EQ(Key(name)->GetState(), expected) << "report " << reports << " " << platform::win32::WideToUtf8(name);
+            EXPECT_EQ(Key(name)->GetState(), expected)
+                << "report " << reports << " " << platform::win32::WideToUtf8(name);
     }
     EXPECT_GT(Key(L"LeftStick")->GetDotPosition().x, leftRest.x) << "full right";
     EXPECT_EQ(Key(L"LeftStick")->GetDotPosition().y, leftRest.y);

@@ -91,7 +91,8 @@ TEST_P(PageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitchTabs)
     const struct {
         const wchar_t* option;
         int tab;
-    } cases[] = {{L"optionGyroscopeCalibration", 2}, {L"optionRockerCalibration", 1}, {L"optionDeviceSetting", 0}};
+    } cases[] = {
+        {L"optionGyroscopeCalibration", 2}, {L"optionRockerCalibration", 1}, {L"optionDeviceSetting", 0}};
     for (const auto& c : cases) {
         auto* option = dynamic_cast<DuiLib::COptionUI*>(Control(c.option));
         ASSERT_NE(option, nullptr);
@@ -125,7 +126,8 @@ TEST_P(PageLayouts, TheClassicHomePagesAndBackButtonsSwitchTheirTabs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, PageLayouts,
-                         ::testing::Values(ArchiveCase{"skin.dll", false}, ArchiveCase{"skin_Modern.dll", true},
+                         ::testing::Values(ArchiveCase{"skin.dll", false},
+                                           ArchiveCase{"skin_Modern.dll", true},
                                            ArchiveCase{"skin_Modern_Dark.dll", true},
                                            ArchiveCase{"skin_Morvessa.dll", false}),
                          [](const auto& info) {
