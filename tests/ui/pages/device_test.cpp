@@ -5,6 +5,7 @@
 
 #include <skinkit/label.h>
 #include <skinkit/layouts.h>
+#include <skinkit/message_filter.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 #include <skinkit/progress.h>
@@ -54,6 +55,16 @@ template <class Window> struct Archive;
 template <> struct Archive<CMainWnd> { static constexpr const char* name = "skin.dll"; };
 template <> struct Archive<CMainWndModern> { static constexpr const char* name = "skin_Modern.dll"; };
 
+// Notes the controller's arrival as the window receives it.
+class ArrivalWatch : public DuiLib::IMessageFilterUI {
+public:
+    LRESULT MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) override {
+        if (uMsg == WM_PLUGDEVICE) ++arrivals;
+        return 0;
+    }
+    int arrivals = 0;
+};
+
 template <class Window> class PagesOverTarnox : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,10 +81,13 @@ protected:
         m_window = new Window();
         m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
         ASSERT_NE(m_hWnd, nullptr);
+        m_window->m_PaintManager.AddMessageFilter(&m_arrival);
         m_manager = m_library.Create(m_hWnd);
         ASSERT_NE(m_manager, nullptr);
-        ASSERT_TRUE(Pump([&] { return m_manager->GetDevType() == DT_VORBO_SERIES; }))
-            << "the manager did not find the simulated controller";
+        // The pages have seen the arrival before the test begins.
+        ASSERT_TRUE(Pump([&] {
+            return m_arrival.arrivals > 0 && m_manager->GetDevType() == DT_VORBO_SERIES;
+        })) << "the manager did not find the simulated controller";
         stGlobalParam& param = *CGlobal::GetInstance()->GetGlobalParam();
         param.pDevice = m_manager;
         param.nDeviceType = m_manager->GetDevType();
@@ -85,6 +99,7 @@ protected:
     }
     void TearDown() override {
         CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
+        if (m_hWnd && IsWindow(m_hWnd)) m_window->m_PaintManager.RemoveMessageFilter(&m_arrival);
         // The library's threads end first; the window then takes the replies still queued for it.
         if (m_manager) m_library.Destroy(m_manager);
         testwin::Drain();
@@ -166,6 +181,7 @@ protected:
     HWND m_hWnd = nullptr;
     IDevice* m_manager = nullptr;
     DeviceBlockReleaser m_previous = nullptr;
+    ArrivalWatch m_arrival;
 };
 
 using Windows = ::testing::Types<CMainWnd, CMainWndModern>;

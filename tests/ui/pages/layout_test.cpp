@@ -83,8 +83,10 @@ TEST_P(PageLayouts, EveryPageIsRegisteredByItsNameAndFindsEveryControl) {
         EXPECT_NE(Control((std::wstring(L"keyTest_") + key.name).c_str()), nullptr);
 }
 
-TEST_P(PageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitchTabs) {
-    if (!GetParam().modern) GTEST_SKIP() << "the classic settings are a diagnostics tab";
+using ModernPageLayouts = PageLayouts;
+using ClassicPageLayouts = PageLayouts;
+
+TEST_P(ModernPageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitchTabs) {
     EXPECT_EQ(TabOf(L"tabLayoutSetting"), 0);
     EXPECT_STREQ(Control(L"optionRockerCalibration")->GetCustomAttribute(L"strNextFocusControlName_Down"),
                  L"btnStartRockerCalibration");
@@ -102,8 +104,7 @@ TEST_P(PageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitchTabs)
     }
 }
 
-TEST_P(PageLayouts, TheClassicHomePagesAndBackButtonsSwitchTheirTabs) {
-    if (GetParam().modern) GTEST_SKIP() << "the modern window has no home pages";
+TEST_P(ClassicPageLayouts, TheHomePagesAndBackButtonsSwitchTheirTabs) {
     const struct {
         const wchar_t* button;
         const wchar_t* tab;
@@ -125,14 +126,16 @@ TEST_P(PageLayouts, TheClassicHomePagesAndBackButtonsSwitchTheirTabs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, PageLayouts,
-                         ::testing::Values(ArchiveCase{"skin.dll", false},
-                                           ArchiveCase{"skin_Modern.dll", true},
-                                           ArchiveCase{"skin_Modern_Dark.dll", true},
-                                           ArchiveCase{"skin_Morvessa.dll", false}),
-                         [](const auto& info) {
-                             std::string name = info.param.archive;
-                             return name.substr(0, name.find('.'));
-                         });
+std::string ArchiveName(const ::testing::TestParamInfo<ArchiveCase>& info) {
+    const std::string name = info.param.archive;
+    return name.substr(0, name.find('.'));
+}
+
+const ArchiveCase kClassic[] = {{"skin.dll", false}, {"skin_Morvessa.dll", false}};
+const ArchiveCase kModern[] = {{"skin_Modern.dll", true}, {"skin_Modern_Dark.dll", true}};
+INSTANTIATE_TEST_SUITE_P(Classic, PageLayouts, ::testing::ValuesIn(kClassic), ArchiveName);
+INSTANTIATE_TEST_SUITE_P(Modern, PageLayouts, ::testing::ValuesIn(kModern), ArchiveName);
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicPageLayouts, ::testing::ValuesIn(kClassic), ArchiveName);
+INSTANTIATE_TEST_SUITE_P(Modern, ModernPageLayouts, ::testing::ValuesIn(kModern), ArchiveName);
 
 } // namespace
