@@ -8,7 +8,7 @@ build=${1:-$top/build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target skins skin_gallery controls_gallery
+cmake --build "$build" --target skins skin_gallery dialog_gallery controls_gallery
 out=$build/gallery
 mkdir -p "$out"
 export KORVANE_HOST=offscreen
@@ -40,6 +40,10 @@ for row in "${rows[@]}"; do
                 status=1
             fi
         done
+        if ! "$build/skins/dialog_gallery" "$build/bin" "$archive" "$value" "$out/${stem}_${code}_dialog"; then
+            echo "failed: dialogs of $archive $code" >&2
+            status=1
+        fi
     done
 done
 # The curve, dead-zone and key pictures on their own, at 100 % and 200 %.

@@ -1,12 +1,15 @@
-// A profile written to the simulated controller and read back through the real transport and libusb,
-// with 64-byte reports, beside the full-speed USB floor: one 64-byte frame per millisecond for every
-// report that crossed the bus in either direction.
+// A profile applied to the simulated controller and read back through the real transport and libusb,
+// with 64-byte reports, for each image size the controllers store (240, 280 and 484 bytes), beside the
+// full-speed USB floor: one 64-byte frame per millisecond for every report that crossed the bus in
+// either direction. Each size is shown per round (write and read-back) and per frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "BenchSupport.h"
 #include "protocol/ProfileParsers.h"
@@ -23,71 +26,95 @@ using simcontroller::Testbed;
 
 constexpr double kFrameSeconds = 0.001;
 
-// The controller on the bus and the transport open on it, for the whole run.
+// A controller on the bus and the transport open on it, for the whole run.
 struct Rig {
-    Rig() : sim(testbed, simcontroller::ModelByUsbId(0x413D, 0x2114).value()), helper(&monitor) {
+    Rig(Testbed& testbed, uint16_t vendorId, uint16_t productId)
+        : sim(testbed, simcontroller::ModelByUsbId(vendorId, productId).value()), helper(&monitor) {
         opened = monitor.OpenDevice(sim.Model().vendorId, sim.Model().productId);
         if (opened) monitor.StartMonitoring();
     }
     ~Rig() {
         sim.Unplug(); // ends the receive thread's read at once
     }
-    Testbed testbed;
     SimController sim;
     CUsbMonitor monitor;
     CUsbCmdHelper helper;
     bool opened = false;
 };
-Rig* g_rig = nullptr;
 
 // One write of a profile image and its read-back; the reports that crossed the bus, or none on failure.
-std::optional<size_t> WriteAndReadBack(Rig& rig, uint8_t seed) {
+template <class Write, class Read> std::optional<size_t> WriteAndReadBack(Rig& rig, uint8_t seed) {
     rig.sim.ClearRecords();
-    CParserSetBaseProfile_484_v37 write;
+    Write write;
     auto image = write.GetImage();
     for (size_t i = 4; i < image.size(); ++i)
         image[i] = uint8_t(i * 7 + seed);
-    image[2] = 0x01, image[3] = 0xE4;
+    image[2] = uint8_t(image.size() >> 8), image[3] = uint8_t(image.size());
     const uint16_t crc = Utils::crc16_1021(image.data() + 2, image.size() - 2);
     image[0] = uint8_t(crc >> 8), image[1] = uint8_t(crc);
     if (!ExchangeParser(rig.helper, write) || write.GetResult() != 0) return std::nullopt;
-    CParserGetBaseProfile_484_v37 read;
+    Read read;
     if (!ExchangeParser(rig.helper, read)) return std::nullopt;
     if (!std::equal(image.begin() + 2, image.end(), read.GetImage().begin() + 2)) return std::nullopt;
     return rig.sim.Traffic().size();
 }
 
-void ProfileRoundTrip(benchmark::State& state) {
-    if (!g_rig || !g_rig->opened) return state.SkipWithError("the simulated controller did not open");
+using RoundTrip = std::optional<size_t> (*)(Rig&, uint8_t);
+
+struct Size {
+    const char* name;
+    uint16_t vendorId, productId;  // a model that stores images of this size
+    RoundTrip roundTrip;
+    Rig* rig = nullptr;
+};
+
+Size g_sizes[] = {
+    {"240", 0x054C, 0x05C4, WriteAndReadBack<CParserSetBaseProfile_240_v35, CParserGetBaseProfile_240_v35>},
+    {"280", 0x057E, 0x2009, WriteAndReadBack<CParserSetBaseProfile_280_v36, CParserGetBaseProfile_280_v36>},
+    {"484", 0x413D, 0x2114, WriteAndReadBack<CParserSetBaseProfile_484_v37, CParserGetBaseProfile_484_v37>},
+};
+
+// perFrame: each round's time is divided by the reports that crossed the bus in it.
+void ProfileRoundTrip(benchmark::State& state, Size* size, bool perFrame) {
+    if (!size->rig || !size->rig->opened) return state.SkipWithError("the simulated controller did not open");
     uint8_t seed = 0;
     size_t reports = 0;
     for (auto _ : state) {
-        auto crossed = WriteAndReadBack(*g_rig, ++seed);
-        if (!crossed) return state.SkipWithError("the profile did not come back as written");
+        const auto start = std::chrono::steady_clock::now();
+        auto crossed = size->roundTrip(*size->rig, ++seed);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (!crossed || *crossed == 0) return state.SkipWithError("the profile did not come back as written");
         reports = *crossed;
+        state.SetIterationTime(perFrame ? took.count() / double(reports) : took.count());
     }
     state.counters["reports"] = double(reports);
 }
 
 // The floor for the same exchange: its reports counted once, one frame time each.
-void UsbFloor(benchmark::State& state) {
-    if (!g_rig || !g_rig->opened) return state.SkipWithError("the simulated controller did not open");
-    auto crossed = WriteAndReadBack(*g_rig, 0);
+void UsbFloor(benchmark::State& state, Size* size, bool perFrame) {
+    if (!size->rig || !size->rig->opened) return state.SkipWithError("the simulated controller did not open");
+    auto crossed = size->roundTrip(*size->rig, 0);
     if (!crossed) return state.SkipWithError("the profile did not come back as written");
     for (auto _ : state)
-        state.SetIterationTime(double(*crossed) * kFrameSeconds);
+        state.SetIterationTime(perFrame ? kFrameSeconds : double(*crossed) * kFrameSeconds);
     state.counters["reports"] = double(*crossed);
 }
 
 const bool g_registered = [] {
-    benchmark::RegisterBenchmark("simcontroller/profile_write_read_64B", ProfileRoundTrip)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark("simcontroller/profile_write_read_64B/baseline", UsbFloor)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    for (Size& size : g_sizes) {
+        for (bool perFrame : {false, true}) {
+            const std::string name = std::string("simcontroller/profile_apply_read_") + size.name + "B/" +
+                                     (perFrame ? "per_frame" : "per_round");
+            benchmark::RegisterBenchmark(name.c_str(), ProfileRoundTrip, &size, perFrame)
+                ->UseManualTime()
+                ->Unit(perFrame ? benchmark::kMicrosecond : benchmark::kMillisecond)
+                ->MinTime(1);
+            benchmark::RegisterBenchmark((name + "/baseline").c_str(), UsbFloor, &size, perFrame)
+                ->UseManualTime()
+                ->Unit(perFrame ? benchmark::kMicrosecond : benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
     return true;
 }();
 
@@ -99,15 +126,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     {
-        Rig rig;
+        Testbed testbed;
+        std::vector<std::unique_ptr<Rig>> rigs;
+        for (Size& size : g_sizes) {
+            rigs.push_back(std::make_unique<Rig>(testbed, size.vendorId, size.productId));
+            size.rig = rigs.back().get();
+        }
         // Known only once a test bed exists.
         if (!Testbed::PreloadActive()) {
             fprintf(stderr, "run with LD_PRELOAD=libumockdev-preload.so.0\n");
             return 1;
         }
-        g_rig = &rig;
         benchmark::RunSpecifiedBenchmarks();
-        g_rig = nullptr;
+        for (Size& size : g_sizes)
+            size.rig = nullptr;
     }
     benchmark::Shutdown();
     return 0;

@@ -143,7 +143,11 @@ bool CDeviceMgr::LaunchUpgrade() {
     m_nCurStep = 1;
     int32_t type = 0;
     UpgradeFileInfo* entry = nullptr;
-    if (!FrontStep(type, entry)) return true;
+    if (!FrontStep(type, entry)) {
+        // Nothing usable to write: the window waiting for the upgrade's end must hear that it failed.
+        SendUpgradeFail(kWhere, __LINE__);
+        return false;
+    }
 
     SendMessageW(m_hWnd, WM_UPGRADE_START, 0, 0);
     PostMessageW(m_hWnd, WM_NOTIFY_FIRMWARE_UPGRADE_CURRENT_STEP, WPARAM(1), LPARAM(m_nStepCount));

@@ -135,12 +135,14 @@ TEST_F(ManagerUpgrade, ABinUpgradeSendsTheStepMessagesAndTheControllerGetsTheFil
     }
 }
 
-TEST_F(ManagerUpgrade, AnUpgradeWithoutUsableFilesSendsOnlyTheStepCount) {
+TEST_F(ManagerUpgrade, AnUpgradeWithoutUsableFilesSendsTheStepCountThenFails) {
     Attach(0x413D, 0x2114, VandrelDisk());
     UpgradeFileInfo files[] = {Entry(7, common_test::TempFolder() / "other.bin")};
-    EXPECT_TRUE(m_manager->FirmwareUpgrade(files, 1));
+    EXPECT_FALSE(m_manager->FirmwareUpgrade(files, 1));
     testwin::Drain();
-    EXPECT_EQ(m_window.Messages(), (std::vector<UpgradeMessage>{{WM_NOTIFY_UPGRADE_STEPS, 0, 0, {}}}));
+    EXPECT_EQ(m_window.Messages(), (std::vector<UpgradeMessage>{{WM_NOTIFY_UPGRADE_STEPS, 0, 0, {}},
+                                                                {WM_UPGRADE_FAIL, 0, 0, L"(none)"}}));
+    EXPECT_EQ(CommandsOf(0x86), 0u);
 }
 
 TEST_F(ManagerUpgrade, AnUpgradeDiskThatNeverArrivesFailsTheUpgradeAfterTheWait) {

@@ -36,6 +36,10 @@ const std::vector<Deliverable> kDeliverables = {
      false},
     {"Lumisk", {}, false},
     {"Wevrin", {}, false},
+    {"CrashRpt1403",
+     {"crInstallW", "crUninstall", "crAddFile2W", "crAddFile2A", "crAddScreenshot2", "crAddScreenshot",
+      "crGetLastErrorMsgW", "crGetLastErrorMsgA"},
+     false},
 };
 
 std::string Path(const Deliverable& d) {

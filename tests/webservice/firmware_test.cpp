@@ -154,5 +154,29 @@ TEST_F(WebServiceFirmwareTest, FileHostKeepsTheCaseOfPathsAndStaysInsideItsFolde
     }
 }
 
+// Every model's upgrade finds the files it needs: the upgrade-disk modes and the receivers write only
+// a UFW image of sub-type 1, the wireless receiver of the near-link kind an FOT image, the others a
+// controller firmware file.
+TEST_F(WebServiceFirmwareTest, EveryModelHasAVersionWithTheFilesItsUpgradeNeeds) {
+    struct Case {
+        const char* model;
+        const char* key;
+    } cases[] = {
+        {"Ambriel2-Pro", "ufw1Url"}, {"Ambriel2-Pro", "binUrl"}, {"Ambriel2-SE", "ufw1Url"},
+        {"Ambriel2-SE", "binUrl"},   {"FENK", "ufw1Url"},        {"Fenk-H", "ufw1Url"},
+        {"TORVY2", "ufw1Url"},       {"TORVY2", "binUrl"},       {"TOLK", "ufw1Url"},
+        {"Solvex", "ufw1Url"},       {"KW35", "ufw1Url"},        {"T217", "ufw1Url"},
+        {"HJ94", "ufw1Url"},         {"HJ83", "fotUrl"},         {"NV4D", "binUrl"},
+        {"Prill Dongle", "binUrl"},  {"PRILL", "binUrl"},
+    };
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const nlohmann::json& entry : Data("queryFirewareList", ListRequest(c.model, "")))
+            found |= entry.contains(c.key) && entry[c.key].is_string() &&
+                     Get(CacheBusting(entry[c.key].get<std::string>())).status == 200;
+        EXPECT_TRUE(found) << c.model << " has no " << c.key;
+    }
+}
+
 } // namespace
 } // namespace webservice_test

@@ -13,6 +13,7 @@
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
 #include "app/WebServiceSteps.h"
+#include "app/XinputMonitorCenter.h"
 
 namespace {
 
@@ -76,6 +77,18 @@ void CMainWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     m_pages.OnWindowInitialized(msg);
     main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
     main_wnd::QueueStartupRequests(*this, main_wnd::Layout::Classic);
+    if (CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance()) {
+        monitor->AddWindow(m_PaintManager.GetPaintWindow());
+        LogPrintfA("%s %d, call pCXinputMonitorCenter->Start(), launch thread...",
+                   "CMainWnd::OnWindowInitialized", __LINE__);
+        monitor->StartMonitoring();
+    }
+}
+
+LRESULT CMainWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    if (CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance())
+        monitor->RemoveWindow(m_PaintManager.GetPaintWindow());
+    return WindowImplBase::OnClose(uMsg, wParam, lParam, bHandled);
 }
 
 void CMainWnd::UpdateLanguage() {
@@ -141,6 +154,10 @@ LRESULT CMainWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& 
 
 LRESULT CMainWnd::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWnd::OnDestroy");
+    if (CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance()) {
+        LogPrintfA("call pCXinputMonitorCenter->Stop(), terminate thread...");
+        monitor->StopMonitoring(1000);
+    }
     main_wnd::OnDestroy(bHandled);
     return 0;
 }

@@ -44,6 +44,7 @@ public:
     // The hosted page registered under the name, or null.
     CPageBase* FindPage(const wchar_t* name) const { return m_pages.Find(name); }
 
+    LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 

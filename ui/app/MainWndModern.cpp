@@ -79,6 +79,10 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
                                          MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT, 'D');
     if (!m_bHotKeyRegistered) LogPrintfA("RegisterHotKey(Ctrl+Alt+Shift+D) failed");
     main_wnd::QueueStartupRequests(*this, main_wnd::Layout::Modern);
+    m_gamepad = std::make_unique<CModernNavigation>(
+        m_PaintManager, [this](LPCTSTR name) { return FindPageControl(name); },
+        CModernNavigation::ProgramCurves());
+    m_gamepadLink = std::make_unique<CGamepadRegistration>(m_PaintManager.GetPaintWindow(), true);
 }
 
 LRESULT CMainWndModern::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -136,6 +140,7 @@ LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
         main_wnd::LogMessage(L"CMainWndModern::HandleCustomMessage", uMsg, wParam, lParam);
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
     }
+    if (m_gamepad) RouteGamepadMessage(*m_gamepad, uMsg, wParam, lParam, bHandled);
     ReleaseDeviceBlock(uMsg, wParam, lParam);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
@@ -181,6 +186,7 @@ DuiLib::CDuiString CMainWndModern::QueryToolTipText(DuiLib::CControlUI* control,
 
 LRESULT CMainWndModern::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CMainWndModern::OnDestroy");
+    m_gamepadLink.reset();
     KillTimer(m_PaintManager.GetPaintWindow(), kBatteryPollTimer);
     KillTimer(m_PaintManager.GetPaintWindow(), kKeyCaptureTimer);
     if (m_bHotKeyRegistered) UnregisterHotKey(m_PaintManager.GetPaintWindow(), kShowHideHotKey);

@@ -5,9 +5,12 @@
 #include <skinkit/window_impl.h>
 
 #include <iterator>
+#include <memory>
 
+#include "app/GamepadRegistration.h"
 #include "app/IMainWnd.h"
 #include "app/KeyHandlers.h"
+#include "app/ModernNavigation.h"
 #include "app/PageControlLookup.h"
 #include "app/PageHost.h"
 
@@ -77,6 +80,10 @@ private:
     CPageHost m_pages;
     CKeyHandlers m_keyHandlers; // nothing registers here: the pages capture keys themselves
     bool m_bHotKeyRegistered = false;
+    // Controller input: the navigation, and the window's place with the input monitor from its
+    // initialisation to its close.
+    std::unique_ptr<CModernNavigation> m_gamepad;
+    std::unique_ptr<CGamepadRegistration> m_gamepadLink;
     DuiLib::CControlUI* m_pFrameControls[std::size(kFrameControlNames)] = {};
     DuiLib::CControlUI* m_pFunctionOptions[std::size(kFunctionOptionNames)] = {};
     DuiLib::CTabLayoutUI* m_pTabLayoutMain = nullptr;

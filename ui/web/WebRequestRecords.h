@@ -4,11 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// Two texts: for the firmware list, the device name and the versions.
-struct stStringPair {
-    std::string strFirst;
-    std::string strSecond;
-};
+#include "app/MissionRecords.h" // stStringPair
 
 struct stDownloadToFileParam {
     std::string url;

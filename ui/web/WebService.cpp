@@ -1,11 +1,14 @@
 #include "web/WebService.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "EasyCurl.h"
 #include "HttpSettings.h"
 #include "Ini.h"
 #include "Log.h"
+#include "Md5.h"
 #include "StaticPubFunc.h"
 #include "korvane_hosts.h"
 
@@ -53,6 +56,14 @@ void SetHosts(const Hosts& hosts) {
 
 void ResetHosts() {
     SetHosts(BuildHosts());
+}
+
+bool FileHasDigest(const std::string& strPath, const std::string& strMD5) {
+    const std::string digest = GetFileMD5(AnsiToUnicode(strPath));
+    if (digest.empty() || digest.size() != strMD5.size()) return false;
+    return std::equal(digest.begin(), digest.end(), strMD5.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 std::string VersionFileUrl(int edition) {

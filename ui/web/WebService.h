@@ -44,6 +44,8 @@ Hosts GetHosts();
 void SetHosts(const Hosts& hosts);
 void ResetHosts();
 
+// True when the file's MD5 is the hexadecimal text (case ignored); false when it cannot be read.
+bool FileHasDigest(const std::string& strPath, const std::string& strMD5);
 // The version file's address for an edition (0 the maker's, 1 the partner's); empty for any other.
 std::string VersionFileUrl(int edition);
 // The URL followed by "?", 5 to 20 random lower-case letters, "=" and the local time stamp with ':'

@@ -16,13 +16,6 @@ constexpr const wchar_t* kAppVersion = L"1.0.4.2";
 
 std::mutex g_instanceLock;
 
-bool SameDigest(const std::string& path, const std::string& expected) {
-    std::string digest = GetFileMD5(AnsiToUnicode(path));
-    if (digest.empty() || digest.size() != expected.size()) return false;
-    return std::equal(digest.begin(), digest.end(), expected.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 } // namespace
 
@@ -56,8 +49,7 @@ void CWebServiceAccessCenter::Stop() {
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
 }
 
-bool CWebServiceAccessCenter::Queue(std::string& strMissionGuid,
-                                    std::function<void(CWebServiceAccessCenter&, const std::string&)> run) {
+bool CWebServiceAccessCenter::Queue(std::string& strMissionGuid, WebServiceMissionKind kind, Step run) {
     CWebServiceAccessCenter* center = GetInstance();
     strMissionGuid = CStaticPubFunc::CreateGuidString();
     {
@@ -66,7 +58,7 @@ bool CWebServiceAccessCenter::Queue(std::string& strMissionGuid,
             LogPrintfA("the web-service worker is stopped: mission %s dropped", strMissionGuid);
             return true;
         }
-        center->m_missions.push_back({strMissionGuid, std::move(run)});
+        center->m_missions.push_back({strMissionGuid, kind, std::move(run)});
         if (!center->m_thread.joinable()) center->m_thread = std::thread([center] { center->Loop(); });
     }
     center->m_wake.notify_all();
@@ -78,16 +70,56 @@ void CWebServiceAccessCenter::Loop() {
     std::unique_lock<std::mutex> lock(m_lockMission);
     while (!m_stopping) {
         if (m_missions.empty()) {
-            m_wake.wait_for(lock, std::chrono::seconds(60));
+            lock.unlock();
+            m_callbacksAllMissions.Notice();
+            lock.lock();
+            if (m_missions.empty() && !m_stopping) m_wake.wait_for(lock, std::chrono::seconds(60));
             continue;
         }
         Mission mission = std::move(m_missions.front());
         m_missions.pop_front();
         lock.unlock();
         LogPrintfA("stringMissionGUID: %s", mission.guid);
-        mission.run(*this, mission.guid);
+        stMission done;
+        done.strMissionGUID = mission.guid;
+        done.nMissionType = mission.kind;
+        done.bMissionResult = mission.run(*this, mission.guid);
+        LogPrintfA("stringMissionGUID: %s", done.strMissionGUID);
+        m_callbacksSingleMission.Notice(done);
         lock.lock();
     }
+}
+
+bool CWebServiceAccessCenter::RegisterCallbackNoticeCompleteSingleWebServiceAccessCenterMission(
+    std::string stringName, stNoticeCompleteCallback<PFN_NoticeCompleteSingleWebServiceAccessCenterMission> callback) {
+    CScopeLog trace("CWebServiceAccessCenter::RegisterCallbackNoticeCompleteSingleWebServiceAccessCenterMission");
+    LogPrintfA("stringName: %s, pfn_NoticeCompleteSingleWebServiceAccessCenterMission(0x%08X)", stringName,
+               reinterpret_cast<void*>(callback.pfn));
+    m_callbacksSingleMission.Register(stringName, callback);
+    return true;
+}
+
+bool CWebServiceAccessCenter::RemoveCallbackNoticeCompleteSingleWebServiceAccessCenterMission(std::string stringName) {
+    CScopeLog trace("CWebServiceAccessCenter::RemoveCallbackNoticeCompleteSingleWebServiceAccessCenterMission");
+    LogPrintfA("stringName: %s", stringName);
+    m_callbacksSingleMission.Remove(stringName);
+    return true;
+}
+
+bool CWebServiceAccessCenter::RegisterCallbackNoticeCompleteAllWebServiceAccessCenterMission(
+    std::string stringName, stNoticeCompleteCallback<PFN_NoticeCompleteAllWebServiceAccessCenterMission> callback) {
+    CScopeLog trace("CWebServiceAccessCenter::RegisterCallbackNoticeCompleteAllWebServiceAccessCenterMission");
+    LogPrintfA("stringName: %s, pfn_NoticeCompleteAllWebServiceAccessCenterMission(0x%08X)", stringName,
+               reinterpret_cast<void*>(callback.pfn));
+    m_callbacksAllMissions.Register(stringName, callback);
+    return true;
+}
+
+bool CWebServiceAccessCenter::RemoveCallbackNoticeCompleteAllWebServiceAccessCenterMission(std::string stringName) {
+    CScopeLog trace("CWebServiceAccessCenter::RemoveCallbackNoticeCompleteAllWebServiceAccessCenterMission");
+    LogPrintfA("stringName: %s", stringName);
+    m_callbacksAllMissions.Remove(stringName);
+    return true;
 }
 
 // ---- callbacks
@@ -116,12 +148,14 @@ WEB_KINDS_WITHOUT_RECORD(WEB_DEFINE_CALLBACKS)
 #define WEB_COMMON_REQUEST(Kind, Request, Call)                                                              \
     bool CWebServiceAccessCenter::Kind(Request request, std::string& strMissionGuid) {                       \
         CScopeLog trace("CWebServiceAccessCenter::" #Kind);                                                  \
-        return Queue(strMissionGuid, [request](CWebServiceAccessCenter& center, const std::string& guid) {   \
-            CScopeLog step("CWebServiceAccessCenter::ExecuteMission_" #Kind);                                \
-            std::string error;                                                                               \
-            bool ok = CWebService::Kind(Call, &center.m_result##Kind, error);                                \
-            center.m_callbacks##Kind.Notice(guid, ok ? 0 : 1, center.m_result##Kind);                        \
-        });                                                                                                  \
+        return Queue(strMissionGuid, Kind##_Kind,                                                            \
+                     [request](CWebServiceAccessCenter& center, const std::string& guid) {                   \
+                         CScopeLog step("CWebServiceAccessCenter::ExecuteMission_" #Kind);                   \
+                         std::string error;                                                                  \
+                         bool ok = CWebService::Kind(Call, &center.m_result##Kind, error);                   \
+                         center.m_callbacks##Kind.Notice(guid, ok ? 0 : 1, center.m_result##Kind);           \
+                         return ok;                                                                          \
+                     });                                                                                                  \
     }
 WEB_COMMON_REQUEST(GetFirmwareList, stStringPair, request)
 WEB_COMMON_REQUEST(Regist, stRegistParam, request)
@@ -141,11 +175,12 @@ WEB_COMMON_REQUEST(ChangeMacro, stChangeMacroParam, request)
 
 bool CWebServiceAccessCenter::GetIpInfo(std::string& strMissionGuid) {
     CScopeLog trace("CWebServiceAccessCenter::GetIpInfo");
-    return Queue(strMissionGuid, [](CWebServiceAccessCenter& center, const std::string& guid) {
+    return Queue(strMissionGuid, GetIpInfo_Kind, [](CWebServiceAccessCenter& center, const std::string& guid) {
         CScopeLog step("CWebServiceAccessCenter::ExecuteMission_GetIpInfo");
         std::string error;
         bool ok = CWebService::GetIpInfo(&center.m_resultGetIpInfo, error);
         center.m_callbacksGetIpInfo.Notice(guid, ok ? 0 : 1, center.m_resultGetIpInfo);
+        return ok;
     });
 }
 
@@ -224,12 +259,12 @@ bool CWebServiceAccessCenter::DeleteMacro(int64_t id, std::string& strMissionGui
 
 bool CWebServiceAccessCenter::GetUpdateInfo(std::string& strMissionGuid) {
     CScopeLog trace("CWebServiceAccessCenter::GetUpdateInfo");
-    return Queue(strMissionGuid, [](CWebServiceAccessCenter& center, const std::string& guid) {
-        center.ExecuteGetUpdateInfo(guid);
+    return Queue(strMissionGuid, GetUpdateInfo_Kind, [](CWebServiceAccessCenter& center, const std::string& guid) {
+        return center.ExecuteGetUpdateInfo(guid);
     });
 }
 
-void CWebServiceAccessCenter::ExecuteGetUpdateInfo(const std::string& guid) {
+bool CWebServiceAccessCenter::ExecuteGetUpdateInfo(const std::string& guid) {
     CScopeLog step("CWebServiceAccessCenter::ExecuteMission_GetUpdateInfo");
     std::string error;
     stUpdateInfo& info = m_resultGetUpdateInfo;
@@ -248,28 +283,29 @@ void CWebServiceAccessCenter::ExecuteGetUpdateInfo(const std::string& guid) {
         }
     }
     m_callbacksGetUpdateInfo.Notice(guid, result, info);
+    return result != 1;
 }
 
 bool CWebServiceAccessCenter::DownloadInstall(std::string& strMissionGuid) {
     CScopeLog trace("CWebServiceAccessCenter::DownloadInstall");
-    return Queue(strMissionGuid, [](CWebServiceAccessCenter& center, const std::string& guid) {
-        center.ExecuteDownloadInstall(guid);
+    return Queue(strMissionGuid, DownloadInstall_Kind, [](CWebServiceAccessCenter& center, const std::string& guid) {
+        return center.ExecuteDownloadInstall(guid);
     });
 }
 
-void CWebServiceAccessCenter::ExecuteDownloadInstall(const std::string& guid) {
+bool CWebServiceAccessCenter::ExecuteDownloadInstall(const std::string& guid) {
     CScopeLog step("CWebServiceAccessCenter::ExecuteMission_DownloadInstall");
     std::string error;
     std::string path;
     if (!CWebService::DownloadSetupExe(&m_resultGetUpdateInfo, path, error) ||
         !CStaticPubFunc::FileIsExist(AnsiToUnicode(path))) {
         m_callbacksDownloadInstall.Notice(guid, 1);
-        return;
+        return false;
     }
     // Only an installer whose digest matched is ever started.
-    if (!SameDigest(path, m_resultGetUpdateInfo.LastVersionMD5)) {
+    if (!web_service::FileHasDigest(path, m_resultGetUpdateInfo.LastVersionMD5)) {
         m_callbacksDownloadInstall.Notice(guid, 2);
-        return;
+        return false;
     }
     ShellExecuteW(nullptr, L"open", AnsiToUnicode(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     m_callbacksDownloadInstall.Notice(guid, 0);
@@ -280,13 +316,15 @@ void CWebServiceAccessCenter::ExecuteDownloadInstall(const std::string& guid) {
         window = m_hMainWnd;
     }
     if (window) PostMessageW(window, WM_QuitApp, 0, 0);
+    return true;
 }
 
 bool CWebServiceAccessCenter::DownloadToFile(stDownloadToFileParam request, std::string& strMissionGuid) {
     CScopeLog trace("CWebServiceAccessCenter::DownloadToFile");
-    return Queue(strMissionGuid, [request](CWebServiceAccessCenter& center, const std::string& guid) {
-        center.ExecuteDownloadToFile(guid, request);
-    });
+    return Queue(strMissionGuid, DownloadToFile_Kind,
+                 [request](CWebServiceAccessCenter& center, const std::string& guid) {
+                     return center.ExecuteDownloadToFile(guid, request);
+                 });
 }
 
 bool CWebServiceAccessCenter::DownloadToFile(std::string url, std::string localFileName,
@@ -294,20 +332,21 @@ bool CWebServiceAccessCenter::DownloadToFile(std::string url, std::string localF
     return DownloadToFile(stDownloadToFileParam{url, localFileName, md5}, strMissionGuid);
 }
 
-void CWebServiceAccessCenter::ExecuteDownloadToFile(const std::string& guid,
+bool CWebServiceAccessCenter::ExecuteDownloadToFile(const std::string& guid,
                                                     const stDownloadToFileParam& request) {
     std::wstring path = AnsiToUnicode(request.localFileName);
     if (!request.md5.empty() && CStaticPubFunc::FileIsExist(path) &&
-        SameDigest(request.localFileName, request.md5)) {
+        web_service::FileHasDigest(request.localFileName, request.md5)) {
         m_callbacksDownloadToFile.Notice(guid, 0);
-        return;
+        return true;
     }
     std::string error;
     if (!CWebService::DownloadToFile(request.url, request.localFileName, error) ||
         !CStaticPubFunc::FileIsExist(path)) {
         m_callbacksDownloadToFile.Notice(guid, 2);
-        return;
+        return false;
     }
-    m_callbacksDownloadToFile.Notice(
-        guid, !request.md5.empty() && !SameDigest(request.localFileName, request.md5) ? 1 : 0);
+    const bool matched = request.md5.empty() || web_service::FileHasDigest(request.localFileName, request.md5);
+    m_callbacksDownloadToFile.Notice(guid, matched ? 0 : 1);
+    return matched;
 }

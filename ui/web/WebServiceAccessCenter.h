@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include "app/MissionRecords.h"
 #include "web/WebRequestRecords.h"
 #include "web/WebResults.h"
 #include "web/WebService.h"
@@ -42,38 +43,6 @@ enum WebServiceMissionKind {
     AddMacro_Kind,
     DeleteMacro_Kind,
     ChangeMacro_Kind,
-};
-
-// A completion callback: the function and the pointer handed back to it as its last argument.
-template <typename Pfn> struct stNoticeCompleteCallback {
-    Pfn pfn = nullptr;
-    void* pUser = nullptr;
-};
-
-// One kind's named callbacks, walked in ascending byte order of their names.
-template <typename... Record> class CNoticeCallbackList {
-public:
-    using Pfn = void (*)(std::string strMissionGuid, int nMissionResult, Record... record, void* pUser);
-    using Entry = stNoticeCompleteCallback<Pfn>;
-
-    // A name already present keeps its first entry.
-    void Register(const std::string& name, Entry entry) {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        m_entries.emplace(name, entry);
-    }
-    void Remove(const std::string& name) {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        m_entries.erase(name);
-    }
-    void Notice(const std::string& guid, int result, const Record&... record) {
-        std::lock_guard<std::recursive_mutex> lock(m_lock);
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-            if (it->second.pfn) it->second.pfn(guid, result, record..., it->second.pUser);
-    }
-
-private:
-    std::recursive_mutex m_lock;
-    std::map<std::string, Entry> m_entries;
 };
 
 #define WEB_KINDS_WITH_RECORD(X)                                                                             \
@@ -154,6 +123,17 @@ public:
     static bool ChangeMacro(stChangeMacroParam request, std::string& strMissionGuid);
 
     // ---- callbacks: RegisterCallbackNoticeComplete<Kind>, RemoveCallbackNoticeComplete<Kind>
+    // The notices after every mission (a copy of it with its result flag) and each time the worker has
+    // found the queue empty.
+    using PFN_NoticeCompleteSingleWebServiceAccessCenterMission = CNamedCallbackList<stMission>::Pfn;
+    using PFN_NoticeCompleteAllWebServiceAccessCenterMission = CNamedCallbackList<>::Pfn;
+    bool RegisterCallbackNoticeCompleteSingleWebServiceAccessCenterMission(
+        std::string stringName, stNoticeCompleteCallback<PFN_NoticeCompleteSingleWebServiceAccessCenterMission> callback);
+    bool RemoveCallbackNoticeCompleteSingleWebServiceAccessCenterMission(std::string stringName);
+    bool RegisterCallbackNoticeCompleteAllWebServiceAccessCenterMission(
+        std::string stringName, stNoticeCompleteCallback<PFN_NoticeCompleteAllWebServiceAccessCenterMission> callback);
+    bool RemoveCallbackNoticeCompleteAllWebServiceAccessCenterMission(std::string stringName);
+
 #define WEB_DECLARE_CALLBACKS(Kind, ...)                                                                     \
     bool RegisterCallbackNoticeComplete##Kind(std::string stringName,                                        \
                                               stNoticeCompleteCallback<PFN_NoticeComplete##Kind> callback);  \
@@ -163,21 +143,23 @@ public:
 #undef WEB_DECLARE_CALLBACKS
 
 private:
+    // A mission's work: true when its step succeeded.
+    using Step = std::function<bool(CWebServiceAccessCenter&, const std::string&)>;
     struct Mission {
         std::string guid;
-        std::function<void(CWebServiceAccessCenter&, const std::string&)> run;
+        WebServiceMissionKind kind;
+        Step run;
     };
 
     CWebServiceAccessCenter() = default;
     // Queues the mission's work under a new id; false when the center is shut down.
-    static bool Queue(std::string& strMissionGuid,
-                      std::function<void(CWebServiceAccessCenter&, const std::string&)> run);
+    static bool Queue(std::string& strMissionGuid, WebServiceMissionKind kind, Step run);
     void Loop();
     void Stop();
 
-    void ExecuteGetUpdateInfo(const std::string& guid);
-    void ExecuteDownloadInstall(const std::string& guid);
-    void ExecuteDownloadToFile(const std::string& guid, const stDownloadToFileParam& request);
+    bool ExecuteGetUpdateInfo(const std::string& guid);
+    bool ExecuteDownloadInstall(const std::string& guid);
+    bool ExecuteDownloadToFile(const std::string& guid, const stDownloadToFileParam& request);
 
     std::mutex m_lockMission;
     std::condition_variable m_wake;
@@ -185,6 +167,8 @@ private:
     bool m_stopping = false;
     std::thread m_thread;
     HWND m_hMainWnd = nullptr;
+    CNamedCallbackList<stMission> m_callbacksSingleMission;
+    CNamedCallbackList<> m_callbacksAllMissions;
 
 #define WEB_DECLARE_LIST(Kind, Record)                                                                       \
     CNoticeCallbackList<Record> m_callbacks##Kind;                                                           \

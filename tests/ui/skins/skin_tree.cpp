@@ -58,8 +58,25 @@ std::map<std::string, std::string> ReadLanguage(const fs::path& file, std::vecto
     return texts;
 }
 
+// Names of the layouts' controls: a control may be named like a text id ("msg_text").
+std::set<std::string> ControlNamesOfLayouts() {
+    static const std::regex name(R"re(\bname="([^"]+)")re");
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(SKIN_SOURCE_DIR) / "layouts")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string layout = text.str();
+        for (std::sregex_iterator it(layout.begin(), layout.end(), name), end; it != end; ++it)
+            names.insert((*it)[1].str());
+    }
+    return names;
+}
+
 std::set<std::string> IdsNamedByCode() {
     static const std::regex literal(R"re(L"([A-Za-z0-9_]+_(text|ttp))")re");
+    const std::set<std::string> controls = ControlNamesOfLayouts();
     std::set<std::string> ids;
     for (const auto& entry : fs::recursive_directory_iterator(CODE_SOURCE_DIR)) {
         const auto ext = entry.path().extension();
@@ -69,7 +86,7 @@ std::set<std::string> IdsNamedByCode() {
         text << in.rdbuf();
         const std::string code = text.str();
         for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
-            ids.insert((*it)[1].str());
+            if (!controls.count((*it)[1].str())) ids.insert((*it)[1].str());
     }
     return ids;
 }

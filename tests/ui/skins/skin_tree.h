@@ -27,7 +27,8 @@ std::filesystem::path LanguageFile(const std::string& code);
 std::map<std::string, std::string> ReadLanguage(const std::filesystem::path& file,
                                                 std::vector<std::string>* duplicates = nullptr);
 
-// Language ids written as string literals ending in "_text" or "_ttp" in the program's code.
+// Language ids written as string literals ending in "_text" or "_ttp" in the program's code, other
+// than the names of the layouts' controls.
 std::set<std::string> IdsNamedByCode();
 
 } // namespace skin_check

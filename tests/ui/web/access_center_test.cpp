@@ -224,3 +224,47 @@ TEST_F(CenterTest, DownloadToFileChecksTheDigestAndSkipsAFileInPlace) {
     CWebServiceAccessCenter::DownloadToFile("http://127.0.0.1:1/none", (m_dir / "x.bin").string(), id, "");
     EXPECT_EQ(m_recorder.WaitFor(4).back().result, 2);
 }
+
+namespace {
+
+void OnSingleMission(stMission mission, void* user) {
+    static_cast<Recorder*>(user)->Add({"mission " + std::to_string(mission.nMissionType),
+                                       mission.strMissionGUID, mission.bMissionResult ? 0 : 1, ""});
+}
+void OnAllMissions(void* user) {
+    static_cast<Recorder*>(user)->Add({"all", "", 0, ""});
+}
+
+} // namespace
+
+TEST_F(CenterTest, EveryMissionIsNoticedWithItsKindAndResultThenTheEmptyQueue) {
+    m_center->RegisterCallbackNoticeCompleteRegist("A::OnNoticeCompleteRegist", {&OnRegist, &m_recorder});
+    m_center->RegisterCallbackNoticeCompleteSingleWebServiceAccessCenterMission("B::OnSingle",
+                                                                                {&OnSingleMission, &m_recorder});
+    m_center->RegisterCallbackNoticeCompleteAllWebServiceAccessCenterMission("C::OnAll",
+                                                                             {&OnAllMissions, &m_recorder});
+    webservice::Fault refused;
+    refused.code = 9;
+    m_server->switches().Set("/dev/register", refused);
+    std::string failed, listed;
+    CWebServiceAccessCenter::Regist(stRegistParam{}, failed);
+    CWebServiceAccessCenter::GetConfigList("001A2B3C4D5E", "DEV-1", "", listed, 1);
+    std::vector<Notice> notices;
+    // The all-missions notice may also come before the first mission is taken; wait for the one after.
+    for (size_t n = 3;; ++n) {
+        notices = m_recorder.WaitFor(n);
+        if (notices.size() < n || notices.back().kind == "all") break;
+    }
+    std::vector<Notice> missions;
+    for (const Notice& notice : notices)
+        if (notice.kind != "all") missions.push_back(notice);
+    ASSERT_EQ(missions.size(), 3u);
+    EXPECT_EQ(missions[0].kind, "Regist");
+    EXPECT_EQ(missions[1].kind, "mission " + std::to_string(Regist_Kind));
+    EXPECT_EQ(missions[1].guid, failed);
+    EXPECT_EQ(missions[1].result, 1);
+    EXPECT_EQ(missions[2].kind, "mission " + std::to_string(GetConfigList_Kind));
+    EXPECT_EQ(missions[2].guid, listed);
+    EXPECT_EQ(missions[2].result, 0);
+    EXPECT_EQ(notices.back().kind, "all");
+}

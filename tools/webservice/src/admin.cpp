@@ -32,6 +32,7 @@ Fault FaultFromJson(const nlohmann::json& body) {
     fault.http_500 = Flag(body, "http500");
     fault.empty_body = Flag(body, "emptyBody");
     fault.no_content_md5 = Flag(body, "noContentMd5");
+    fault.wrong_content_md5 = Flag(body, "wrongContentMd5");
     if (auto delay = members.OptionalInt64("delayMs")) {
         if (*delay < 0) throw ApiError(kBadValue, "member \"delayMs\" is negative");
         fault.delay = std::chrono::milliseconds(*delay);
@@ -58,6 +59,7 @@ nlohmann::json FaultToJson(const Fault& fault) {
                        {"http500", fault.http_500},
                        {"emptyBody", fault.empty_body},
                        {"noContentMd5", fault.no_content_md5},
+                       {"wrongContentMd5", fault.wrong_content_md5},
                        {"delayMs", fault.delay.count()},
                        {"overlong", fault.overlong},
                        {"times", fault.times}};

@@ -83,6 +83,8 @@ void MountFileHost(httplib::Server& server, const std::filesystem::path& root, c
             return;
         }
         bool with_md5 = !fault || !fault->no_content_md5;
+        // A digest that the bytes will not match, for clients' refusal paths.
+        const bool wrong_md5 = fault && fault->wrong_content_md5;
         auto style = manifest.disposition.find(request.path);
         if (style != manifest.disposition.end()) {
             std::string name = request.path.substr(request.path.rfind('/') + 1);
@@ -97,12 +99,14 @@ void MountFileHost(httplib::Server& server, const std::filesystem::path& root, c
             std::string bytes = ReadWholeFile(*file);
             ReplaceAll(bytes, "{{FILE_HOST}}", urls.file_host);
             ReplaceAll(bytes, "{{WEB_HOST}}", urls.web_host);
-            if (with_md5) response.set_header("Content-MD5", Base64(Md5(bytes)));
+            if (with_md5) response.set_header("Content-MD5", Base64(Md5(wrong_md5 ? bytes + "!" : bytes)));
             response.set_content(std::move(bytes), type);
             return;
         }
         // Other files are streamed from the descriptor their digest was taken from.
-        if (with_md5) response.set_header("Content-MD5", Base64(digests->Of(file->string(), fd->fd, info)));
+        if (with_md5)
+            response.set_header("Content-MD5", wrong_md5 ? Base64(Md5(request.path))
+                                                         : Base64(digests->Of(file->string(), fd->fd, info)));
         auto size = static_cast<size_t>(info.st_size);
         response.set_content_provider(
             size, type, [fd, size](size_t offset, size_t length, httplib::DataSink& sink) {

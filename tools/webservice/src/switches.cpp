@@ -54,6 +54,8 @@ std::optional<Fault> ParseFaultList(std::string_view list, std::string* error) {
             ok = flag(fault.empty_body);
         } else if (name == "no-content-md5") {
             ok = flag(fault.no_content_md5);
+        } else if (name == "wrong-content-md5") {
+            ok = flag(fault.wrong_content_md5);
         } else if (name == "delay") {
             long long ms = 0;
             ok = has_value && ParseNumber(value, ms) && ms >= 0;

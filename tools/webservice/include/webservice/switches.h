@@ -21,6 +21,7 @@ struct Fault {
     bool http_500 = false;              // HTTP status 500, the body unchanged
     bool empty_body = false;            // no body at all
     bool no_content_md5 = false;        // file host: no Content-MD5 header
+    bool wrong_content_md5 = false;     // file host: a Content-MD5 of other bytes
     std::chrono::milliseconds delay{0}; // wait before answering
     size_t overlong = 0;                // every text of "data" padded to at least this many bytes
     std::optional<std::string> body;    // this body instead of the reply
@@ -29,7 +30,7 @@ struct Fault {
     bool operator==(const Fault&) const = default;
 };
 
-// Parses "code=7,msg=text,null-data,wrong-types,non-json,http500,empty-body,no-content-md5,delay=25000,
+// Parses "code=7,msg=text,null-data,wrong-types,non-json,http500,empty-body,no-content-md5,wrong-content-md5,delay=25000,
 // overlong=4096,times=1" (any subset, comma-separated). Empty optional and a reason on error.
 std::optional<Fault> ParseFaultList(std::string_view list, std::string* error);
 

@@ -1,0 +1,174 @@
+// A full repaint of a main window (libLumisk on the offscreen host: the whole client area invalidated
+// and painted through WM_PAINT), beside bare cairo + pango drawing, on a 1280×720 image, the boxes,
+// texts and pictures of the window's visible controls at their places and sizes. The layout (0 classic, 1 modern) is the
+// build's BENCH_UI_TYPE.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <skinkit/button.h>
+#include <skinkit/container.h>
+#include <skinkit/control.h>
+#include <skinkit/window_impl.h>
+
+#include "BenchSupport.h"
+
+namespace {
+
+using TesterWndCreateFn = HWND* (*)(HINSTANCE, HWND); // the record begins with the two window handles
+
+// What the window's visible controls draw, where: the baseline draws the same at the same places.
+struct Drawn {
+    std::vector<std::pair<RECT, DWORD>> boxes; // filled area and its colour (0: an outline only)
+    std::vector<std::pair<RECT, std::string>> texts;
+    std::vector<RECT> pictures;
+};
+
+std::string Utf8(const wchar_t* text) {
+    std::string out;
+    for (; *text; ++text) {
+        const uint32_t c = uint32_t(*text);
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+        else if (c < 0x10000)
+            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        else
+            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)),
+                out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Only virtual calls and inline reads of the control: the tree belongs to libLumisk's copy of the kit.
+void Collect(DuiLib::CControlUI* control, Drawn& drawn) {
+    if (!control || !control->IsVisible()) return;
+    const RECT rc = control->GetPos();
+    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+    if (control->GetBkColor() != 0 || (control->GetBorderColor() != 0 && control->GetBorderSize() > 0))
+        drawn.boxes.emplace_back(rc, control->GetBkColor());
+    const DuiLib::CDuiString text = control->GetText();
+    if (!text.IsEmpty()) drawn.texts.emplace_back(rc, Utf8(text.GetData()));
+    bool picture = !control->GetBkImage().IsEmpty() || !control->GetForeImage().IsEmpty();
+    if (auto* button = static_cast<DuiLib::CButtonUI*>(control->GetInterface(L"Button")))
+        picture = picture || !button->GetNormalImage().IsEmpty();
+    if (picture) drawn.pictures.push_back(rc);
+    if (auto* container = static_cast<DuiLib::IContainerUI*>(control->GetInterface(L"IContainer")))
+        for (int i = 0; i < container->GetCount(); ++i)
+            Collect(container->GetItemAt(i), drawn);
+}
+
+HWND g_window = nullptr;
+Drawn g_drawn;
+
+void RepaintMainWindow(benchmark::State& state) {
+    if (!g_window) return state.SkipWithError("the main window did not open");
+    for (auto _ : state) {
+        InvalidateRect(g_window, nullptr, FALSE);
+        UpdateWindow(g_window);
+    }
+    state.counters["boxes"] = double(g_drawn.boxes.size());
+    state.counters["texts"] = double(g_drawn.texts.size());
+    state.counters["pictures"] = double(g_drawn.pictures.size());
+}
+
+// The same boxes, texts and pictures at the same places: filled (or outlined) rectangles, texts laid out
+// by pango in their boxes' width, and a 48×48 picture scaled into each picture's box.
+void BareCairoPango(benchmark::State& state) {
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 720);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48);
+    {
+        cairo_t* p = cairo_create(picture);
+        cairo_set_source_rgba(p, 0.1, 0.4, 0.8, 0.8);
+        cairo_arc(p, 24, 24, 20, 0, 6.283);
+        cairo_fill(p);
+        cairo_destroy(p);
+    }
+    PangoFontDescription* font = pango_font_description_from_string("Sans 10");
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(target);
+        for (const auto& [rc, color] : g_drawn.boxes) {
+            cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+            cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                                 (color & 0xFF) / 255.0);
+            if (color != 0) cairo_fill(cr);
+            else cairo_stroke(cr);
+        }
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        pango_layout_set_font_description(layout, font);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        for (const auto& [rc, text] : g_drawn.texts) {
+            pango_layout_set_text(layout, text.c_str(), -1);
+            pango_layout_set_width(layout, (rc.right - rc.left) * PANGO_SCALE);
+            cairo_move_to(cr, rc.left, rc.top);
+            pango_cairo_show_layout(cr, layout);
+        }
+        g_object_unref(layout);
+        for (const RECT& rc : g_drawn.pictures) {
+            cairo_save(cr);
+            cairo_translate(cr, rc.left, rc.top);
+            cairo_scale(cr, (rc.right - rc.left) / 48.0, (rc.bottom - rc.top) / 48.0);
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+    }
+    pango_font_description_free(font);
+    cairo_surface_destroy(picture);
+    cairo_surface_destroy(target);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    bench_support::ScratchFolder folder;
+    bench_support::UseProgramFolderIn(folder.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    // The program folder's libraries and skins, by link; the layout chosen in UIType.ini.
+    const fs::path bin = folder.path() / "bin";
+    for (const fs::directory_entry& entry : fs::directory_iterator(PROGRAM_DIR))
+        if (entry.path().filename() != "Log" && entry.path().extension() != ".ini")
+            fs::create_symlink(entry.path(), bin / entry.path().filename());
+    std::ofstream(bin / "UIType.ini") << "[General]\r\nUIType=" << BENCH_UI_TYPE << "\r\n";
+
+    HMODULE lumisk = LoadLibraryW((bin / "libLumisk.so").wstring().c_str());
+    auto create = lumisk ? reinterpret_cast<TesterWndCreateFn>(
+                               reinterpret_cast<void (*)()>(GetProcAddress(lumisk, MAKEINTRESOURCEA(1))))
+                         : nullptr;
+    HWND* record = create ? create(nullptr, nullptr) : nullptr;
+    if (!record || !IsWindow(record[1])) {
+        fprintf(stderr, "the main window did not open\n");
+        return 1;
+    }
+    g_window = record[1];
+    // The window object behind the handle; its paint manager holds the control tree.
+    UpdateWindow(g_window); // the first paint lays the tree out; it is not measured
+    auto* window = reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(g_window, GWLP_USERDATA));
+    if (auto* impl = window ? dynamic_cast<DuiLib::WindowImplBase*>(window) : nullptr)
+        Collect(impl->m_PaintManager.GetRoot(), g_drawn);
+    fprintf(stderr, "main window: %zu boxes, %zu texts, %zu pictures\n", g_drawn.boxes.size(),
+            g_drawn.texts.size(), g_drawn.pictures.size());
+
+    const std::string name = BENCH_UI_TYPE == 0 ? "window/repaint_classic" : "window/repaint_modern";
+    benchmark::RegisterBenchmark(name.c_str(), RepaintMainWindow)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/baseline").c_str(), BareCairoPango)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The process ends with the window open: libLumisk's quit path belongs to the program.
+    fflush(nullptr);
+    _exit(0);
+}

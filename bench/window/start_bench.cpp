@@ -1,0 +1,137 @@
+// Start to the first painted main window: the real program, from a private copy of the program folder,
+// under a private X server, until two points inside its window show the window's paint, beside a bare
+// SDL + cairo program that opens a window of the same size and paints one frame. The resident memory
+// of each at that moment is reported as the counter rss_MiB.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "BenchSupport.h"
+#include "x_server.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kScreenWidth = 1600, kScreenHeight = 900;
+// Where the centred 1280×720 window's caption and page are.
+constexpr int kLeft = (kScreenWidth - 1280) / 2, kTop = (kScreenHeight - 720) / 2;
+const int kProbes[2][2] = {{kLeft + 640, kTop + 20}, {kLeft + 700, kTop + 150}};
+
+skintest::PrivateXServer* g_server = nullptr;
+std::filesystem::path g_folder; // the private program folder
+
+// A copy of the program folder: settings files copied (the program may write them), the rest linked.
+void CopyProgramFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const fs::path target = to / entry.path().filename();
+        if (entry.path().filename() == "Log") continue;
+        if (entry.is_directory() || entry.path().extension() == ".ini")
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+        else if (std::error_code linkError; fs::create_hard_link(entry.path(), target, linkError), linkError)
+            fs::copy_file(entry.path(), target); // another file system: a copy keeps the same behaviour
+    }
+}
+
+double ResidentMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+bool Painted(const unsigned (&before)[2]) {
+    for (int i = 0; i < 2; ++i)
+        if (g_server->ScreenPixel(kProbes[i][0], kProbes[i][1]) == before[i]) return false;
+    return true;
+}
+
+void StartToFirstPaint(benchmark::State& state, std::string program, int uiType) {
+    // Every run of a binary must carry the same counters, failed ones too.
+    state.counters["rss_MiB"] = 0;
+    if (!g_server) return state.SkipWithError("no X server");
+    if (uiType >= 0) {
+        std::ofstream ini(g_folder / "UIType.ini", std::ios::trunc);
+        ini << "[General]\r\nUIType=" << uiType << "\r\n";
+    }
+    double rss = 0;
+    for (auto _ : state) {
+        unsigned before[2];
+        for (int i = 0; i < 2; ++i)
+            before[i] = g_server->ScreenPixel(kProbes[i][0], kProbes[i][1]);
+        char* argv[] = {program.data(), nullptr};
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+            return state.SkipWithError("the program did not start");
+        bool painted = false;
+        const auto limit = start + std::chrono::minutes(1);
+        while (!(painted = Painted(before)) && std::chrono::steady_clock::now() < limit) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        rss = ResidentMiB(pid);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!painted) return state.SkipWithError("no painted window appeared");
+        state.SetIterationTime(took.count());
+        // The next start begins on the bare screen.
+        state.PauseTiming();
+        for (int i = 0; i < 2000 && Painted(before); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state.ResumeTiming();
+    }
+    state.counters["rss_MiB"] = rss;
+}
+
+void Register(const char* name, const std::string& program, int uiType) {
+    benchmark::RegisterBenchmark(name, StartToFirstPaint, program, uiType)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench_support::ScratchFolder folder;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    skintest::PrivateXServer server;
+    std::string error;
+    if (!server.Start(kScreenWidth, kScreenHeight, &error)) {
+        fprintf(stderr, "no private X server: %s\n", error.c_str());
+        return 1;
+    }
+    g_server = &server;
+    g_folder = folder.path() / "bin";
+    // A runtime folder of its own keeps other instances of the program out of its single-instance check.
+    std::filesystem::create_directories(folder.path() / "runtime");
+    std::filesystem::permissions(folder.path() / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (folder.path() / "runtime").c_str(), 1);
+    CopyProgramFolder(PROGRAM_DIR, g_folder);
+    const std::string korvane = (g_folder / "Korvane").string();
+    Register("window/start_to_first_paint_modern", korvane, 1);
+    Register("window/start_to_first_paint_classic", korvane, 0);
+    Register("window/start_to_first_paint_modern/baseline", BARE_WINDOW, -1);
+    Register("window/start_to_first_paint_classic/baseline", BARE_WINDOW, -1);
+    benchmark::RunSpecifiedBenchmarks();
+    g_server = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

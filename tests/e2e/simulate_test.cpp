@@ -1,0 +1,116 @@
+// korvane-simulate: the command it runs sees the simulated controller through libusb, gets the
+// command's arguments and exit status through, and refuses unknown models before running anything.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cctype>
+
+#include "Process.h"
+#include "TempDir.h"
+
+namespace {
+
+struct ModelCase {
+    std::string asTyped;
+    std::string expectedLine;  // what the probe prints for the controller
+};
+
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.asTyped; }
+
+class SimulateModelTest : public testing::TestWithParam<ModelCase> {};
+
+TEST_P(SimulateModelTest, CommandSeesTheControllerThroughLibusb) {
+    testing_support::TempDir dir;
+    const int status = e2e::Run({KORVANE_SIMULATE, GetParam().asTyped, "--", USB_PROBE}, {}, dir / "out");
+    const std::string output = e2e::ReadFile(dir / "out");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find(GetParam().expectedLine + "\n"), std::string::npos) << output;
+    // umockdev reports events it could not deliver, as when the launcher runs without its preload.
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+}
+
+// Names are matched without regard to case, blanks or dashes.
+INSTANTIATE_TEST_SUITE_P(Models, SimulateModelTest,
+                         testing::Values(ModelCase{"Vandrel", "413d:2114 Vandrel Controller"},
+                                         ModelCase{"fenk", "057e:2009 Fenk Controller"},
+                                         ModelCase{"Ambriel2 SE", "054c:05c4 Ambriel2 SE Controller"},
+                                         ModelCase{"ambriel2-pro", "412d:2104 Ambriel2 Pro Controller"}),
+                         [](const testing::TestParamInfo<ModelCase>& info) {
+                             std::string name;
+                             for (char c : info.param.asTyped)
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+TEST(SimulateTest, PassesArgumentsAndExitStatusOfTheCommand) {
+    testing_support::TempDir dir;
+    const int status = e2e::Run({KORVANE_SIMULATE, "Torvy2", "/bin/sh", "-c",
+                                 "echo \"[$1]\"; case $LD_PRELOAD in *libumockdev-preload*) exit 7;; esac; exit 1",
+                                 "sh", "two words"},
+                                {{"LD_PRELOAD", ""}}, dir / "out");
+    EXPECT_EQ(status, 7) << e2e::ReadFile(dir / "out");
+    EXPECT_NE(e2e::ReadFile(dir / "out").find("[two words]\n"), std::string::npos);
+}
+
+TEST(SimulateTest, ProfileOutHoldsTheImageTheControllerStoresWhenTheCommandEnds) {
+    struct Case {
+        const char* model;
+        size_t size;
+    };
+    for (const Case& c : {Case{"Ambriel2 SE", 240}, Case{"Fenk", 280}, Case{"Vandrel", 484}}) {
+        testing_support::TempDir dir;
+        const std::string out = (dir / "profile.bin").string();
+        EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--profile-out", out, c.model, "/bin/true"}, {}, dir / "log"), 0)
+            << e2e::ReadFile(dir / "log");
+        const std::string image = e2e::ReadFile(out);
+        ASSERT_EQ(image.size(), c.size) << c.model;
+        // The image names its own size (big-endian, after the CRC).
+        EXPECT_EQ(size_t(uint8_t(image[2])) << 8 | uint8_t(image[3]), c.size) << c.model;
+    }
+}
+
+TEST(SimulateTest, ProfileOutThatCannotBeWrittenFailsTheRun) {
+    testing_support::TempDir dir;
+    const std::string out = (dir / "missing-folder/profile.bin").string();
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--profile-out", out, "Vandrel", "/bin/true"}, {}, dir / "log"), 1);
+    EXPECT_NE(e2e::ReadFile(dir / "log").find("cannot write"), std::string::npos) << e2e::ReadFile(dir / "log");
+}
+
+TEST(SimulateTest, CommandKilledBySignalGivesShellStyleStatus) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c", "kill -TERM $$"}, {}, dir / "out"), 143);
+}
+
+TEST(SimulateTest, UnknownModelIsRefusedWithTheKnownNames) {
+    testing_support::TempDir dir;
+    const std::string marker = (dir / "ran").string();
+    const int status = e2e::Run({KORVANE_SIMULATE, "Gizmo", "/bin/touch", marker}, {}, dir / "out");
+    EXPECT_EQ(status, 2);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    const std::string output = e2e::ReadFile(dir / "out");
+    EXPECT_NE(output.find("\"Gizmo\""), std::string::npos) << output;
+    EXPECT_NE(output.find("Ambriel2 Pro"), std::string::npos) << output;
+}
+
+TEST(SimulateTest, CheckAcceptsKnownModelsOnly) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--check", "FenkHall"}, {}, dir / "out"), 0);
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--check", "Fenk Hall 2"}, {}, dir / "out"), 2);
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "Vandrel"}, {}, dir / "out"), 2);
+}
+
+TEST(SimulateTest, StopSignalReachesTheCommand) {
+    testing_support::TempDir dir;
+    const std::string started = (dir / "started").string();
+    // The command waits on its own; only the signal passed on ends it.
+    e2e::Process process({KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c",
+                          "trap 'exit 9' TERM; touch \"$0\"; while :; do sleep 1; done", started},
+                         {}, dir / "out");
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(e2e::WaitForFile(started));
+    // Only the launcher is signalled; it passes the signal on.
+    process.Signal(SIGTERM);
+    EXPECT_EQ(process.Wait(), 9) << e2e::ReadFile(dir / "out");
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "app/DoEverythingCenter.h"
+
+#include <vector>
+
+#include "CmdLineExecuter.h"
+#include "Log.h"
+#include "StaticPubFunc.h"
+#include "app/SupportUrls.h"
+#include "app/WorkerThreads.h"
+
+namespace {
+
+std::mutex g_instanceLock;
+constexpr const char* kWorkerName = "task worker";
+
+bool Contains(const std::wstring& text, const wchar_t* part) {
+    return text.find(part) != std::wstring::npos;
+}
+
+} // namespace
+
+// Destroyed when the library is unloaded, which stops and joins the worker first.
+struct DoEverythingCenterHolder {
+    CDoEverythingCenter center;
+};
+
+CDoEverythingCenter::~CDoEverythingCenter() {
+    Stop();
+}
+
+CDoEverythingCenter* CDoEverythingCenter::GetInstance() {
+    CScopeLog trace("CDoEverythingCenter::GetInstance");
+    std::lock_guard<std::mutex> lock(g_instanceLock);
+    static DoEverythingCenterHolder holder;
+    return &holder.center;
+}
+
+void CDoEverythingCenter::Shutdown() {
+    GetInstance()->Stop();
+}
+
+void CDoEverythingCenter::SetUncompressTimeout(DWORD dwMilliseconds) {
+    CDoEverythingCenter* center = GetInstance();
+    std::lock_guard<std::mutex> lock(center->m_lockMission);
+    center->m_dwUncompressTimeout = dwMilliseconds;
+}
+
+void CDoEverythingCenter::Stop() {
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(m_lockMission);
+        m_stopping = true;
+        m_vecMission.clear();
+        worker = std::move(m_thread);
+    }
+    m_wake.notify_all();
+    if (worker.joinable()) {
+        if (worker.get_id() == std::this_thread::get_id())
+            worker.detach(); // a callback stopping its own worker: the loop ends after it returns
+        else
+            worker.join();
+    }
+    std::lock_guard<std::mutex> lock(m_lockMission);
+    m_stopping = false;
+}
+
+// ---- queuing
+
+// A new mission of the kind with its argument; its id goes out before it is queued.
+template <typename Param> static bool Queue(int kind, Param param, std::string* pstrMissionGuid) {
+    stMission mission;
+    if (pstrMissionGuid) *pstrMissionGuid = mission.strMissionGUID;
+    mission.nMissionType = kind;
+    mission.param = std::move(param);
+    CDoEverythingCenter::AddMissionToDoEverythingCenter(mission);
+    return true;
+}
+
+bool CDoEverythingCenter::Uncompress(std::string strArchive, std::string strDestination,
+                                     std::string* pstrMissionGuid) {
+    CScopeLog trace("CDoEverythingCenter::Uncompress");
+    return Uncompress(stStringPair{strArchive, strDestination}, pstrMissionGuid);
+}
+
+bool CDoEverythingCenter::Uncompress(stStringPair pair, std::string* pstrMissionGuid) {
+    CScopeLog trace("CDoEverythingCenter::Uncompress");
+    return Queue(Uncompress_Kind, std::move(pair), pstrMissionGuid);
+}
+
+bool CDoEverythingCenter::LaunchNoWait(std::string strFile, std::string* pstrMissionGuid,
+                                       std::string strParameters, int nShowCmd) {
+    CScopeLog trace("CDoEverythingCenter::LaunchNoWait");
+    stLaunchParam param;
+    param.strFile = strFile;
+    param.strParameters = strParameters;
+    param.nShowCmd = nShowCmd;
+    return LaunchNoWait(param, pstrMissionGuid);
+}
+
+bool CDoEverythingCenter::LaunchNoWait(stLaunchParam param, std::string* pstrMissionGuid) {
+    CScopeLog trace("CDoEverythingCenter::LaunchNoWait");
+    return Queue(LaunchNoWait_Kind, std::move(param), pstrMissionGuid);
+}
+
+bool CDoEverythingCenter::LaunchWebAddressNoWait(std::string strAddress, std::string* pstrMissionGuid) {
+    stLaunchParam param;
+    param.strFile = strAddress;
+    param.bAddressFromData = true;
+    return LaunchNoWait(param, pstrMissionGuid);
+}
+
+bool CDoEverythingCenter::AddMissionToDoEverythingCenter(stMission mission) {
+    CScopeLog trace("CDoEverythingCenter::AddMissionToDoEverythingCenter");
+    CDoEverythingCenter* center = GetInstance();
+    if (!center) return false;
+    return center->AddMissionToDoEverythingCenterToExecute(mission);
+}
+
+bool CDoEverythingCenter::AddMissionToDoEverythingCenterToExecute(const stMission& mission) {
+    bool started = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lockMission);
+        m_vecMission.push_back(mission);
+        if (!m_thread.joinable()) {
+            m_thread = std::thread([this] { LoopProcess(); });
+            started = true;
+        }
+    }
+    m_wake.notify_all();
+    if (started) RegisterWorkerStop(kWorkerName, [] { Shutdown(); });
+    return true;
+}
+
+// ---- the worker
+
+void CDoEverythingCenter::LoopProcess() {
+    LogPrintfA("DoEverything 线程");
+    LogPrintfA("DoEverything thread");
+    std::unique_lock<std::mutex> lock(m_lockMission);
+    while (!m_stopping) {
+        if (m_vecMission.empty()) {
+            m_wake.wait(lock);
+            continue;
+        }
+        StartExecute(lock);
+    }
+}
+
+void CDoEverythingCenter::StartExecute(std::unique_lock<std::mutex>& lock) {
+    CScopeLog trace("CDoEverythingCenter::StartExecute");
+    while (!m_vecMission.empty() && !m_stopping) {
+        stMission mission = std::move(m_vecMission.front());
+        m_vecMission.pop_front();
+        m_currentMission = mission;
+        lock.unlock();
+        if (mission.nMissionType == Uncompress_Kind)
+            mission.bMissionResult = ExecuteMission_Uncompress(mission);
+        else if (mission.nMissionType == LaunchNoWait_Kind)
+            mission.bMissionResult = ExecuteMission_LaunchNoWait(mission);
+        LogPrintfA("stringMissionGUID: %s", mission.strMissionGUID);
+        m_callbacksSingleMission.Notice(mission);
+        lock.lock();
+    }
+    lock.unlock();
+    m_callbacksAllMissions.Notice();
+    lock.lock();
+}
+
+bool CDoEverythingCenter::ExecuteMission_Uncompress(stMission mission) {
+    CScopeLog trace("CDoEverythingCenter::ExecuteMission_Uncompress");
+    const std::string guid = mission.strMissionGUID;
+    const stStringPair* pair = std::get_if<stStringPair>(&mission.param);
+    if (!pair) return false;
+    DWORD timeout;
+    {
+        std::lock_guard<std::mutex> lock(m_lockMission);
+        timeout = m_dwUncompressTimeout;
+    }
+    // Every piece quoted as the system splits command lines, so blanks stay inside their argument.
+    std::wstring cmdLine;
+    bool ok = CCmdLineExecuter::MakeCommandLine({CStaticPubFunc::GetExeDirectory() + L"7za", L"x", L"-aoa",
+                                                 AnsiToUnicode(pair->strFirst),
+                                                 L"-o" + AnsiToUnicode(pair->strSecond)},
+                                                cmdLine);
+    std::wstring output, error;
+    // A 7za that hangs is ended at the time-out, whatever it printed before; the run then reports
+    // its reason in the error text.
+    ok = ok && CCmdLineExecuter::ExecuteAndGetStdOutput(cmdLine, output, error, timeout, false, true) &&
+         error.empty();
+    if (!ok) LogPrintfW(L"7za did not finish: %s", error);
+    ok = ok && Contains(output, L"Everything is Ok") && !Contains(output, L"ERROR:");
+    LogPrintfA("stringMissionGUID: %s", guid);
+    m_callbacksUncompress.Notice(guid, ok ? 0 : 1);
+    return ok;
+}
+
+bool CDoEverythingCenter::ExecuteMission_LaunchNoWait(stMission mission) {
+    CScopeLog trace("CDoEverythingCenter::ExecuteMission_LaunchNoWait");
+    const std::string guid = mission.strMissionGUID;
+    const stLaunchParam* param = std::get_if<stLaunchParam>(&mission.param);
+    if (!param) return false;
+    bool ok;
+    if (param->bAddressFromData && !IsWebAddress(param->strFile)) {
+        LogPrintfA("not opened: not an http or https address: %s", param->strFile);
+        ok = false;
+    } else {
+        const std::wstring file = AnsiToUnicode(param->strFile);
+        const std::wstring parameters = AnsiToUnicode(param->strParameters);
+        HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(),
+                                         parameters.empty() ? nullptr : parameters.c_str(), nullptr,
+                                         param->nShowCmd);
+        ok = reinterpret_cast<INT_PTR>(result) > 32;
+    }
+    LogPrintfA("stringMissionGUID: %s", guid);
+    m_callbacksLaunchNoWait.Notice(guid, ok ? 0 : 1);
+    return ok;
+}
+
+// ---- callbacks
+
+#define DOEVERYTHING_CALLBACKS(Kind, List)                                                                   \
+    bool CDoEverythingCenter::RegisterCallbackNoticeComplete##Kind(std::string stringName,                   \
+                                                                   pfn_NoticeComplete##Kind pfn, void* pUser) { \
+        CScopeLog trace("CDoEverythingCenter::RegisterCallbackNoticeComplete" #Kind);                        \
+        LogPrintfA("stringName: %s, pfn_NoticeComplete" #Kind "(0x%08X)", stringName,                        \
+                   reinterpret_cast<void*>(pfn));                                                            \
+        List.Register(stringName, {pfn, pUser});                                                             \
+        return true;                                                                                         \
+    }                                                                                                        \
+    bool CDoEverythingCenter::RemoveCallbackNoticeComplete##Kind(std::string stringName) {                   \
+        CScopeLog trace("CDoEverythingCenter::RemoveCallbackNoticeComplete" #Kind);                          \
+        LogPrintfA("stringName: %s", stringName);                                                            \
+        List.Remove(stringName);                                                                             \
+        return true;                                                                                         \
+    }
+DOEVERYTHING_CALLBACKS(Uncompress, m_callbacksUncompress)
+DOEVERYTHING_CALLBACKS(LaunchNoWait, m_callbacksLaunchNoWait)
+DOEVERYTHING_CALLBACKS(SingleDoEverythingCenterMission, m_callbacksSingleMission)
+DOEVERYTHING_CALLBACKS(AllDoEverythingCenterMission, m_callbacksAllMissions)
+#undef DOEVERYTHING_CALLBACKS

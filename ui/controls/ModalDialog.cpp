@@ -1,0 +1,54 @@
+#include "controls/ModalDialog.h"
+
+#include <skinkit/resources.h>
+
+#include "Log.h"
+#include "app/ControlLookup.h"
+#include "controls/PromptSize.h"
+
+DuiLib::CDuiString CModalDialog::DialogText(LPCTSTR text) {
+    if (!text) return DuiLib::CDuiString();
+    return DuiLib::CResourceManager::GetInstance()->GetText(text);
+}
+
+bool CModalDialog::RunModal(HWND owner, DWORD style, DWORD exStyle, LPCTSTR name) {
+    if (!Create(owner, name, style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT)) {
+        LogPrintfW(L"%s: the window cannot be created", GetWindowClassName());
+        return false;
+    }
+    CenterWindow();
+    ShowModal();
+    return true;
+}
+
+void CModalDialog::Finish(int result) {
+    m_nResult = result;
+    m_bFinished = true;
+    Close(static_cast<UINT>(result));
+}
+
+void CModalDialog::SetControlText(LPCTSTR name, LPCTSTR text) {
+    if (!text) return;
+    if (DuiLib::CControlUI* control = FindSkinControl(m_PaintManager, name)) control->SetText(DialogText(text));
+}
+
+bool CModalDialog::ResponseDefaultKeyEvent(WPARAM wParam) {
+    if (wParam != VK_ESCAPE) return false;
+    Finish(CancelResult());
+    return true;
+}
+
+LRESULT CModalDialog::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    if (!m_bFinished) m_nResult = CancelResult();
+    bHandled = FALSE;
+    return 0;
+}
+
+void CModalDialog::FitClientToTip(const std::wstring& tip, int margin) {
+    if (m_bResizing) return;
+    if (const std::optional<SIZE> size = PromptClientSize(m_PaintManager, tip, margin)) {
+        m_bResizing = true;
+        ResizeClient(size->cx, size->cy);
+        m_bResizing = false;
+    }
+}
