@@ -1,6 +1,7 @@
 // Renders a main window of one skin archive in one language to PNG, on the offscreen host:
-//   skin_gallery <program folder> <archive> <layout 0|1> <language 1-5> <page> <out.png>
-// <page> is the index of "tabLayoutMain" shown. Used by scripts/gallery.sh.
+//   skin_gallery <program folder> <archive> <layout 0|1> <language 1-5> <page> <out.png> [tab=index ...]
+// <page> is the index of "tabLayoutMain" shown; each further tab=index selects an item of another tab
+// layout, in order (the pages inside a page). Used by scripts/gallery.sh.
 #include <skinkit/offscreen_host.h>
 #include <skinkit/paint_manager.h>
 
@@ -26,9 +27,11 @@ template <class Window> DuiLib::WindowImplBase* Open() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: %s <program folder> <archive> <layout> <language> <page> <out.png>\n",
-                     argv[0]);
+    if (argc < 7) {
+        std::fprintf(
+            stderr,
+            "usage: %s <program folder> <archive> <layout> <language> <page> <out.png> [tab=index ...]\n",
+            argv[0]);
         return 2;
     }
     const std::wstring folder = platform::win32::Utf8ToWide(argv[1]) + L"/";
@@ -62,6 +65,16 @@ int main(int argc, char** argv) {
             dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(L"tabLayoutMain")))
         tabs->SelectItem(page);
     host.PumpUntilIdle();
+    for (int i = 7; i < argc; ++i) {
+        const std::string selection = argv[i];
+        const size_t equals = selection.find('=');
+        if (equals == std::string::npos) continue;
+        const std::wstring name = platform::win32::Utf8ToWide(selection.substr(0, equals).c_str());
+        if (auto* tabs =
+                dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(name.c_str())))
+            tabs->SelectItem(std::atoi(selection.c_str() + equals + 1));
+        host.PumpUntilIdle();
+    }
     const bool written = host.WritePng(hwnd, argv[6]);
     DestroyWindow(hwnd);
     host.PumpUntilIdle();

@@ -6,12 +6,11 @@
 #include "DeviceTypes.h"
 #include "IDevice.h"
 #include "Log.h"
+#include "app/DeviceBlocks.h"
 #include "app/Global.h"
 
 namespace device_replies {
 namespace {
-
-BlockRelease g_release = nullptr;
 
 // Any version text longer than this many digits is above every threshold.
 constexpr int kMaxVersionDigits = 15;
@@ -27,11 +26,13 @@ int HexDigit(wchar_t c) {
 } // namespace
 
 void SetBlockRelease(BlockRelease release) {
-    g_release = release;
+    SetDeviceBlockReleaser(release);
 }
 
 void ReleaseBlock(const void* block) {
-    if (block && g_release) g_release(const_cast<void*>(block));
+    DeviceBlockReleaser release = SetDeviceBlockReleaser(nullptr);
+    SetDeviceBlockReleaser(release);
+    if (block && release) release(const_cast<void*>(block));
 }
 
 bool IsKnownProfileSize(int size) {

@@ -11,9 +11,9 @@ class IDevice;
 
 namespace device_replies {
 
-// The free function of the device library that allocated the blocks. The application object binds it
-// when the library is loaded; until then (and after the unload) a block is not released at all,
-// which only a test without the library can see.
+// The free function of the device library that allocated the blocks: the one the windows' single
+// release point uses (DeviceBlocks.h). The application object binds it when the library is loaded;
+// until then (and after the unload) a block is not released at all.
 using BlockRelease = void (*)(void* block);
 void SetBlockRelease(BlockRelease release);
 // Releases a block once; null is skipped.

@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "app/PageHost.h"
+#include "pages/CalibrationPages.h"
+#include "pages/DevicePages.h"
+#include "pages/KeyTestPages.h"
+#include "pages/NavigationPages.h"
+#include "pages/SettingPages.h"
 
 namespace {
 
@@ -12,9 +17,28 @@ struct stPageKind {
     std::unique_ptr<CPageBase> (*make)(const stPageContext& context);
 };
 
+template <class Page> std::unique_ptr<CPageBase> Make(const stPageContext&) {
+    return std::make_unique<Page>();
+}
+
 const std::vector<stPageKind>& PageKinds() {
     static const std::vector<stPageKind> kinds = {
-        // {L"LightVirtualWnd", [](const stPageContext&) -> std::unique_ptr<CPageBase> { ... }},
+        {L"LightVirtualWnd", Make<CLightVirtualWnd>},
+        {L"DebugVirtualWnd", Make<CDebugVirtualWnd>},
+        {L"DebugHomepageVirtualWnd", Make<CDebugHomepageVirtualWnd>},
+        {L"DebugSettingVirtualWnd", Make<CDebugSettingVirtualWnd>},
+        {L"DeviceStatusVirtualWnd", Make<CDeviceStatusVirtualWnd>},
+        {L"CalibrationVirtualWnd", Make<CCalibrationVirtualWnd>},
+        {L"CalibrationHomepageVirtualWnd", Make<CCalibrationHomepageVirtualWnd>},
+        {L"CalibrationRockerVirtualWnd", Make<CCalibrationRockerVirtualWnd>},
+        {L"CalibrationGyroscopeVirtualWnd", Make<CCalibrationGyroscopeVirtualWnd>},
+        {L"TestKeyVirtualWnd",
+         [](const stPageContext& context) -> std::unique_ptr<CPageBase> {
+             return std::make_unique<CTestKeysUIMgr>(context.pPaintManager);
+         }},
+        {L"MainFunctionsTestVirtualWnd", Make<CMainFunctionsTestVirtualWnd>},
+        {L"MainFunctionsLightVirtualWnd", Make<CMainFunctionsLightVirtualWnd>},
+        {L"MainFunctionsSettingVirtualWnd", Make<CMainFunctionsSettingVirtualWnd>},
     };
     return kinds;
 }

@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/IMainWnd.h"
@@ -49,6 +50,7 @@ BOOL CLumiskApp::InitInstance() {
     CreateDeviceMgr = BindOrdinal<PFN_CreateDeviceMgr>(m_hDeviceDll, 1);
     DestroyDeviceMgr = BindOrdinal<PFN_DestroyDeviceMgr>(m_hDeviceDll, 2);
     DeletePointer_NewFromDeviceDll = BindOrdinal<PFN_DeletePointer_NewFromDeviceDll>(m_hDeviceDll, 3);
+    SetDeviceBlockReleaser(DeletePointer_NewFromDeviceDll);
     if (!CreateDeviceMgr || !DestroyDeviceMgr || !DeletePointer_NewFromDeviceDll) {
         LogPrintfA("the device library or one of its entry points is missing");
         return FALSE;
@@ -82,6 +84,7 @@ int CLumiskApp::ExitInstance() {
 
     CreateDeviceMgr = nullptr;
     DestroyDeviceMgr = nullptr;
+    SetDeviceBlockReleaser(nullptr);
     DeletePointer_NewFromDeviceDll = nullptr;
     device_replies::SetBlockRelease(nullptr);
     CreateWevrin = nullptr;

@@ -9,6 +9,7 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/LanguageSwitch.h"
@@ -213,7 +214,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     if (IsFirstReportAfterConnection(uMsg)) {
         SetConnectButtonEnabled(true);
-        device_replies::ReleaseBlock(reinterpret_cast<const void*>(wParam));
+        ReleaseDeviceBlock(uMsg, wParam, lParam);
         bHandled = TRUE;
         return 0;
     }
@@ -226,6 +227,7 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);
         ActOnDeviceMessage(uMsg, wParam, lParam);
     }
+    ReleaseDeviceBlock(uMsg, wParam, lParam);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 

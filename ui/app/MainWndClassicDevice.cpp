@@ -164,7 +164,6 @@ void CMainWnd::ShowKeyIndicatorsOfModel() {
 }
 
 void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    using device_replies::ReleaseBlock;
     const uint8_t* block = BlockOf(wParam);
     switch (uMsg) {
     case WM_PLUGDEVICE:
@@ -176,49 +175,18 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_GoToConnectDeviceUI:
         ResetUI(true);
         break;
-    case WM_DeviceLastConfigReport:
-        // The configuration manager reads the report; the window releases it.
-        ReleaseBlock(block);
-        break;
     case WM_GetDeviceUUIDResponse:
         if (!block) break;
         device_replies::StoreDeviceUUID(block);
-        ReleaseBlock(block);
         break;
     case WM_GetProfileSizeResponse:
         if (block) device_replies::StoreProfileSize(block, *m_pGlobalParam);
-        ReleaseBlock(block);
         break;
     case WM_GetWirelessFlagResponse:
         if (block) CGlobal::GetInstance()->SetWirelessFlag(device_replies::IsWirelessReply(block));
-        ReleaseBlock(block);
         break;
     case WM_GetKVZRVersionResponse:
         if (block) device_replies::StoreProtocolCode(block, *m_pGlobalParam);
-        ReleaseBlock(block);
-        break;
-    case WM_DeviceResetResponse:
-    case WM_SetTestModeResponse:
-    case WM_GetDevicePowerInfoResponse:
-    case WM_GamepadKeyReport:
-        ReleaseBlock(block);
-        break;
-    case WM_TRANS_GAMEPAD_KEY:
-        if (!FindPage(L"TestKeyVirtualWnd")) ReleaseBlock(reinterpret_cast<const void*>(lParam));
-        break;
-    case WM_GetDeviceModeInfoResponse:
-    case WM_RateOfReturnResponse:
-    case WM_GetStepAccuracyResponse:
-    case WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse:
-        if (!FindPage(L"DebugSettingVirtualWnd")) ReleaseBlock(block);
-        break;
-    case WM_ReceiveMacroRecordDataPerFrame:
-        if (!FindPage(L"MacroVirtualWnd")) ReleaseBlock(block);
-        break;
-    case WM_DeviceCalibrationResponse:
-        if (block &&
-            !FindPage(block[3] == 0 ? L"CalibrationRockerVirtualWnd" : L"CalibrationGyroscopeVirtualWnd"))
-            ReleaseBlock(block);
         break;
     case WM_OpenFirmwareUpgradeTutorial:
         if (DuiLib::CControlUI* tutorial = m_PaintManager.FindControl(L"btnFirmwareUpgradeTutorial"))

@@ -24,7 +24,6 @@ bool CMainWndModern::IsFirstReportAfterConnection(UINT uMsg) {
 }
 
 void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    using device_replies::ReleaseBlock;
     switch (uMsg) {
     case WM_PULLDEVICE:
         OnDeviceDisconnect();
@@ -43,36 +42,12 @@ void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_GetKVZRVersionResponse:
         if (wParam) device_replies::StoreProtocolCode(BlockOf(wParam), *m_pGlobalParam);
-        ReleaseBlock(BlockOf(wParam));
         break;
     case WM_GetDevicePowerInfoResponse:
         if (wParam) ShowBatteryLevel(BlockOf(wParam)[3]);
-        ReleaseBlock(BlockOf(wParam));
         break;
     case WM_DeviceResetResponse:
         OnDeviceResetResponse(wParam);
-        break;
-    case WM_SetTestModeResponse:
-    case WM_GamepadKeyReport:
-        ReleaseBlock(BlockOf(wParam));
-        break;
-    case WM_TRANS_GAMEPAD_KEY:
-        // No key-test handler here: nothing else would ever release the record.
-        ReleaseBlock(reinterpret_cast<const void*>(lParam));
-        break;
-    case WM_GetDeviceModeInfoResponse:
-    case WM_RateOfReturnResponse:
-    case WM_GetStepAccuracyResponse:
-    case WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse:
-        if (!FindPage(L"MainFunctionsSettingVirtualWnd")) ReleaseBlock(BlockOf(wParam));
-        break;
-    case WM_ReceiveMacroRecordDataPerFrame:
-        if (!FindPage(L"MainFunctionsMacroVirtualWnd")) ReleaseBlock(BlockOf(wParam));
-        break;
-    case WM_DeviceCalibrationResponse:
-        if (wParam && !FindPage(BlockOf(wParam)[3] == 0 ? L"CalibrationRockerVirtualWnd"
-                                                        : L"CalibrationGyroscopeVirtualWnd"))
-            ReleaseBlock(BlockOf(wParam));
         break;
     case WM_GoToConnectDeviceUI:
         OnGoToConnectDeviceUI();
@@ -104,13 +79,11 @@ void CMainWndModern::OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam) {
             LogPrintfA("pstruct_DEV_PROTOCOL_GET_BASE_PROFILE_%s_RESP->set.pa.sensor_r_key[%d] (%d)",
                        row.form, i, block[row.offset + i]);
     }
-    device_replies::ReleaseBlock(block);
 }
 
 void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {
     if (!wParam) return;
     device_replies::StoreDeviceUUID(BlockOf(wParam));
-    device_replies::ReleaseBlock(BlockOf(wParam));
     // The registration of the device with the web service goes with the web client; the pages reload
     // the lists that depend on the device id.
     PostMessageW(m_hWnd, WM_GetConfigList, 0, 0);
@@ -120,7 +93,6 @@ void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {
 void CMainWndModern::OnGetProfileSizeResponse(WPARAM wParam) {
     if (!wParam) return;
     device_replies::StoreProfileSize(BlockOf(wParam), *m_pGlobalParam);
-    device_replies::ReleaseBlock(BlockOf(wParam));
 }
 
 void CMainWndModern::OnGetWirelessFlagResponse(WPARAM wParam) {
@@ -128,7 +100,6 @@ void CMainWndModern::OnGetWirelessFlagResponse(WPARAM wParam) {
     const bool wireless = device_replies::IsWirelessReply(BlockOf(wParam));
     CGlobal::GetInstance()->SetWirelessFlag(wireless);
     ShowConnectionMode(wireless);
-    device_replies::ReleaseBlock(BlockOf(wParam));
 }
 
 void CMainWndModern::OnDeviceResetResponse(WPARAM wParam) {
@@ -138,5 +109,4 @@ void CMainWndModern::OnDeviceResetResponse(WPARAM wParam) {
     const DuiLib::CDuiString text = DuiLib::CResourceManager::GetInstance()->GetText(id);
     LogPrintfW(L"reset reply: %s", text.GetData());
     SetControlText(L"labelOperationTips", text);
-    device_replies::ReleaseBlock(BlockOf(wParam));
 }

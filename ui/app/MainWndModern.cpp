@@ -8,6 +8,7 @@
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
 #include "app/ControlLookup.h"
+#include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/LanguageSwitch.h"
@@ -136,7 +137,7 @@ LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
     if (uMsg == WM_PLUGDEVICE) OnDeviceConnect(wParam, lParam);
     if (IsFirstReportAfterConnection(uMsg)) {
         SetConnectButtonReady(true);
-        device_replies::ReleaseBlock(reinterpret_cast<const void*>(wParam));
+        ReleaseDeviceBlock(uMsg, wParam, lParam);
         bHandled = TRUE;
         return 0;
     }
@@ -153,6 +154,7 @@ LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
         }
     }
     if (m_gamepad) RouteGamepadMessage(*m_gamepad, uMsg, wParam, lParam, bHandled);
+    ReleaseDeviceBlock(uMsg, wParam, lParam);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 
