@@ -232,15 +232,7 @@ void CMainWndModern::OnTabSelect(DuiLib::TNotifyUI& msg) {
     const DuiLib::CDuiString name = msg.pSender->GetName();
     if (name.CompareNoCase(L"tabLayoutMain") == 0) {
         OnMainTabSelected(int(msg.wParam));
-    } else if (name.CompareNoCase(L"tabLayoutMainFunctions") == 0) {
-        if (msg.wParam == 5 && m_pGlobalParam->pDevice) {
-            IDevice* device = m_pGlobalParam->pDevice;
-            device->GetDeviceModeInfo();
-            device->GetStepAccuracy();
-            device->GetRateOfReturn();
-            device->Get_SmartStartStop_SmartTriggerLock_Info();
-        }
-    } else {
+    } else if (name.CompareNoCase(L"tabLayoutMainFunctions") != 0) {
         return;
     }
     PostMessageW(m_PaintManager.GetPaintWindow(), WM_PageSwitch, 0, 0);

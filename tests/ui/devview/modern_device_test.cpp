@@ -295,15 +295,20 @@ TEST_F(ModernWindow, NullBlocksAreSkipped) {
     EXPECT_EQ(CGlobal::GetInstance()->GetDeviceUUID(), "");
 }
 
-// Blocks a page reads and releases: with the page hosted the window leaves them to it.
-TEST_F(ModernWindow, BlocksOfThePagesAreLeftToThePages) {
+// Blocks the pages read: the window still releases each once, after every page saw it.
+TEST_F(ModernWindow, BlocksThePagesReadAreReleasedOnceByTheWindow) {
+    std::vector<const uint8_t*> blocks;
     for (UINT message : {WM_GetDeviceModeInfoResponse, WM_RateOfReturnResponse, WM_GetStepAccuracyResponse,
                          WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse,
                          WM_ReceiveMacroRecordDataPerFrame, WM_DeviceCalibrationResponse}) {
-        Post(message, Block({0xA5, 0x05, 0xF0, 0x00, 0x00}));
-        Post(message, Block({0xA5, 0x05, 0xF0, 0x01, 0x00}));
+        for (uint8_t kind : {0x00, 0x01}) {
+            const uint8_t* block = Block({0xA5, 0x05, 0xF0, kind, 0x00});
+            blocks.push_back(block);
+            Post(message, block);
+        }
     }
-    EXPECT_TRUE(g_releases.empty());
+    for (const uint8_t* block : blocks)
+        EXPECT_EQ(Releases(block), 1);
 }
 
 // Until the pages that release them land, the window releases their blocks itself.
