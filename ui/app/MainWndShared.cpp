@@ -10,6 +10,7 @@
 #include "WindowMessages.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
+#include "app/WebServiceSteps.h"
 
 namespace main_wnd {
 namespace {
@@ -79,6 +80,7 @@ bool IsFrequentMessage(UINT uMsg) {
 
 bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UINT uMsg, WPARAM wParam,
                          LPARAM lParam) {
+    if (ActOnWebServiceMessage(window, uMsg)) return true;
     switch (uMsg) {
     case WM_RESTORE_WND:
         ::ShowWindow(window.GetHWND(), SW_SHOWNORMAL);
