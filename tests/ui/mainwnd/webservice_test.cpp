@@ -18,6 +18,7 @@
 #include "ProgramFolder.h"
 #include "StaticPubFunc.h"
 #include "TempDir.h"
+#include "app/DoEverythingCenter.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "app/WebServiceSteps.h"
@@ -67,11 +68,13 @@ protected:
         main_wnd::SetUpdateDialogOpener(&RecordDialog);
         center()->RegisterCallbackNoticeCompleteGetUpdateInfo("zz-test", {&OnUpdateInfo, this});
         center()->RegisterCallbackNoticeCompleteGetIpInfo("zz-test", {&OnIpInfo, this});
+        center()->RegisterCallbackNoticeCompleteDownloadToFile("zz-test", {&OnFile, this});
     }
     void TearDown() override {
         mainwnd_test::DestroyAndDrain(m_hWnd);
         center()->RemoveCallbackNoticeCompleteGetUpdateInfo("zz-test");
         center()->RemoveCallbackNoticeCompleteGetIpInfo("zz-test");
+        center()->RemoveCallbackNoticeCompleteDownloadToFile("zz-test");
         main_wnd::SetUpdateDialogOpener(nullptr);
         m_server->Stop();
         web_service::ResetHosts();
@@ -94,9 +97,9 @@ protected:
     // Runs the window's messages until the condition holds; false after a generous wait.
     bool PumpUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (!done()) {
+        for (m_host.PumpUntilIdle(); !done(); m_host.PumpUntilIdle()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            m_host.Pump(20);
+            m_host.Pump(20); // waits for the host to be woken, at most this long
         }
         m_host.PumpUntilIdle();
         return true;
@@ -109,6 +112,10 @@ protected:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_lastUpdateCode;
     }
+    int FileDownloads() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_fileDownloads;
+    }
     int IpLookUps() {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_ipLookUps;
@@ -119,6 +126,12 @@ protected:
         std::lock_guard<std::mutex> lock(self->m_lock);
         ++self->m_updateChecks;
         self->m_lastUpdateCode = nCode;
+    }
+    static void OnFile(std::string, int nCode, void* user) {
+        auto* self = static_cast<WebServiceSteps*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        ++self->m_fileDownloads;
+        self->m_fileCodes += std::to_string(nCode) + " ";
     }
     static void OnIpInfo(std::string, int, stIpInfo, void* user) {
         auto* self = static_cast<WebServiceSteps*>(user);
@@ -134,6 +147,8 @@ protected:
     int m_updateChecks = 0;
     int m_lastUpdateCode = 0;
     int m_ipLookUps = 0;
+    int m_fileDownloads = 0;
+    std::string m_fileCodes; // the download codes in order
 };
 
 TEST_P(WebServiceSteps, StartUpCheckOpensTheUpdateDialogOnlyForAMandatoryVersion) {
@@ -190,6 +205,57 @@ TEST_F(WebServiceWindow, ADestroyedWindowsCallbacksAreGone) {
     ASSERT_TRUE(CWebServiceAccessCenter::GetIpInfo(ip));
     ASSERT_TRUE(PumpUntil([&] { return UpdateChecks() >= 2 && IpLookUps() >= 2; }));
     EXPECT_EQ(g_dialogsOpened.load(), 0);
+}
+
+// Counts the task worker's unpackings; named after the package's own notice, so it runs after it.
+class SupportPackageAtStart : public WebServiceSteps {
+protected:
+    void SetUp() override {
+        WebServiceSteps::SetUp();
+        const fs::path link = common_test::ProgramFolder() / "7za";
+        std::error_code ec;
+        fs::remove(link, ec);
+        fs::create_symlink(KORVANE_7ZA_PROGRAM, link);
+        fs::remove_all(common_test::ProgramFolder() / "Informaiton_Client_Required", ec);
+        CDoEverythingCenter::GetInstance()->RegisterCallbackNoticeCompleteUncompress("zz-test", &OnUnzip, this);
+    }
+    void TearDown() override {
+        CDoEverythingCenter::GetInstance()->RemoveCallbackNoticeCompleteUncompress("zz-test");
+        WebServiceSteps::TearDown();
+        CDoEverythingCenter::Shutdown();
+    }
+    int Unzips() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_unzips;
+    }
+    static void OnUnzip(std::string, int code, void* user) {
+        auto* self = static_cast<SupportPackageAtStart*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        ++self->m_unzips;
+        self->m_lastUnzipCode = code;
+    }
+    int m_unzips = 0;
+    int m_lastUnzipCode = -1;
+};
+
+TEST_F(SupportPackageAtStart, IsFetchedAndUnpackedOnceAcrossStarts) {
+    Open("skin_Modern.dll");
+    ASSERT_TRUE(PumpUntil([&] { return Unzips() >= 1; })) << "download codes: " << m_fileCodes;
+    EXPECT_EQ(m_lastUnzipCode, 0);
+    EXPECT_TRUE(fs::exists(common_test::ProgramFolder() / "Informaiton_Client_Required" / "URLs.ini"));
+    EXPECT_EQ(FileDownloads(), 2) << "the version file and the archive";
+    mainwnd_test::DestroyAndDrain(m_hWnd);
+
+    Open("skin.dll");
+    ASSERT_TRUE(PumpUntil([&] { return FileDownloads() >= 3; }));
+    // Missions run in queue order: an archive queued on the version file's answer would complete before
+    // this look-up does.
+    std::string marker;
+    const int lookUps = IpLookUps();
+    ASSERT_TRUE(CWebServiceAccessCenter::GetIpInfo(marker));
+    ASSERT_TRUE(PumpUntil([&] { return IpLookUps() > lookUps; }));
+    EXPECT_EQ(FileDownloads(), 3) << "the current archive is not fetched again";
+    EXPECT_EQ(Unzips(), 1);
 }
 
 } // namespace
