@@ -49,7 +49,7 @@ CMainWnd::CMainWnd()
     : m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()), m_pages(kClassicPageOrders, *this) {
     CScopeLog trace("CMainWnd::CMainWnd");
     m_pages.Register({&m_PaintManager, this});
-    main_wnd::StartWebService(*this);
+    main_wnd::StartWebService(*this, main_wnd::Layout::Classic);
 }
 
 CMainWnd::~CMainWnd() {

@@ -33,7 +33,7 @@ CMainWndModern::CMainWndModern()
       m_pages(kModernPageOrders, *this) {
     CScopeLog trace("CMainWndModern::CMainWndModern");
     m_pages.Register({&m_PaintManager, this});
-    main_wnd::StartWebService(*this);
+    main_wnd::StartWebService(*this, main_wnd::Layout::Modern);
 }
 
 CMainWndModern::~CMainWndModern() {

@@ -11,6 +11,7 @@
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
+#include "app/WebServiceSteps.h"
 
 namespace main_wnd {
 namespace {
@@ -80,6 +81,7 @@ bool IsFrequentMessage(UINT uMsg) {
 
 bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UINT uMsg, WPARAM wParam,
                          LPARAM lParam) {
+    if (ActOnWebServiceMessage(window, uMsg)) return true;
     switch (uMsg) {
     case WM_RESTORE_WND:
         ::ShowWindow(window.GetHWND(), SW_SHOWNORMAL);

@@ -182,6 +182,11 @@ LRESULT CModernNavigation::OnGamepadButtonReleased(WPARAM wParam, LPARAM, BOOL&)
     g_lastReleased = button;
     g_lastReleaseTick = GetTickCount();
     if (!IsActive()) return 0;
+    // A window of ours in front that hears the controller itself (a modal dialog) is left to it, so
+    // that one release never moves, presses or closes twice.
+    const HWND foreground = GetForegroundWindow();
+    if (foreground && foreground != Own() && CXinputMonitorCenter::GetInstance()->IsRegistered(foreground))
+        return 0;
     switch (wParam) {
     case eiGamepadButton_DPAD_UP:
     case eiGamepadButton_DPAD_DOWN:

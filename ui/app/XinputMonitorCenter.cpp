@@ -77,6 +77,13 @@ void CXinputMonitorCenter::RemoveWindow(HWND hwnd) {
     m_lock.Unlock();
 }
 
+bool CXinputMonitorCenter::IsRegistered(HWND hwnd) {
+    m_lock.Lock();
+    const bool found = std::find(m_windows.begin(), m_windows.end(), hwnd) != m_windows.end();
+    m_lock.Unlock();
+    return found;
+}
+
 bool CXinputMonitorCenter::StartMonitoring() {
     const bool running = Start();
     if (running) RegisterWorkerStop(kWorkerName, [this] { Stop(INFINITE); });

@@ -41,6 +41,7 @@ public:
     // Registration, in order and without duplicates; safe from any thread.
     void AddWindow(HWND hwnd);
     void RemoveWindow(HWND hwnd);
+    bool IsRegistered(HWND hwnd);
 
     // Starts the thread and registers its stop with the library's worker stops, so that it has ended
     // before the library unloads; StopMonitoring ends it and withdraws that stop.

@@ -3,6 +3,9 @@
 #include <skinkit/resources.h>
 
 #include "Log.h"
+#include "WindowMessages.h"
+#include "app/GamepadRegistration.h"
+#include "app/XinputMonitorCenter.h"
 #include "app/ControlLookup.h"
 #include "controls/PromptSize.h"
 
@@ -17,6 +20,8 @@ bool CModalDialog::RunModal(HWND owner, DWORD style, DWORD exStyle, LPCTSTR name
         return false;
     }
     CenterWindow();
+    // The controller reaches the dialog only while its modal loop runs.
+    CGamepadRegistration whileOpen(GetHWND());
     ShowModal();
     return true;
 }
@@ -50,5 +55,23 @@ void CModalDialog::FitClientToTip(const std::wstring& tip, int margin) {
         m_bResizing = true;
         ResizeClient(size->cx, size->cy);
         m_bResizing = false;
+    }
+}
+
+LRESULT CModalDialog::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    if (uMsg == WM_GamepadButtonReleased) OnGamepadButtonReleased(wParam);
+    return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+}
+
+void CModalDialog::OnGamepadButtonReleased(WPARAM button) {
+    if (button != eiGamepadButton_A && button != eiGamepadButton_B) {
+        m_gamepadNav.OnGamepadButtonReleased(button);
+        return;
+    }
+    if (!CFocusNavigator::IsWindowOrChildActive(GetHWND())) return;
+    if (button == eiGamepadButton_B) {
+        PostMessageW(GetHWND(), WM_CLOSE, 0, 0);
+    } else if (DuiLib::CControlUI* focused = m_PaintManager.GetFocus()) {
+        focused->Activate();
     }
 }

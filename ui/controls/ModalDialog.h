@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "controls/FocusNavigator.h"
+
 // WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME.
 constexpr DWORD kPromptWindowStyle = 0x96C80000;
 // WS_POPUP | WS_CLIPCHILDREN.
@@ -35,11 +37,18 @@ protected:
     // The window manager's close and a close button that reaches the kit give the cancelled answer.
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
+    // The controller while the dialog is in front: the D-pad moves the focus, A presses the focused
+    // control, B closes as the window manager's close does. Dialogs that override this call it.
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+
     // The size rule of the prompt dialogs for `tip`, applied to the client area (a resize that this
     // causes changes nothing more).
     void FitClientToTip(const std::wstring& tip, int margin);
 
 private:
+    void OnGamepadButtonReleased(WPARAM button);
+
+    CFocusNavigator m_gamepadNav{m_PaintManager, CFocusNavigator::DialogClasses()};
     bool m_bFinished = false;
     bool m_bResizing = false;
 };

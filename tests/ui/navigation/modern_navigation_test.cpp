@@ -474,6 +474,21 @@ TEST_F(ModernNavigationTest, WithAWindowOfItsOwnInFrontTheDpadTabsAEntersAndBClo
     EXPECT_FALSE(IsWindow(box.GetHWND()));
 }
 
+TEST_F(ModernNavigationTest, ADialogInFrontThatHearsTheControllerItselfIsLeftToIt) {
+    KeyRecorder keys;
+    Focus(L"btnLeft");
+    skintest::TestWindow box{kLayout, log, L"SomeMessageBoxWnd"};
+    ASSERT_NE(box.Make(window.GetHWND()), nullptr);
+    SetForegroundWindow(box.GetHWND());
+    CXinputMonitorCenter::GetInstance()->AddWindow(box.GetHWND());
+    for (int button : {eiGamepadButton_DPAD_DOWN, eiGamepadButton_A, eiGamepadButton_B}) Release(button);
+    gamepadtest::DrainMessages();
+    CXinputMonitorCenter::GetInstance()->RemoveWindow(box.GetHWND());
+    EXPECT_TRUE(keys.Take().empty());
+    EXPECT_EQ(Focused(), L"btnLeft");
+    EXPECT_TRUE(IsWindow(box.GetHWND()));
+}
+
 TEST_F(ModernNavigationTest, WithAKeySelectionDialogInFrontTheDpadDoesNothingHere) {
     KeyRecorder keys;
     Focus(L"btnLeft");
