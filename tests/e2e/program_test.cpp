@@ -112,8 +112,8 @@ protected:
             {"XDG_DATA_HOME", (m_dir / "data").string()},
             {"XDG_CONFIG_HOME", (m_dir / "config").string()},
             {"KORVANE_HOST", ""},
-            // Full stacks, so that the system libraries' own lifetime allocations can be told apart.
-            {"LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" SYSTEM_LEAKS_SUPPRESSIONS},
+            // The same leak check as the tests': full stacks, the desktop libraries' lifetime state apart.
+            {"LSAN_OPTIONS", PROGRAM_LSAN_OPTIONS},
         };
         m_program = std::make_unique<e2e::Process>(
             std::vector<std::string>{KORVANE_SIMULATE, model, "--", (m_dir / "program/Korvane").string()}, env,

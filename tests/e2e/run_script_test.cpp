@@ -98,7 +98,9 @@ TEST_F(RunScriptTest, DataFolderDefaultsToTheOneInHome) {
 }
 
 TEST_F(RunScriptTest, CtrlCStopsProgramAndService) {
-    UseProgram(ExpectServiceUp() + "touch \"$OUT/started\"\nwhile :; do sleep 1; done");
+    // One process that dies of the signal: a shell loop could lose it to a fork (its sleep would then
+    // end normally and the shell, seeing the child survive, would take the signal as handled).
+    UseProgram(ExpectServiceUp() + "touch \"$OUT/started\"\nexec sleep 600");
     e2e::Process script(Command({}), Environment(), dir / "log");
     ASSERT_TRUE(script.Started());
     ASSERT_TRUE(e2e::WaitForFile(dir / "started")) << Log();

@@ -37,9 +37,7 @@ void CMainWndModern::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
     IDevice* device = reinterpret_cast<IDevice*>(lParam);
     if (!device) return;
     stGlobalParam& record = *m_pGlobalParam;
-    record.pDevice = device;
-    record.nDeviceType = device->GetDevType();
-    record.nDeviceSubType = device->GetVexoDevType();
+    device_replies::StoreConnectedDevice(*device, record);
     SetConnectButtonReady(false);
 
     const int type = device->GetDevType();

@@ -35,6 +35,12 @@ void ReleaseBlock(const void* block) {
     if (block && release) release(const_cast<void*>(block));
 }
 
+void StoreConnectedDevice(IDevice& device, stGlobalParam& record) {
+    record.pDevice = &device;
+    record.nDeviceType = device.GetDevType();
+    record.nDeviceSubType = device.GetVexoDevType();
+}
+
 bool IsKnownProfileSize(int size) {
     return size == 240 || size == 280 || size == 484;
 }

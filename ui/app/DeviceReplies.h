@@ -19,6 +19,9 @@ void SetBlockRelease(BlockRelease release);
 // Releases a block once; null is skipped.
 void ReleaseBlock(const void* block);
 
+// The arrived device and its type and model in the application record.
+void StoreConnectedDevice(IDevice& device, stGlobalParam& record);
+
 // The profile lengths the connected controller can have; any other is refused.
 bool IsKnownProfileSize(int size);
 // The profile length a protocol code implies (0x34/0x35 240, 0x36 280, 0x37 484), 0 for another code.

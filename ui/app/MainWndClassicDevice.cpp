@@ -50,9 +50,7 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
     IDevice* device = reinterpret_cast<IDevice*>(lParam);
     if (!device) return;
     stGlobalParam& record = *m_pGlobalParam;
-    record.pDevice = device;
-    record.nDeviceType = device->GetDevType();
-    record.nDeviceSubType = device->GetVexoDevType();
+    device_replies::StoreConnectedDevice(*device, record);
     SetConnectButtonEnabled(false);
     const int type = device->GetDevType();
     if (type == DT_VORBO_SERIES) {

@@ -10,7 +10,7 @@
 #include "controls/JoyKeyUI.h"
 #include "controls/JoystickCompensationDeadzoneUI.h"
 #include "controls/JoystickCurveCustomUI.h"
-#include "controls/JoystickCurveSpecificUI.h"
+#include "controls/JoystickCurvePresetUI.h"
 #include "controls/JoystickCurveStrongerUI.h"
 #include "controls/JoystickDeadzoneUI.h"
 #include "controls/LeftTextButtonUI.h"

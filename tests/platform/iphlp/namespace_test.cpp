@@ -52,8 +52,10 @@ TEST(NetworkNamespace, VethAddressesReadBackAlikeByEveryFunction) {
         "ip link set kv0 address 02:4b:56:00:00:01 && ip link set kv1 address 02:4b:56:00:00:02 && "
         "ip link set kv0 up && ip link set kv1 up && echo namespace-ready && exec " ADAPTER_DUMP;
     Outcome run = Capture("unshare --user --map-root-user --net --mount sh -c '" + script + "' 2>&1");
-    if (run.output.find("namespace-ready") == std::string::npos)
-        GTEST_SKIP() << "no unprivileged network namespace with veth on this machine: " << run.output;
+    // The end-to-end tests need the same namespaces (iproute2 is in the install line), so their
+    // absence is a failure of the machine's set-up, not a reason to pass.
+    ASSERT_NE(run.output.find("namespace-ready"), std::string::npos)
+        << "no unprivileged network namespace with veth: " << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
 
     auto info = Lines(run.output, "info");

@@ -7,7 +7,7 @@
 #include "controls/GyroscopeCurveUI.h"
 #include "controls/JoyKeyUI.h"
 #include "controls/JoystickCompensationDeadzoneUI.h"
-#include "controls/JoystickCurveSpecificUI.h"
+#include "controls/JoystickCurvePresetUI.h"
 #include "controls/JoystickCurveStrongerUI.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control_window.h"
-#include "controls/JoystickCurveSpecificUI.h"
+#include "controls/JoystickCurvePresetUI.h"
 
 namespace {
 

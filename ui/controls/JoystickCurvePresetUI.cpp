@@ -1,4 +1,4 @@
-#include "controls/JoystickCurveSpecificUI.h"
+#include "controls/JoystickCurvePresetUI.h"
 
 #include <gdiplus.h>
 #include <skinkit/paint_manager.h>
