@@ -124,7 +124,7 @@ TEST_F(VorboReports, TheControllerAnswersEveryAsynchronousOperationWithItsMessag
          WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse, 0, {1, 0, 1}},
         {"SetTestMode", [](IDevice& d) { return d.SetTestMode(1); }, WM_SetTestModeResponse, 0, {1}},
         {"GetDevicePowerInfo", [](IDevice& d) { return d.GetDevicePowerInfo(); }, WM_GetDevicePowerInfoResponse, 0,
-         {0x00, 0x64}},
+         {0x64, 0x00}},
         {"GetKVZRVersion", [](IDevice& d) { return d.GetKVZRVersion(); }, WM_GetKVZRVersionResponse, 0, {0x37}},
         {"Reset", [](IDevice& d) { return d.Reset(); }, WM_DeviceResetResponse, 0, {0}},
         {"SetUsbSwitchStatus_Asynchronization", [](IDevice& d) { return d.SetUsbSwitchStatus_Asynchronization(1); },

@@ -19,7 +19,7 @@ struct SettingRow {
 
 const std::vector<SettingRow>& SettingRows() {
     static const std::vector<SettingRow> rows = {
-        {0x04, {0x00, 0x64}},                    // power: charging, battery level in percent
+        {0x04, {0x64, 0x00}},                    // power: battery level in percent first, then charging
         {0x19, {0x00}},                          // test mode
         {0xD2, {0x00}},                          // key-pressed reports on or off
         {0xD4, {0x00, 0x00, 0x00}},              // gamepad mode
