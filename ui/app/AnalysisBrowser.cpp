@@ -9,7 +9,8 @@
 
 namespace main_wnd {
 
-CWebBrowserEx* CreateBrowserControl(const char* method, LPCTSTR pstrClass, CWebBrowserEventHandlerEx& events) {
+CWebBrowserEx* CreateBrowserControl(const char* method, LPCTSTR pstrClass,
+                                    CWebBrowserEventHandlerEx& events) {
     CScopeLog trace(method);
     LogPrintfW(L"%s: pstrClassName(%s)", AnsiToUnicode(method).c_str(), pstrClass ? pstrClass : L"");
     if (!pstrClass || DuiLib::CDuiString(pstrClass).CompareNoCase(L"WebBrowserEx") != 0) return nullptr;
@@ -20,8 +21,9 @@ CWebBrowserEx* CreateBrowserControl(const char* method, LPCTSTR pstrClass, CWebB
 
 std::wstring AnalysisPageAddress(Layout layout, int edition, int themeMode) {
     const bool partner = edition == 1;
-    std::string address = ReadSupportUrl(partner ? "Morvessa_URLs" : "Quelvar_URLs", "Analysis",
-                                         partner ? KORVANE_ANALYSIS_URL_MORVESSA : KORVANE_ANALYSIS_URL_QUELVAR);
+    std::string address =
+        ReadSupportUrl(partner ? "Morvessa_URLs" : "Quelvar_URLs", "Analysis",
+                       partner ? KORVANE_ANALYSIS_URL_MORVESSA : KORVANE_ANALYSIS_URL_QUELVAR);
     address += std::string("?Version=") + kApplicationVersion;
     address += "&UIType=";
     address += layout == Layout::Classic ? "Common" : "Modern";

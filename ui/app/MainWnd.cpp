@@ -8,9 +8,9 @@
 #include "IDevice.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "app/AnalysisBrowser.h"
 #include "app/ControlLookup.h"
 #include "app/DeviceBlocks.h"
-#include "app/AnalysisBrowser.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/LanguageSwitch.h"
@@ -203,7 +203,8 @@ void CMainWnd::OnMainTabSelected(int index, int previous) {
 }
 
 DuiLib::CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
-    CWebBrowserEx* browser = main_wnd::CreateBrowserControl("CMainWnd::CreateControl", pstrClass, m_browserEvents);
+    CWebBrowserEx* browser =
+        main_wnd::CreateBrowserControl("CMainWnd::CreateControl", pstrClass, m_browserEvents);
     if (browser) m_pAnalysisBrowser = browser;
     return browser;
 }

@@ -93,7 +93,7 @@ private:
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;
 
-    CWebBrowserEventHandlerEx m_browserEvents; // handed to the browsers the window creates
+    CWebBrowserEventHandlerEx m_browserEvents;   // handed to the browsers the window creates
     CWebBrowserEx* m_pAnalysisBrowser = nullptr; // owned by the control tree
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;

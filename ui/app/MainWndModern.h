@@ -125,7 +125,7 @@ private:
     // The theme button's tooltip names the theme it switches to, in the current language.
     void SetThemeToolTip();
 
-    CWebBrowserEventHandlerEx m_browserEvents; // handed to the browsers the window creates
+    CWebBrowserEventHandlerEx m_browserEvents;   // handed to the browsers the window creates
     CWebBrowserEx* m_pAnalysisBrowser = nullptr; // owned by the control tree
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;

@@ -11,7 +11,8 @@
 namespace main_wnd {
 
 std::wstring RepairToolPageAddress(const std::wstring& language) {
-    const char* site = language == L"chs" ? KORVANE_SUPPORT_HOST_MAINLAND : KORVANE_SUPPORT_HOST_INTERNATIONAL;
+    const char* site =
+        language == L"chs" ? KORVANE_SUPPORT_HOST_MAINLAND : KORVANE_SUPPORT_HOST_INTERNATIONAL;
     return AnsiToUnicode(std::string(site) + "/support/controller/pc-tool-Mendrel");
 }
 
@@ -20,7 +21,8 @@ bool OpenRepairToolPage() {
     const std::wstring address =
         RepairToolPageAddress(DuiLib::CResourceManager::GetInstance()->GetLanguage().GetData());
     LogPrintfW(L"repair tool page: %s", address.c_str());
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     return reinterpret_cast<intptr_t>(result) > 32;
 }
 

@@ -165,8 +165,8 @@ int CodeOf(stWebServiceSlots& slots, int stWebServiceSlots::*code) {
 // A package's archive has arrived or failed. The modern window tells the user of a failed or damaged
 // download; the toast is modal, so it is shown without holding the slots' lock, which the worker's
 // callbacks take meanwhile.
-void OnArchiveMessage(DuiLib::WindowImplBase& window, stWebServiceSlots& slots, CSupportPackageUpdater& package,
-                      int stWebServiceSlots::*code) {
+void OnArchiveMessage(DuiLib::WindowImplBase& window, stWebServiceSlots& slots,
+                      CSupportPackageUpdater& package, int stWebServiceSlots::*code) {
     int nCode = 0;
     {
         std::lock_guard<std::mutex> lock(slots.lock);

@@ -12,7 +12,8 @@
 namespace {
 
 // The version text is plain ASCII: widening each character is its conversion.
-const std::wstring kAppVersion(kApplicationVersion, kApplicationVersion + std::char_traits<char>::length(kApplicationVersion));
+const std::wstring kAppVersion(kApplicationVersion,
+                               kApplicationVersion + std::char_traits<char>::length(kApplicationVersion));
 
 std::mutex g_instanceLock;
 

@@ -138,7 +138,8 @@ TEST_F(GamepadDialogTest, TwoDialogsInARowEachAnswerTheirOwnController) {
 }
 
 // The two dialogs whose callers create them and run their modal loop themselves.
-constexpr DWORD kCallerDialogStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kCallerDialogStyle =
+    WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
 
 struct stKeyMoveCase {
     const char* name;
@@ -146,12 +147,17 @@ struct stKeyMoveCase {
     std::vector<int> moves;
     std::wstring focused;
 };
-void PrintTo(const stKeyMoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const stKeyMoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const stKeyMoveCase kKeyMoveCases[] = {
     {"right_goes_along_the_row", L"option_A", {eiGamepadButton_DPAD_RIGHT}, L"option_B"},
     {"down_goes_to_the_key_below", L"option_B", {eiGamepadButton_DPAD_DOWN}, L"option_Down"},
-    {"up_and_left_come_back", L"option_Down", {eiGamepadButton_DPAD_UP, eiGamepadButton_DPAD_LEFT}, L"option_A"},
+    {"up_and_left_come_back",
+     L"option_Down",
+     {eiGamepadButton_DPAD_UP, eiGamepadButton_DPAD_LEFT},
+     L"option_A"},
     {"down_from_the_last_row_reaches_the_buttons", L"option_M4", {eiGamepadButton_DPAD_DOWN}, L"btnCancel"},
 };
 
@@ -159,8 +165,8 @@ class CurveKeyPadTest : public GamepadDialogTest {
 protected:
     // Runs the picker as its caller does, with `act` inside its modal loop.
     void Run(std::function<void(HWND)> act) {
-        ASSERT_NE(dialog.Create(ownerHwnd, L"", kCallerDialogStyle, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT),
+        ASSERT_NE(dialog.Create(ownerHwnd, L"", kCallerDialogStyle, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT),
                   nullptr);
         dialog.CenterWindow();
         WhenOpen(std::move(act));
@@ -175,7 +181,8 @@ TEST_P(CurveKeyGamepad, TheDpadMovesTheFocusBetweenTheKeysWithoutChoosing) {
     const stKeyMoveCase& c = GetParam();
     Run([&](HWND hwnd) {
         FocusOn(hwnd, c.start);
-        for (int move : c.moves) Release(move);
+        for (int move : c.moves)
+            Release(move);
         EXPECT_EQ(Focused(hwnd), c.focused);
         EXPECT_TRUE(IsWindow(hwnd));
         EXPECT_TRUE(Click(hwnd, L"btnCancel"));

@@ -52,7 +52,8 @@ protected:
         ini.WriteString(L"General", L"ThemeMode", std::to_wstring(theme).c_str());
     }
     static void StoreLanguage(int language) {
-        CIni(GetProgramIniPath().c_str()).WriteString(L"General", L"Language", std::to_wstring(language).c_str());
+        CIni(GetProgramIniPath().c_str())
+            .WriteString(L"General", L"Language", std::to_wstring(language).c_str());
     }
     static void StoreUrls(const std::string& text) {
         const fs::path folder = common_test::ProgramFolder() / "Informaiton_Client_Required";
@@ -121,14 +122,19 @@ void PrintTo(const stAnalysisCase& c, std::ostream* os) {
 }
 
 const std::string kBothSections =
-    "[Quelvar_URLs]\nAnalysis=https://pages.example/quelvar.html\n[Morvessa_URLs]\nAnalysis=https://pages.example/morvessa.html\n";
+    "[Quelvar_URLs]\nAnalysis=https://pages.example/quelvar.html\n[Morvessa_URLs]\nAnalysis=https://"
+    "pages.example/morvessa.html\n";
 
 const stAnalysisCase kAnalysisCases[] = {
     {"ClassicBuiltInPage", "skin.dll", 0, 0, "", KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Common"},
-    {"ClassicIgnoresTheTheme", "skin.dll", 0, 1, "", KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Common"},
-    {"ModernLight", "skin_Modern.dll", 0, 0, "", KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Modern&ThemeMode=Light"},
-    {"ModernDark", "skin_Modern_Dark.dll", 0, 1, "", KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Modern&ThemeMode=Dark"},
-    {"ModernUnknownThemeNamesNone", "skin_Modern.dll", 0, 2, "", KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Modern"},
+    {"ClassicIgnoresTheTheme", "skin.dll", 0, 1, "",
+     KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Common"},
+    {"ModernLight", "skin_Modern.dll", 0, 0, "",
+     KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Modern&ThemeMode=Light"},
+    {"ModernDark", "skin_Modern_Dark.dll", 0, 1, "",
+     KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Modern&ThemeMode=Dark"},
+    {"ModernUnknownThemeNamesNone", "skin_Modern.dll", 0, 2, "",
+     KORVANE_ANALYSIS_URL_QUELVAR + kQuery + "&UIType=Modern"},
     {"PartnerBuiltInPage", "skin_Modern_Morvessa.dll", 1, 0, "",
      KORVANE_ANALYSIS_URL_MORVESSA + kQuery + "&UIType=Modern&ThemeMode=Light"},
     {"PartnerTakesItsSection", "skin_Morvessa.dll", 1, 0, kBothSections,
@@ -169,8 +175,10 @@ const stRepairCase kRepairCases[] = {
     {"ClassicSimplifiedChineseIsMainland", "skin.dll", 1, KORVANE_SUPPORT_HOST_MAINLAND + kRepairPath},
     {"ClassicEnglishIsInternational", "skin.dll", 2, KORVANE_SUPPORT_HOST_INTERNATIONAL + kRepairPath},
     {"ModernSimplifiedChineseIsMainland", "skin_Modern.dll", 1, KORVANE_SUPPORT_HOST_MAINLAND + kRepairPath},
-    {"ModernTraditionalChineseIsInternational", "skin_Modern.dll", 5, KORVANE_SUPPORT_HOST_INTERNATIONAL + kRepairPath},
-    {"ModernJapaneseIsInternational", "skin_Modern_Dark.dll", 3, KORVANE_SUPPORT_HOST_INTERNATIONAL + kRepairPath},
+    {"ModernTraditionalChineseIsInternational", "skin_Modern.dll", 5,
+     KORVANE_SUPPORT_HOST_INTERNATIONAL + kRepairPath},
+    {"ModernJapaneseIsInternational", "skin_Modern_Dark.dll", 3,
+     KORVANE_SUPPORT_HOST_INTERNATIONAL + kRepairPath},
     {"ModernKoreanIsInternational", "skin_Modern.dll", 4, KORVANE_SUPPORT_HOST_INTERNATIONAL + kRepairPath},
 };
 

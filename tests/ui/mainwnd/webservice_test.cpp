@@ -289,8 +289,9 @@ protected:
     }
     void PublishPackage(const char* archivePath) {
         webservice::Fault fault;
-        fault.body = std::string("[VersionInfo]\nLastVersion=9.9.9.9\nLastVersionURL=") + web_service::GetHosts().fileHost +
-                     archivePath + "\nLastVersionMD5=0123456789abcdef0123456789abcdef\n";
+        fault.body = std::string("[VersionInfo]\nLastVersion=9.9.9.9\nLastVersionURL=") +
+                     web_service::GetHosts().fileHost + archivePath +
+                     "\nLastVersionMD5=0123456789abcdef0123456789abcdef\n";
         m_server->switches().Set("/Support/PC_app/Informaiton_Client_Required_LastVersionNo.zip", fault);
     }
     std::vector<std::wstring> m_modalClasses;
@@ -314,12 +315,14 @@ TEST_F(PackageDownloadFailure, OnlyTheModernWindowTellsTheUser) {
         const int before = FileDownloads();
         Open(c.archive);
         // The test's callback is named after the window's, so the window's answer is posted by then.
-        ASSERT_TRUE(PumpUntil([&] { return FileDownloads() >= before + 2; })) << "download codes: " << m_fileCodes;
+        ASSERT_TRUE(PumpUntil([&] { return FileDownloads() >= before + 2; }))
+            << "download codes: " << m_fileCodes;
         m_host.PumpUntilIdle();
         ASSERT_EQ(static_cast<int>(m_modalClasses.size()), c.toasts) << "download codes: " << m_fileCodes;
         if (c.toasts) {
             EXPECT_EQ(m_modalClasses[0], L"Toast_Wnd");
-            EXPECT_EQ(m_toastTexts[0], DuiLib::CResourceManager::GetInstance()->GetText(L"download_failed_text").str());
+            EXPECT_EQ(m_toastTexts[0],
+                      DuiLib::CResourceManager::GetInstance()->GetText(L"download_failed_text").str());
             EXPECT_NE(m_toastTexts[0], L"download_failed_text");
             EXPECT_EQ(m_toastOwners[0], m_hWnd);
         }
