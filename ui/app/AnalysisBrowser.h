@@ -10,7 +10,7 @@
 
 namespace main_wnd {
 
-// The builder callback's part for `pstrClass`: a new browser handed `events` for a "WebBrowserEx"
+// What the builder callback makes of `pstrClass`: a new browser handed `events` for a "WebBrowserEx"
 // tag (case ignored), null for any other class. `method` names the window's callback in the log.
 CWebBrowserEx* CreateBrowserControl(const char* method, LPCTSTR pstrClass, CWebBrowserEventHandlerEx& events);
 
