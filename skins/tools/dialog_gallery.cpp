@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
         {"notifywnd", [](HWND o) { CNotifyWnd::ShowNotifyWnd(o, L"tip_text", L"download_failed_text", L"confirm_text"); },
          nullptr},
         {"toast", [](HWND o) { CToast::ShowToast(o, L"RegisterGlobalHotkeyFailed_tips_text", L"", 0x40, 1500); }, nullptr},
+        {"toast_download_failed", [](HWND o) { CToast::ShowToast(o, L"download_failed_text", L"", 0x40, 1500); },
+         nullptr},
         {"editwnd", [](HWND o) {
              std::wstring text;
              CNormalEditWnd::ShowEditWndWithTip(o, text, L"save_text", L"setting_text", L"confirm_text", L"cancel_text", true);
@@ -108,6 +110,12 @@ int main(int argc, char** argv) {
         {"curvekey", [](HWND o) {
              RunCreated<CCurveKeySelectDlg>(o, [](CCurveKeySelectDlg& d) { d.SetSelectedKeys(L"LT"); });
          }, nullptr},
+        // Where the controller's D-pad has moved the focus.
+        {"curvekey_focus", [](HWND o) {
+             RunCreated<CCurveKeySelectDlg>(o, [](CCurveKeySelectDlg& d) { d.SetSelectedKeys(L"LT"); });
+         }, [](DuiLib::CPaintManagerUI& pm) {
+             if (DuiLib::CControlUI* key = pm.FindControl(L"option_B")) key->SetFocus();
+         }},
         // The gallery runs outside the program folder: the notes are shown from there.
         {"firmwaretip", [](HWND o) { RunCreated<CFirmwareUpgradeTipDlg>(o); }, [&folder](DuiLib::CPaintManagerUI& pm) {
              const stFirmwareTipPage page =

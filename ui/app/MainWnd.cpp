@@ -8,6 +8,7 @@
 #include "IDevice.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "app/AnalysisBrowser.h"
 #include "app/ControlLookup.h"
 #include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
@@ -16,6 +17,7 @@
 #include "app/MainMenu.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
+#include "app/RepairTool.h"
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 #include "app/XinputMonitorCenter.h"
@@ -65,6 +67,7 @@ void CMainWnd::InitWindow() {
     CScopeLog trace("CMainWnd::InitWindow");
     m_pages.SetHWND(m_hWnd);
     m_pages.InitWindow();
+    m_pAnalysisBrowser = FindSkinControlAs<CWebBrowserEx>(m_PaintManager, L"wbAnalysis");
     SetIcon(107);
     main_wnd::SetUpLanguage(*this);
     for (size_t i = 0; i < std::size(kFrameControlNames); ++i)
@@ -86,6 +89,7 @@ void CMainWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     main_wnd::SetTitle(m_hWnd);
     m_pages.OnWindowInitialized(msg);
     main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
+    main_wnd::ShowAnalysisPage(m_pAnalysisBrowser, main_wnd::Layout::Classic);
     main_wnd::QueueStartupRequests(*this, main_wnd::Layout::Classic);
     if (CXinputMonitorCenter* monitor = CXinputMonitorCenter::GetInstance()) {
         monitor->AddWindow(m_PaintManager.GetPaintWindow());
@@ -131,6 +135,7 @@ void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
         OnClick_btn_start_setting(msg);
         return;
     }
+    if (msg.pSender && msg.pSender->GetName() == L"btnMendrelDownload") main_wnd::OpenRepairToolPage();
     if (msg.pSender && m_pBottomBar) {
         if (auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
             option && wcscmp(option->GetGroup(), L"category") == 0)
@@ -195,6 +200,13 @@ void CMainWnd::OnMainTabSelected(int index, int previous) {
     }
     // Leaving the key test always ends the controller's test mode.
     if (previous == kKeyTestTab) device->SetTestMode(0);
+}
+
+DuiLib::CControlUI* CMainWnd::CreateControl(LPCTSTR pstrClass) {
+    CWebBrowserEx* browser =
+        main_wnd::CreateBrowserControl("CMainWnd::CreateControl", pstrClass, m_browserEvents);
+    if (browser) m_pAnalysisBrowser = browser;
+    return browser;
 }
 
 DuiLib::CDuiString CMainWnd::QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) {

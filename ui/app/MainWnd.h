@@ -12,6 +12,7 @@
 #include "app/IMainWnd.h"
 #include "app/KeyHandlers.h"
 #include "app/PageHost.h"
+#include "controls/WebBrowserEx.h"
 
 struct stGlobalParam;
 
@@ -28,6 +29,9 @@ public:
 
     void InitWindow() override;
     DuiLib::CDuiString QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) override;
+    // The layout's "WebBrowserEx" tag becomes the analysis browser; other tags are the kit's.
+    DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
+    CWebBrowserEx* GetAnalysisBrowser() const { return m_pAnalysisBrowser; }
     void Notify(DuiLib::TNotifyUI& msg) override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);
@@ -89,6 +93,8 @@ private:
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;
 
+    CWebBrowserEventHandlerEx m_browserEvents;   // handed to the browsers the window creates
+    CWebBrowserEx* m_pAnalysisBrowser = nullptr; // owned by the control tree
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;
     std::unique_ptr<DuiLib::CMenuWnd> m_pMainMenu; // the last menu opened; its window closes by itself

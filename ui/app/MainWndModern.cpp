@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
+#include "app/AnalysisBrowser.h"
 #include "app/ControlLookup.h"
 #include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
@@ -15,6 +16,7 @@
 #include "app/MainMenu.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
+#include "app/RepairTool.h"
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 
@@ -48,6 +50,7 @@ void CMainWndModern::InitWindow() {
     CScopeLog trace("CMainWndModern::InitWindow");
     m_pages.SetHWND(m_hWnd);
     m_pages.InitWindow();
+    m_pAnalysisBrowser = FindSkinControlAs<CWebBrowserEx>(m_PaintManager, L"wbAnalysis");
     SetIcon(107);
     main_wnd::SetUpLanguage(*this);
     for (size_t i = 0; i < std::size(kFrameControlNames); ++i)
@@ -70,6 +73,7 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     SetThemeToolTip();
     main_wnd::SetTitle(m_hWnd);
     main_wnd::HideRepairToolForPartnerEdition(m_PaintManager);
+    main_wnd::ShowAnalysisPage(m_pAnalysisBrowser, main_wnd::Layout::Modern);
     for (size_t i = 0; i < std::size(kFunctionOptionNames); ++i)
         m_pFunctionOptions[i] = FindSkinControl(m_PaintManager, kFunctionOptionNames[i]);
     DuiLib::CControlUI* connect = m_PaintManager.FindControl(L"btn_connect_device");
@@ -189,6 +193,7 @@ void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
         return;
     }
     if (msg.pSender && msg.pSender->GetName() == L"btn_connect_device") OnClick_btn_connect_device();
+    if (msg.pSender && msg.pSender->GetName() == L"btnMendrelDownload") main_wnd::OpenRepairToolPage();
     WindowImplBase::OnClick(msg);
 }
 
@@ -256,9 +261,22 @@ void CMainWndModern::OnSelectChanged(DuiLib::TNotifyUI& msg) {
 
 void CMainWndModern::OnItemSelect(DuiLib::TNotifyUI& msg) {}
 
-void CMainWndModern::OnMouseEnter(DuiLib::TNotifyUI& msg) {}
+void CMainWndModern::OnMouseEnter(DuiLib::TNotifyUI& msg) {
+    if (msg.pSender && msg.pSender->GetName() == L"btnMendrelDownload")
+        main_wnd::SetRepairToolButtonWidth(msg.pSender, true);
+}
 
-void CMainWndModern::OnMouseLeave(DuiLib::TNotifyUI& msg) {}
+void CMainWndModern::OnMouseLeave(DuiLib::TNotifyUI& msg) {
+    if (msg.pSender && msg.pSender->GetName() == L"btnMendrelDownload")
+        main_wnd::SetRepairToolButtonWidth(msg.pSender, false);
+}
+
+DuiLib::CControlUI* CMainWndModern::CreateControl(LPCTSTR pstrClass) {
+    CWebBrowserEx* browser =
+        main_wnd::CreateBrowserControl("CMainWndModern::CreateControl", pstrClass, m_browserEvents);
+    if (browser) m_pAnalysisBrowser = browser;
+    return browser;
+}
 
 DuiLib::CDuiString CMainWndModern::QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) {
     return main_wnd::ToolTipText(control, elementName);

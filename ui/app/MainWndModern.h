@@ -15,6 +15,7 @@
 #include "app/ModernNavigation.h"
 #include "app/PageControlLookup.h"
 #include "app/PageHost.h"
+#include "controls/WebBrowserEx.h"
 
 struct stGlobalParam;
 class IDevice;
@@ -32,6 +33,9 @@ public:
 
     void InitWindow() override;
     DuiLib::CDuiString QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) override;
+    // The layout's "WebBrowserEx" tag becomes the analysis browser; other tags are the kit's.
+    DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
+    CWebBrowserEx* GetAnalysisBrowser() const { return m_pAnalysisBrowser; }
     void OnClick(DuiLib::TNotifyUI& msg) override;
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);
     void OnTabSelect(DuiLib::TNotifyUI& msg);
@@ -121,6 +125,8 @@ private:
     // The theme button's tooltip names the theme it switches to, in the current language.
     void SetThemeToolTip();
 
+    CWebBrowserEventHandlerEx m_browserEvents;   // handed to the browsers the window creates
+    CWebBrowserEx* m_pAnalysisBrowser = nullptr; // owned by the control tree
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;
     std::unique_ptr<DuiLib::CMenuWnd> m_pMainMenu; // the last menu opened; its window closes by itself

@@ -8,6 +8,7 @@
 #include "MsgName.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
+#include "app/ControlLookup.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
@@ -105,8 +106,7 @@ void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm) {
     const std::wstring skinIni = CStaticPubFunc::GetExeDirectory() + L"Skin.ini";
     LogPrintfW(L"ini file: %s", skinIni.c_str());
     if (CIni(skinIni.c_str()).GetInt(L"General", L"Skin", 0, 10) != 1) return;
-    // The classic layout has no such button.
-    if (DuiLib::CControlUI* repair = pm.FindControl(L"btnMendrelDownload")) repair->SetVisible(false);
+    if (DuiLib::CControlUI* repair = FindSkinControl(pm, L"btnMendrelDownload")) repair->SetVisible(false);
 }
 
 void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam) {

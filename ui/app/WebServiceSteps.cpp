@@ -13,6 +13,7 @@
 #include "app/OperatingSystemName.h"
 #include "app/SupportPackage.h"
 #include "app/UpdateDlg.h"
+#include "controls/Toast.h"
 #include "web/MacAddress.h"
 #include "web/WebServiceAccessCenter.h"
 
@@ -161,6 +162,21 @@ int CodeOf(stWebServiceSlots& slots, int stWebServiceSlots::*code) {
     return slots.*code;
 }
 
+// A package's archive has arrived or failed. The modern window tells the user of a failed or damaged
+// download; the toast is modal, so it is shown without holding the slots' lock, which the worker's
+// callbacks take meanwhile.
+void OnArchiveMessage(DuiLib::WindowImplBase& window, stWebServiceSlots& slots,
+                      CSupportPackageUpdater& package, int stWebServiceSlots::*code) {
+    int nCode = 0;
+    {
+        std::lock_guard<std::mutex> lock(slots.lock);
+        nCode = slots.*code;
+        package.OnArchiveComplete(nCode);
+    }
+    if (slots.layout == Layout::Modern && (nCode == 1 || nCode == 2))
+        CToast::ShowToast(window.GetHWND(), L"download_failed_text", L"", 0x40, 1500);
+}
+
 } // namespace
 
 void SetUpdateDialogOpener(UpdateDialogOpener opener) {
@@ -231,21 +247,17 @@ bool ActOnWebServiceMessage(DuiLib::WindowImplBase& window, UINT uMsg) {
         slots->burnTool.OnVersionFileComplete(slots->burnToolVersionCode);
         return true;
     }
-    case WM_NoticeCompleteDownloadToFile_BurnTool: {
-        std::lock_guard<std::mutex> lock(slots->lock);
-        slots->burnTool.OnArchiveComplete(slots->burnToolCode);
+    case WM_NoticeCompleteDownloadToFile_BurnTool:
+        OnArchiveMessage(window, *slots, slots->burnTool, &stWebServiceSlots::burnToolCode);
         return true;
-    }
     case WM_NoticeCompleteDownloadToFile_Informaiton_Client_Required_LastVersionNo: {
         std::lock_guard<std::mutex> lock(slots->lock);
         slots->requiredInfo.OnVersionFileComplete(slots->requiredInfoVersionCode);
         return true;
     }
-    case WM_NoticeCompleteDownloadToFile_Informaiton_Client_Required: {
-        std::lock_guard<std::mutex> lock(slots->lock);
-        slots->requiredInfo.OnArchiveComplete(slots->requiredInfoCode);
+    case WM_NoticeCompleteDownloadToFile_Informaiton_Client_Required:
+        OnArchiveMessage(window, *slots, slots->requiredInfo, &stWebServiceSlots::requiredInfoCode);
         return true;
-    }
     default:
         return false;
     }

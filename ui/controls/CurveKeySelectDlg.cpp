@@ -30,7 +30,7 @@ void LogSender(const DuiLib::TNotifyUI& msg) {
 
 } // namespace
 
-SKIN_BEGIN_NOTIFY_MAP(CCurveKeySelectDlg, DuiLib::WindowImplBase)
+SKIN_BEGIN_NOTIFY_MAP(CCurveKeySelectDlg, CModalDialog)
 SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)
 SKIN_ON_NOTIFY(L"click", OnClick)
 SKIN_ON_NOTIFY(L"mouseenter", OnIgnore)
@@ -90,12 +90,11 @@ DuiLib::CControlUI* CCurveKeySelectDlg::FindControl(LPCTSTR name) {
 }
 
 bool CCurveKeySelectDlg::ActiveWindowsIsMyChildWindow(HWND hwnd) {
-    const HWND foreground = GetForegroundWindow();
-    return foreground && GetParent(foreground) == hwnd;
+    return CFocusNavigator::ActiveWindowsIsMyChildWindow(hwnd);
 }
 
 bool CCurveKeySelectDlg::IsWindowActive(HWND hwnd) {
-    return GetForegroundWindow() == hwnd;
+    return CFocusNavigator::IsWindowActive(hwnd);
 }
 
 void CCurveKeySelectDlg::InitWindow() {
@@ -112,7 +111,7 @@ LRESULT CCurveKeySelectDlg::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lPar
         bHandled = true;
         return 1;
     }
-    return WindowImplBase::MessageHandler(uMsg, wParam, lParam, bHandled);
+    return CModalDialog::MessageHandler(uMsg, wParam, lParam, bHandled);
 }
 
 void CCurveKeySelectDlg::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
@@ -131,7 +130,7 @@ void CCurveKeySelectDlg::OnClick(DuiLib::TNotifyUI& msg) {
         Close(1);
     else if (name == L"btnConfirm")
         ConfirmSelection();
-    WindowImplBase::OnClick(msg);
+    CModalDialog::OnClick(msg);
 }
 
 void CCurveKeySelectDlg::OnSelectChanged(DuiLib::TNotifyUI& msg) {

@@ -1,16 +1,17 @@
 #pragma once
 // The curve key picker: one option per controller key. Its caller creates it on the main window,
 // centres it, fills in the current choice with SetSelectedKeys, runs it modally and then reads
-// m_bConfirmed, m_strSelectedKeys and m_vecSelectedKeys. Choosing a key closes it at once.
-#include <skinkit/window_impl.h>
-
+// m_bConfirmed, m_strSelectedKeys and m_vecSelectedKeys. Choosing a key closes it at once. While it
+// is open the controller's D-pad moves the focus between the keys; no other button acts on it.
 #include <string>
 #include <vector>
+
+#include "controls/ModalDialog.h"
 
 // The controller's key number that stands for "no key".
 constexpr int kNoCurveKey = 32;
 
-class CCurveKeySelectDlg : public DuiLib::WindowImplBase {
+class CCurveKeySelectDlg : public CModalDialog {
 public:
     CCurveKeySelectDlg() = default;
 
@@ -33,17 +34,20 @@ public:
 
     LPCTSTR GetWindowClassName() const override { return L"CurveKeySelectDlg_Wnd"; }
     DuiLib::CDuiString GetSkinFile() override { return L"CurveKeySelectDlg.xml"; }
-    DuiLib::CDuiString GetSkinFolder() override { return DuiLib::CDuiString(); }
     void InitWindow() override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
     // Escape is consumed, so it does not close the dialog.
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    bool ResponseDefaultKeyEvent(WPARAM wParam) override { return false; }
 
     bool m_bConfirmed = false;
     std::wstring m_strSelectedKeys;
     std::vector<int> m_vecSelectedKeys;
     bool m_bChildWindowActive = false;
+
+protected:
+    bool AnswersFaceButtons() const override { return false; }
 
 private:
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);

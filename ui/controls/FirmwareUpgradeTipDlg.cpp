@@ -65,7 +65,7 @@ std::wstring FirmwareTipAddress(const std::wstring& programFolder, int skin, con
     return address;
 }
 
-SKIN_BEGIN_NOTIFY_MAP(CFirmwareUpgradeTipDlg, DuiLib::WindowImplBase)
+SKIN_BEGIN_NOTIFY_MAP(CFirmwareUpgradeTipDlg, CModalDialog)
 SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)
 SKIN_ON_NOTIFY(L"click", OnClick)
 SKIN_ON_NOTIFY(L"mouseenter", OnIgnore)
@@ -128,5 +128,5 @@ void CFirmwareUpgradeTipDlg::OnClick(DuiLib::TNotifyUI& msg) {
     CScopeLog trace("CFirmwareUpgradeTipDlg::OnClick");
     LogPrintfW(L"msg.pSender->GetName() : %s", msg.pSender->GetName().GetData());
     if (msg.pSender == m_pBtnOK) Close(1);
-    WindowImplBase::OnClick(msg);
+    CModalDialog::OnClick(msg);
 }

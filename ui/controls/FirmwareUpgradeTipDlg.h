@@ -1,10 +1,10 @@
 #pragma once
 // The firmware upgrade notes: a local page chosen by the edition, the connected device and the
-// interface language, shown in the window's browser at the page's size.
-#include <skinkit/window_impl.h>
-
+// interface language, shown in the window's browser at the page's size. The controller drives it as
+// it drives the other dialogs.
 #include <string>
 
+#include "controls/ModalDialog.h"
 #include "controls/WebBrowserEx.h"
 
 struct stFirmwareTipPage {
@@ -20,17 +20,18 @@ stFirmwareTipPage FirmwareTipPage(int deviceType, int model, const std::wstring&
 // folder of the edition (the partner edition, skin 1, has its own), the page; forward slashes only.
 std::wstring FirmwareTipAddress(const std::wstring& programFolder, int skin, const stFirmwareTipPage& page);
 
-class CFirmwareUpgradeTipDlg : public DuiLib::WindowImplBase {
+class CFirmwareUpgradeTipDlg : public CModalDialog {
 public:
     CFirmwareUpgradeTipDlg();
     ~CFirmwareUpgradeTipDlg() override;
 
     LPCTSTR GetWindowClassName() const override { return L"FirmwareUpgradeTipDlg_Wnd"; }
     DuiLib::CDuiString GetSkinFile() override { return L"FirmwareUpgradeTipDlg.xml"; }
-    DuiLib::CDuiString GetSkinFolder() override { return DuiLib::CDuiString(); }
     void InitWindow() override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
+    // Escape leaves the notes open: they close with their buttons.
+    bool ResponseDefaultKeyEvent(WPARAM wParam) override { return false; }
 
     // Chooses the page and the window size and sends the browser there.
     void LoadTipPage();

@@ -9,6 +9,10 @@
 #include "app/ControlLookup.h"
 #include "controls/PromptSize.h"
 
+CModalDialog::CModalDialog() = default;
+
+CModalDialog::~CModalDialog() = default;
+
 DuiLib::CDuiString CModalDialog::DialogText(LPCTSTR text) {
     if (!text) return DuiLib::CDuiString();
     return DuiLib::CResourceManager::GetInstance()->GetText(text);
@@ -20,8 +24,6 @@ bool CModalDialog::RunModal(HWND owner, DWORD style, DWORD exStyle, LPCTSTR name
         return false;
     }
     CenterWindow();
-    // The controller reaches the dialog only while its modal loop runs.
-    CGamepadRegistration whileOpen(GetHWND());
     ShowModal();
     return true;
 }
@@ -58,13 +60,24 @@ void CModalDialog::FitClientToTip(const std::wstring& tip, int margin) {
     }
 }
 
+LRESULT CModalDialog::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    const LRESULT result = WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
+    if (result != -1) m_gamepadLink = std::make_unique<CGamepadRegistration>(GetHWND());
+    return result;
+}
+
+LRESULT CModalDialog::OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    m_gamepadLink.reset();
+    return WindowImplBase::OnDestroy(uMsg, wParam, lParam, bHandled);
+}
+
 LRESULT CModalDialog::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     if (uMsg == WM_GamepadButtonReleased) OnGamepadButtonReleased(wParam);
     return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 
 void CModalDialog::OnGamepadButtonReleased(WPARAM button) {
-    if (button != eiGamepadButton_A && button != eiGamepadButton_B) {
+    if (!AnswersFaceButtons() || (button != eiGamepadButton_A && button != eiGamepadButton_B)) {
         m_gamepadNav.OnGamepadButtonReleased(button);
         return;
     }

@@ -3,9 +3,12 @@
 // their owner, and how callers' texts are shown.
 #include <skinkit/window_impl.h>
 
+#include <memory>
 #include <string>
 
 #include "controls/FocusNavigator.h"
+
+class CGamepadRegistration;
 
 // WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME.
 constexpr DWORD kPromptWindowStyle = 0x96C80000;
@@ -14,6 +17,9 @@ constexpr DWORD kPopupWindowStyle = 0x82000000;
 
 class CModalDialog : public DuiLib::WindowImplBase {
 public:
+    CModalDialog();
+    ~CModalDialog() override;
+
     DuiLib::CDuiString GetSkinFolder() override { return DuiLib::CDuiString(); }
 
     // A language id shows its text in the current language; any other text is shown as it is.
@@ -40,6 +46,13 @@ protected:
     // The controller while the dialog is in front: the D-pad moves the focus, A presses the focused
     // control, B closes as the window manager's close does. Dialogs that override this call it.
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    // Dialogs the controller only moves through answer false: A and B then do nothing.
+    virtual bool AnswersFaceButtons() const { return true; }
+
+    // The dialog hears the controller from its creation to its destruction, however its caller runs
+    // its modal loop. Dialogs that override these call them.
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
     // The size rule of the prompt dialogs for `tip`, applied to the client area (a resize that this
     // causes changes nothing more).
@@ -49,6 +62,7 @@ private:
     void OnGamepadButtonReleased(WPARAM button);
 
     CFocusNavigator m_gamepadNav{m_PaintManager, CFocusNavigator::DialogClasses()};
+    std::unique_ptr<CGamepadRegistration> m_gamepadLink;
     bool m_bFinished = false;
     bool m_bResizing = false;
 };

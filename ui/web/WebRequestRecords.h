@@ -22,11 +22,14 @@ struct stRegistParam {
     std::string upgradeLastTime;
 };
 
+// The version of this application: sent at login, compared with the version file, shown to pages.
+constexpr const char* kApplicationVersion = "1.0.4.2";
+
 struct stUserLoginParam {
     std::string phoneUuid;
     std::string phoneModel = "PC";
     std::string phoneVersion;
-    std::string appVersion = "1.0.4.2";
+    std::string appVersion = kApplicationVersion;
     std::string phoneLocation;
     std::string email;
     std::string userPass;

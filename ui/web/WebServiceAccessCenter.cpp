@@ -11,8 +11,9 @@
 
 namespace {
 
-// The version of this application, compared with the version file's.
-constexpr const wchar_t* kAppVersion = L"1.0.4.2";
+// The version text is plain ASCII: widening each character is its conversion.
+const std::wstring kAppVersion(kApplicationVersion,
+                               kApplicationVersion + std::char_traits<char>::length(kApplicationVersion));
 
 std::mutex g_instanceLock;
 

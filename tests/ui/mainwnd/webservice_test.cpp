@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Ini.h"
 #include "ProgramFolder.h"
@@ -24,6 +25,7 @@
 #include "app/WebServiceSteps.h"
 #include "main_window.h"
 #include "stand_in.h"
+#include "web/WebService.h"
 #include "web/WebServiceAccessCenter.h"
 
 namespace fs = std::filesystem;
@@ -256,6 +258,77 @@ TEST_F(SupportPackageAtStart, IsFetchedAndUnpackedOnceAcrossStarts) {
     ASSERT_TRUE(PumpUntil([&] { return IpLookUps() > lookUps; }));
     EXPECT_EQ(FileDownloads(), 3) << "the current archive is not fetched again";
     EXPECT_EQ(Unzips(), 1);
+}
+
+// A package whose archive cannot be had: the version file names an archive that is missing on the file
+// host, or one whose bytes do not have the named MD5.
+struct stFailureCase {
+    const char* name;
+    const char* archive;
+    const char* archivePath;
+    int toasts;
+};
+
+class PackageDownloadFailure : public WebServiceSteps {
+protected:
+    void SetUp() override {
+        WebServiceSteps::SetUp();
+        m_host.SetModalLoopHook([this](HWND hwnd) {
+            auto* window = dynamic_cast<DuiLib::WindowImplBase*>(
+                reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+            m_modalClasses.push_back(window ? window->GetWindowClassName() : L"");
+            DuiLib::CControlUI* text = window ? window->m_PaintManager.FindControl(L"labelText") : nullptr;
+            m_toastTexts.push_back(text ? text->GetText().str() : L"");
+            m_toastOwners.push_back(GetParent(hwnd));
+            DestroyWindow(hwnd);
+        });
+    }
+    void TearDown() override {
+        m_host.SetModalLoopHook(nullptr);
+        WebServiceSteps::TearDown();
+    }
+    void PublishPackage(const char* archivePath) {
+        webservice::Fault fault;
+        fault.body = std::string("[VersionInfo]\nLastVersion=9.9.9.9\nLastVersionURL=") +
+                     web_service::GetHosts().fileHost + archivePath +
+                     "\nLastVersionMD5=0123456789abcdef0123456789abcdef\n";
+        m_server->switches().Set("/Support/PC_app/Informaiton_Client_Required_LastVersionNo.zip", fault);
+    }
+    std::vector<std::wstring> m_modalClasses;
+    std::vector<std::wstring> m_toastTexts;
+    std::vector<HWND> m_toastOwners;
+};
+
+TEST_F(PackageDownloadFailure, OnlyTheModernWindowTellsTheUser) {
+    const stFailureCase cases[] = {
+        {"MissingArchiveModern", "skin_Modern.dll", "/Support/PC_app/NoSuchPackage.zip", 1},
+        {"WrongDigestModern", "skin_Modern_Dark.dll", "/Support/PC_app/Quelvar_LastVersionNo.zip", 1},
+        {"MissingArchiveClassic", "skin.dll", "/Support/PC_app/NoSuchPackage.zip", 0},
+        {"WrongDigestClassic", "skin.dll", "/Support/PC_app/Quelvar_LastVersionNo.zip", 0},
+    };
+    for (const stFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_modalClasses.clear();
+        m_toastTexts.clear();
+        m_toastOwners.clear();
+        PublishPackage(c.archivePath);
+        const int before = FileDownloads();
+        Open(c.archive);
+        // The test's callback is named after the window's, so the window's answer is posted by then.
+        ASSERT_TRUE(PumpUntil([&] { return FileDownloads() >= before + 2; }))
+            << "download codes: " << m_fileCodes;
+        m_host.PumpUntilIdle();
+        ASSERT_EQ(static_cast<int>(m_modalClasses.size()), c.toasts) << "download codes: " << m_fileCodes;
+        if (c.toasts) {
+            EXPECT_EQ(m_modalClasses[0], L"Toast_Wnd");
+            EXPECT_EQ(m_toastTexts[0],
+                      DuiLib::CResourceManager::GetInstance()->GetText(L"download_failed_text").str());
+            EXPECT_NE(m_toastTexts[0], L"download_failed_text");
+            EXPECT_EQ(m_toastOwners[0], m_hWnd);
+        }
+        mainwnd_test::DestroyAndDrain(m_hWnd);
+        m_hWnd = nullptr;
+    }
 }
 
 } // namespace
