@@ -13,6 +13,7 @@
 #include "app/Global.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainMenu.h"
+#include "app/MainWndNotify.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
 #include "app/SkinSwitch.h"
@@ -175,6 +176,19 @@ void CMainWndModern::SetThemeToolTip() {
     themeButton->SetToolTip(DuiLib::CResourceManager::GetInstance()->GetText(tip).GetData());
 }
 
+void CMainWndModern::Notify(DuiLib::TNotifyUI& msg) {
+    if (msg.sType.CompareNoCase(L"setfocus") != 0 && msg.sType.CompareNoCase(L"killfocus") != 0) {
+        CScopeLog trace("CMainWndModern::Notify");
+        if (msg.sType != L"mouseenter" && msg.sType != L"mouseleave")
+            LogPrintfW(L"%s %d, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s)",
+                       L"CMainWndModern::Notify", __LINE__, msg.sType.GetData(),
+                       msg.pSender ? msg.pSender->GetClass() : L"", msg.pSender ? msg.pSender->GetName().GetData() : L"");
+        // The key-binding notifications reach the pages through their own message maps.
+        main_wnd::ShowColorValues(m_PaintManager, msg);
+    }
+    WindowImplBase::Notify(msg);
+}
+
 void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
     if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"closebtn") == 0) {
         main_wnd::Quit(*this);
@@ -188,8 +202,23 @@ void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
         OnClick_btnChangeThemeMode(msg);
         return;
     }
-    if (msg.pSender && msg.pSender->GetName() == L"btn_connect_device") OnClick_btn_connect_device();
+    if (msg.pSender) {
+        const DuiLib::CDuiString name = msg.pSender->GetName();
+        if (name == L"btn_connect_device") OnClick_btn_connect_device();
+        if (name == L"btn_add_custom_effect") main_wnd::AddCustomLightEffectRow(m_PaintManager, this);
+        if (name == L"btnReset") OnClick_btnReset(msg);
+    }
     WindowImplBase::OnClick(msg);
+}
+
+void CMainWndModern::OnClick_btnReset(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::OnClick_btnReset");
+    main_wnd::ConfirmDeviceReset(m_hWnd, m_pGlobalParam->pDevice);
+}
+
+void CMainWndModern::CollectFocusableControls(DuiLib::CControlUI* control,
+                                              std::vector<DuiLib::CControlUI*>& list) {
+    main_wnd::CollectFocusableControls(m_PaintManager, control, list);
 }
 
 void CMainWndModern::ShowMainMenu(DuiLib::TNotifyUI& msg) {

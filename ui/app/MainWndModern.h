@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GamepadRegistration.h"
 #include "app/IMainWnd.h"
@@ -32,7 +33,9 @@ public:
 
     void InitWindow() override;
     DuiLib::CDuiString QueryToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName) override;
+    void Notify(DuiLib::TNotifyUI& msg) override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
+    void OnClick_btnReset(DuiLib::TNotifyUI& msg);
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);
     void OnTabSelect(DuiLib::TNotifyUI& msg);
     void OnSelectChanged(DuiLib::TNotifyUI& msg);
@@ -70,6 +73,8 @@ public:
     void OnClick_btn_connect_device();
     // The connected device's pictures, names and version.
     void SwitchDeviceUI();
+    // The controls of a subtree the controller's D-pad can move the focus to, depth first.
+    void CollectFocusableControls(DuiLib::CControlUI* control, std::vector<DuiLib::CControlUI*>& list);
 
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -105,7 +110,6 @@ private:
     void OnGetDeviceUUIDResponse(WPARAM wParam);
     void OnGetProfileSizeResponse(WPARAM wParam);
     void OnGetWirelessFlagResponse(WPARAM wParam);
-    void OnDeviceResetResponse(WPARAM wParam);
     void OnMainTabSelected(int index);
     void OnPageSwitch();
     void AddDeviceListEntry(const wchar_t* name);
