@@ -9,7 +9,9 @@
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 
+#include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,6 +114,24 @@ protected:
         const RECT rc = control->GetPos();
         m_host.Click(hwnd, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
         m_host.PumpUntilIdle();
+    }
+
+    void ShowLightPage() {
+        auto* main = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
+        auto* functions = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMainFunctions"));
+        if (functions) {
+            main->SelectItem(1);
+            functions->SelectItem(2);
+        } else if (main) {
+            main->SelectItem(2);
+        }
+    }
+    // Written when KORVANE_DEVVIEW_PNG names a folder, for people to look at.
+    void Snapshot(const std::string& stem) {
+        const char* folder = std::getenv("KORVANE_DEVVIEW_PNG");
+        if (!folder) return;
+        m_host.PumpUntilIdle();
+        EXPECT_TRUE(m_host.WritePng(m_hWnd, (std::filesystem::path(folder) / (stem + ".png")).c_str()));
     }
 
     DuiLib::COffscreenHost m_host;
@@ -220,6 +240,8 @@ TEST_P(BothWindows, EachAddEffectClickInsertsARowJustBeforeTheAddButton) {
     const int before = list->GetCount();
     ClickOn(L"btn_add_custom_effect");
     ClickOn(L"btn_add_custom_effect");
+    ShowLightPage();
+    Snapshot(std::string(GetParam().name) + "_light");
     ASSERT_EQ(list->GetCount(), before + 2);
     EXPECT_EQ(std::wstring(list->GetItemAt(list->GetCount() - 1)->GetName().GetData()),
               L"hl_add_more_effect");
@@ -229,6 +251,38 @@ TEST_P(BothWindows, EachAddEffectClickInsertsARowJustBeforeTheAddButton) {
         EXPECT_NE(row->GetName(), L"hl_add_more_effect");
         EXPECT_GT(row->GetCount(), 0) << "the row came from its own skin file";
     }
+}
+
+TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
+    ScriptedDevice device;
+    device.model = VEXO_FENK;
+    device.version = L"310205";
+    SendMessageW(m_hWnd, WM_PLUGDEVICE, VEXO_FENK, reinterpret_cast<LPARAM>(&device));
+    m_host.PumpUntilIdle();
+    const std::wstring fenk = DuiLib::CResourceManager::GetInstance()->GetText(L"fenk_text").GetData();
+    DuiLib::CControlUI* picture = Control(L"labelCurrentDeviceImage");
+    DuiLib::CControlUI* name = Control(L"labelCurrentDeviceName");
+    DuiLib::CControlUI* version = Control(L"labelCurrentDeviceVersion");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(version, nullptr);
+    EXPECT_NE(std::wstring(picture->GetBkImage().GetData()).find(L"UI/device/fenk"), std::wstring::npos);
+    EXPECT_EQ(std::wstring(name->GetShownText().GetData()), fenk);
+    EXPECT_EQ(std::wstring(version->GetText().GetData()), L"310205");
+    if (!GetParam().modern) {
+        // The left bar's card shows the controller with the functions.
+        ASSERT_NE(Control(L"labelCurrentDeviceImage1"), nullptr);
+        EXPECT_NE(std::wstring(Control(L"labelCurrentDeviceImage1")->GetBkImage().GetData()).find(L"device_enable.png"),
+                  std::wstring::npos);
+        EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceName1")->GetShownText().GetData()), fenk);
+        EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceVersion1")->GetText().GetData()), L"310205");
+    }
+    Snapshot(std::string(GetParam().name) + "_start");
+    const uint8_t report[284] = {0xA4};
+    ASSERT_TRUE(PostMessageW(m_hWnd, WM_DeviceLastConfigReport, reinterpret_cast<WPARAM>(report), 0x36));
+    m_host.PumpUntilIdle();
+    ClickOn(L"btn_connect_device");
+    Snapshot(std::string(GetParam().name) + "_functions");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BothWindows, ::testing::ValuesIn(kWindows),
