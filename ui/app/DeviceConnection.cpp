@@ -49,7 +49,8 @@ void CMainWndModern::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
             SetTimer(m_hWnd, kBatteryPollTimer, kBatteryPollMs, nullptr);
             SetTimer(m_hWnd, kKeyCaptureTimer, kKeyCaptureTickMs, nullptr);
         }
-        if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE) main_wnd::StartBurnToolVersionDownload(*this);
+        if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE)
+            main_wnd::StartBurnToolVersionDownload(*this);
     } else if (device_replies::IsUpgradeOnlyType(type)) {
         SetConnectButtonReady(true);
     }

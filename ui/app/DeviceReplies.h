@@ -63,6 +63,9 @@ bool IsVersionAboveFeatureThreshold(const wchar_t* version);
 // which needs none), then the asynchronous questions. True when the connect button can be ready now.
 bool AskControllerAtConnection(IDevice& device, stGlobalParam& record, int model);
 
+// The profile report's two sensor keys in the log, for protocols 0x35 to 0x37.
+void LogProfileReport(const uint8_t* block, int protocolCode);
+
 // The replies both windows store the same way, each from a non-null block.
 void StoreDeviceUUID(const uint8_t* block);
 // False, storing nothing, for a profile length no layout exists for.

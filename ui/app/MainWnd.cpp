@@ -115,7 +115,8 @@ void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
                 if (msg.pSender->GetName().CompareNoCase(option.name) != 0) continue;
                 m_pTabLayoutMain->SelectItem(option.index);
                 auto* upgrade = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
-                if (option.index == kFirmwareTab && upgrade && upgrade->IsSelected()) ShowFirmwareUpgradeTip();
+                if (option.index == kFirmwareTab && upgrade && upgrade->IsSelected())
+                    ShowFirmwareUpgradeTip();
                 break;
             }
         }
@@ -136,6 +137,8 @@ void CMainWnd::ShowFirmwareUpgradeTip() {
 }
 
 void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWnd::OnClick");
+    main_wnd::LogNotify(L"CMainWnd::OnClick", msg);
     if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"closebtn") == 0) {
         main_wnd::Quit(*this);
         return;

@@ -59,7 +59,8 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
         } else if (device_replies::AskControllerAtConnection(*device, record, model)) {
             SetConnectButtonEnabled(true);
         }
-        if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE) main_wnd::StartBurnToolVersionDownload(*this);
+        if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE)
+            main_wnd::StartBurnToolVersionDownload(*this);
     } else if (device_replies::IsUpgradeOnlyType(type)) {
         SetConnectButtonEnabled(true);
     }
@@ -171,6 +172,14 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_GoToConnectDeviceUI:
         ResetUI(true);
+        break;
+    case WM_DeviceLastConfigReport:
+        if (!block) break;
+        {
+            CScopeLog trace("CMainWnd::OnDeviceLastConfigReport");
+            // The configuration manager selects and shows the matching stored profile once it is hosted.
+            device_replies::LogProfileReport(block, int(lParam & 0xFF));
+        }
         break;
     case WM_GetDeviceUUIDResponse:
         if (!block) break;

@@ -69,18 +69,7 @@ void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 void CMainWndModern::OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam) {
     if (!wParam) return;
     CScopeLog trace("CMainWndModern::OnDeviceLastConfigReport");
-    const uint8_t* block = BlockOf(wParam);
-    const struct {
-        int code;
-        int offset;
-        const char* form;
-    } sensorKeys[] = {{0x35, 42, "240_v35"}, {0x36, 85, "280_v36"}, {0x37, 289, "484_v37"}};
-    for (const auto& row : sensorKeys) {
-        if (row.code != int(lParam & 0xFF)) continue;
-        for (int i = 0; i < 2; ++i)
-            LogPrintfA("pstruct_DEV_PROTOCOL_GET_BASE_PROFILE_%s_RESP->set.pa.sensor_r_key[%d] (%d)",
-                       row.form, i, block[row.offset + i]);
-    }
+    device_replies::LogProfileReport(BlockOf(wParam), int(lParam & 0xFF));
 }
 
 void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {

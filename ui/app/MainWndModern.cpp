@@ -182,7 +182,8 @@ void CMainWndModern::Notify(DuiLib::TNotifyUI& msg) {
         if (msg.sType != L"mouseenter" && msg.sType != L"mouseleave")
             LogPrintfW(L"%s %d, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s)",
                        L"CMainWndModern::Notify", __LINE__, msg.sType.GetData(),
-                       msg.pSender ? msg.pSender->GetClass() : L"", msg.pSender ? msg.pSender->GetName().GetData() : L"");
+                       msg.pSender ? msg.pSender->GetClass() : L"",
+                       msg.pSender ? msg.pSender->GetName().GetData() : L"");
         // The key-binding notifications reach the pages through their own message maps.
         main_wnd::ShowColorValues(m_PaintManager, msg);
     }
@@ -190,6 +191,8 @@ void CMainWndModern::Notify(DuiLib::TNotifyUI& msg) {
 }
 
 void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::OnClick");
+    main_wnd::LogNotify(L"CMainWndModern::OnClick", msg);
     if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"closebtn") == 0) {
         main_wnd::Quit(*this);
         return;
@@ -274,6 +277,11 @@ void CMainWndModern::OnMainTabSelected(int index) {
 }
 
 void CMainWndModern::OnSelectChanged(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::OnSelectChanged");
+    LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s), msg.wParam(%d)",
+               L"CMainWndModern::OnSelectChanged", msg.sType.GetData(),
+               msg.pSender ? msg.pSender->GetClass() : L"",
+               msg.pSender ? msg.pSender->GetName().GetData() : L"", int(msg.wParam));
     if (!msg.pSender || msg.wParam == 0 || !m_pTabLayoutMainFunctions) return;
     for (int index = 0; index < static_cast<int>(std::size(kFunctionOptionNames)); ++index) {
         if (msg.pSender->GetName().CompareNoCase(kFunctionOptionNames[index]) != 0) continue;

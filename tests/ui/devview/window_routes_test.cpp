@@ -272,7 +272,8 @@ TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
     if (!GetParam().modern) {
         // The left bar's card shows the controller with the functions.
         ASSERT_NE(Control(L"labelCurrentDeviceImage1"), nullptr);
-        EXPECT_NE(std::wstring(Control(L"labelCurrentDeviceImage1")->GetBkImage().GetData()).find(L"device_enable.png"),
+        EXPECT_NE(std::wstring(Control(L"labelCurrentDeviceImage1")->GetBkImage().GetData())
+                      .find(L"device_enable.png"),
                   std::wstring::npos);
         EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceName1")->GetShownText().GetData()), fenk);
         EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceVersion1")->GetText().GetData()), L"310205");
