@@ -13,16 +13,12 @@
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/MainWndModern.h"
+#include "app/WebServiceSteps.h"
 
 namespace {
 
 constexpr UINT kBatteryPollMs = 600000;
 constexpr UINT kKeyCaptureTickMs = 1000;
-
-// The upgrade-mode disks and receivers the window can only upgrade.
-bool IsUpgradeOnlyType(int type) {
-    return (type >= 11 && type <= 16) || (type >= 19 && type <= 21) || (type >= 23 && type <= 25);
-}
 
 } // namespace
 
@@ -53,7 +49,9 @@ void CMainWndModern::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
             SetTimer(m_hWnd, kBatteryPollTimer, kBatteryPollMs, nullptr);
             SetTimer(m_hWnd, kKeyCaptureTimer, kKeyCaptureTickMs, nullptr);
         }
-    } else if (IsUpgradeOnlyType(type)) {
+        if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE)
+            main_wnd::StartBurnToolVersionDownload(*this);
+    } else if (device_replies::IsUpgradeOnlyType(type)) {
         SetConnectButtonReady(true);
     }
     SwitchDeviceUI();
@@ -89,7 +87,7 @@ void CMainWndModern::OnGoToConnectDeviceUI() {
 bool CMainWndModern::IsUpgradeOnlyDevice() const {
     const stGlobalParam& record = *m_pGlobalParam;
     const int type = record.nDeviceType;
-    if (IsUpgradeOnlyType(type) || type == 18) return true;
+    if (device_replies::HasFirmwareLayoutOnly(type)) return true;
     if (type != DT_VORBO_SERIES) return false;
     const int model = record.nDeviceSubType;
     const int size = record.nBaseProfileSize;

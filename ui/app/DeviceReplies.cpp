@@ -136,4 +136,18 @@ void StoreProtocolCode(const uint8_t* block, stGlobalParam& record) {
     record.nProtocolCode = block[3];
 }
 
+void LogProfileReport(const uint8_t* block, int protocolCode) {
+    const struct {
+        int code;
+        int offset;
+        const char* form;
+    } sensorKeys[] = {{0x35, 42, "240_v35"}, {0x36, 85, "280_v36"}, {0x37, 289, "484_v37"}};
+    for (const auto& row : sensorKeys) {
+        if (row.code != protocolCode) continue;
+        for (int i = 0; i < 2; ++i)
+            LogPrintfA("pstruct_DEV_PROTOCOL_GET_BASE_PROFILE_%s_RESP->set.pa.sensor_r_key[%d] (%d)",
+                       row.form, i, block[row.offset + i]);
+    }
+}
+
 } // namespace device_replies

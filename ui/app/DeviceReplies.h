@@ -22,6 +22,15 @@ void ReleaseBlock(const void* block);
 // The arrived device and its type and model in the application record.
 void StoreConnectedDevice(IDevice& device, stGlobalParam& record);
 
+// The upgrade-mode disks and receivers, which the windows can only upgrade and which are ready at once.
+inline bool IsUpgradeOnlyType(int type) {
+    return (type >= 11 && type <= 16) || (type >= 19 && type <= 21) || (type >= 23 && type <= 25);
+}
+// The device types whose connect click shows only the firmware functions: those and type 18.
+inline bool HasFirmwareLayoutOnly(int type) {
+    return IsUpgradeOnlyType(type) || type == 18;
+}
+
 // The profile lengths the connected controller can have; any other is refused.
 bool IsKnownProfileSize(int size);
 // The profile length a protocol code implies (0x34/0x35 240, 0x36 280, 0x37 484), 0 for another code.
@@ -53,6 +62,9 @@ bool IsVersionAboveFeatureThreshold(const wchar_t* version);
 // protocol code and profile size (synchronous), the version, the profile request (not for the Torvy2,
 // which needs none), then the asynchronous questions. True when the connect button can be ready now.
 bool AskControllerAtConnection(IDevice& device, stGlobalParam& record, int model);
+
+// The profile report's two sensor keys in the log, for protocols 0x35 to 0x37.
+void LogProfileReport(const uint8_t* block, int protocolCode);
 
 // The replies both windows store the same way, each from a non-null block.
 void StoreDeviceUUID(const uint8_t* block);

@@ -15,12 +15,14 @@
 #include "app/Global.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainMenu.h"
+#include "app/MainWndNotify.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
 #include "app/RepairTool.h"
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 #include "app/XinputMonitorCenter.h"
+#include "controls/FirmwareUpgradeTipDlg.h"
 
 namespace {
 
@@ -111,18 +113,36 @@ void CMainWnd::UpdateLanguage() {
 }
 
 void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
-    if (msg.sType == L"selectchanged" && msg.pSender && m_pTabLayoutMain) {
-        for (const stTabOption& option : kTabOptions) {
-            if (msg.pSender->GetName().CompareNoCase(option.name) == 0) {
+    if (msg.sType.CompareNoCase(L"setfocus") != 0 && msg.sType.CompareNoCase(L"killfocus") != 0) {
+        if (msg.sType == L"selectchanged" && msg.pSender && m_pTabLayoutMain) {
+            for (const stTabOption& option : kTabOptions) {
+                if (msg.pSender->GetName().CompareNoCase(option.name) != 0) continue;
                 m_pTabLayoutMain->SelectItem(option.index);
+                auto* upgrade = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
+                if (option.index == kFirmwareTab && upgrade && upgrade->IsSelected())
+                    ShowFirmwareUpgradeTip();
                 break;
             }
         }
+        // The key-binding notifications go to the configuration and macro managers once they are
+        // hosted; until then nothing takes them.
+        main_wnd::ShowColorValues(m_PaintManager, msg);
     }
     WindowImplBase::Notify(msg);
 }
 
+void CMainWnd::ShowFirmwareUpgradeTip() {
+    CScopeLog trace("CMainWnd::ShowFirmwareUpgradeTip");
+    CFirmwareUpgradeTipDlg dialog;
+    if (!dialog.Create(m_hWnd, L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE))
+        return;
+    dialog.CenterWindow();
+    dialog.ShowModal();
+}
+
 void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWnd::OnClick");
+    main_wnd::LogNotify(L"CMainWnd::OnClick", msg);
     if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"closebtn") == 0) {
         main_wnd::Quit(*this);
         return;
@@ -141,7 +161,18 @@ void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
             option && wcscmp(option->GetGroup(), L"category") == 0)
             m_pBottomBar->SetVisible(option->GetName() != L"opt_keystrock");
     }
+    if (msg.pSender) {
+        const DuiLib::CDuiString name = msg.pSender->GetName();
+        if (name == L"btn_connect_device") OnClick_btn_connect_device();
+        if (name == L"btn_add_custom_effect") main_wnd::AddCustomLightEffectRow(m_PaintManager, this);
+        if (name == L"btnReset") OnClick_btnReset(msg);
+    }
     WindowImplBase::OnClick(msg);
+}
+
+void CMainWnd::OnClick_btnReset(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWnd::OnClick_btnReset");
+    main_wnd::ConfirmDeviceReset(m_hWnd, m_pGlobalParam->pDevice);
 }
 
 void CMainWnd::ShowMainMenu(DuiLib::TNotifyUI& msg) {

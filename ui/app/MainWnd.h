@@ -45,6 +45,10 @@ public:
     bool ChangeSkin(int nSkin, int nUIType);
     bool ShowUpdateDlg();
     void OnClick_btn_start_setting(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_connect_device();
+    void OnClick_btnReset(DuiLib::TNotifyUI& msg);
+    // The firmware upgrade notes, modal over the window.
+    void ShowFirmwareUpgradeTip();
 
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -90,6 +94,7 @@ private:
     void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void ShowKeyIndicatorsOfModel();
     void OnMainTabSelected(int index, int previous);
+    static constexpr int kFirmwareTab = 6;
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;
 

@@ -13,15 +13,13 @@
 #include "app/DeviceViewText.h"
 #include "app/Global.h"
 #include "app/MainWnd.h"
+#include "app/MainWndNotify.h"
+#include "app/WebServiceSteps.h"
 
 namespace {
 
 const uint8_t* BlockOf(WPARAM wParam) {
     return reinterpret_cast<const uint8_t*>(wParam);
-}
-
-bool IsUpgradeOnlyType(int type) {
-    return (type >= 11 && type <= 16) || (type >= 19 && type <= 21) || (type >= 23 && type <= 25);
 }
 
 void SetText(DuiLib::CPaintManagerUI& pm, const wchar_t* name, const wchar_t* text, bool languageId = false) {
@@ -61,7 +59,9 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
         } else if (device_replies::AskControllerAtConnection(*device, record, model)) {
             SetConnectButtonEnabled(true);
         }
-    } else if (IsUpgradeOnlyType(type)) {
+        if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE)
+            main_wnd::StartBurnToolVersionDownload(*this);
+    } else if (device_replies::IsUpgradeOnlyType(type)) {
         SetConnectButtonEnabled(true);
     }
     SwitchDeviceUI();
@@ -173,9 +173,19 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_GoToConnectDeviceUI:
         ResetUI(true);
         break;
+    case WM_DeviceLastConfigReport:
+        if (!block) break;
+        {
+            CScopeLog trace("CMainWnd::OnDeviceLastConfigReport");
+            // The configuration manager selects and shows the matching stored profile once it is hosted.
+            device_replies::LogProfileReport(block, int(lParam & 0xFF));
+        }
+        break;
     case WM_GetDeviceUUIDResponse:
         if (!block) break;
         device_replies::StoreDeviceUUID(block);
+        main_wnd::QueueDeviceRegistration(*this);
+        // The configuration and macro managers reload their server lists here once they are hosted.
         break;
     case WM_GetProfileSizeResponse:
         if (block) device_replies::StoreProfileSize(block, *m_pGlobalParam);
@@ -185,6 +195,9 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_GetKVZRVersionResponse:
         if (block) device_replies::StoreProtocolCode(block, *m_pGlobalParam);
+        break;
+    case WM_DeviceResetResponse:
+        main_wnd::ShowDeviceResetReply(m_hWnd, block);
         break;
     case WM_OpenFirmwareUpgradeTutorial:
         if (DuiLib::CControlUI* tutorial = m_PaintManager.FindControl(L"btnFirmwareUpgradeTutorial"))

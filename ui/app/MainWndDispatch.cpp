@@ -9,6 +9,8 @@
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/MainWndModern.h"
+#include "app/MainWndNotify.h"
+#include "app/WebServiceSteps.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (wParam) ShowBatteryLevel(BlockOf(wParam)[3]);
         break;
     case WM_DeviceResetResponse:
-        OnDeviceResetResponse(wParam);
+        main_wnd::ShowDeviceResetReply(m_hWnd, BlockOf(wParam));
         break;
     case WM_GoToConnectDeviceUI:
         OnGoToConnectDeviceUI();
@@ -67,25 +69,14 @@ void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 void CMainWndModern::OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam) {
     if (!wParam) return;
     CScopeLog trace("CMainWndModern::OnDeviceLastConfigReport");
-    const uint8_t* block = BlockOf(wParam);
-    const struct {
-        int code;
-        int offset;
-        const char* form;
-    } sensorKeys[] = {{0x35, 42, "240_v35"}, {0x36, 85, "280_v36"}, {0x37, 289, "484_v37"}};
-    for (const auto& row : sensorKeys) {
-        if (row.code != int(lParam & 0xFF)) continue;
-        for (int i = 0; i < 2; ++i)
-            LogPrintfA("pstruct_DEV_PROTOCOL_GET_BASE_PROFILE_%s_RESP->set.pa.sensor_r_key[%d] (%d)",
-                       row.form, i, block[row.offset + i]);
-    }
+    device_replies::LogProfileReport(BlockOf(wParam), int(lParam & 0xFF));
 }
 
 void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {
     if (!wParam) return;
     device_replies::StoreDeviceUUID(BlockOf(wParam));
-    // The registration of the device with the web service goes with the web client; the pages reload
-    // the lists that depend on the device id.
+    main_wnd::QueueDeviceRegistration(*this);
+    // The pages reload the lists that depend on the device id.
     PostMessageW(m_hWnd, WM_GetConfigList, 0, 0);
     PostMessageW(m_hWnd, WM_GetMacroList, 0, 0);
 }
@@ -100,13 +91,4 @@ void CMainWndModern::OnGetWirelessFlagResponse(WPARAM wParam) {
     const bool wireless = device_replies::IsWirelessReply(BlockOf(wParam));
     CGlobal::GetInstance()->SetWirelessFlag(wireless);
     ShowConnectionMode(wireless);
-}
-
-void CMainWndModern::OnDeviceResetResponse(WPARAM wParam) {
-    if (!wParam) return;
-    const wchar_t* id =
-        BlockOf(wParam)[3] == 0 ? L"device_reset_successful_text" : L"device_reset_failed_text";
-    const DuiLib::CDuiString text = DuiLib::CResourceManager::GetInstance()->GetText(id);
-    LogPrintfW(L"reset reply: %s", text.GetData());
-    SetControlText(L"labelOperationTips", text);
 }

@@ -14,6 +14,7 @@
 #include "app/Global.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainMenu.h"
+#include "app/MainWndNotify.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
 #include "app/RepairTool.h"
@@ -179,7 +180,23 @@ void CMainWndModern::SetThemeToolTip() {
     themeButton->SetToolTip(DuiLib::CResourceManager::GetInstance()->GetText(tip).GetData());
 }
 
+void CMainWndModern::Notify(DuiLib::TNotifyUI& msg) {
+    if (msg.sType.CompareNoCase(L"setfocus") != 0 && msg.sType.CompareNoCase(L"killfocus") != 0) {
+        CScopeLog trace("CMainWndModern::Notify");
+        if (msg.sType != L"mouseenter" && msg.sType != L"mouseleave")
+            LogPrintfW(L"%s %d, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s)",
+                       L"CMainWndModern::Notify", __LINE__, msg.sType.GetData(),
+                       msg.pSender ? msg.pSender->GetClass() : L"",
+                       msg.pSender ? msg.pSender->GetName().GetData() : L"");
+        // The key-binding notifications reach the pages through their own message maps.
+        main_wnd::ShowColorValues(m_PaintManager, msg);
+    }
+    WindowImplBase::Notify(msg);
+}
+
 void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::OnClick");
+    main_wnd::LogNotify(L"CMainWndModern::OnClick", msg);
     if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"closebtn") == 0) {
         main_wnd::Quit(*this);
         return;
@@ -192,9 +209,24 @@ void CMainWndModern::OnClick(DuiLib::TNotifyUI& msg) {
         OnClick_btnChangeThemeMode(msg);
         return;
     }
-    if (msg.pSender && msg.pSender->GetName() == L"btn_connect_device") OnClick_btn_connect_device();
-    if (msg.pSender && msg.pSender->GetName() == L"btnMendrelDownload") main_wnd::OpenRepairToolPage();
+    if (msg.pSender) {
+        const DuiLib::CDuiString name = msg.pSender->GetName();
+        if (name == L"btn_connect_device") OnClick_btn_connect_device();
+        if (name == L"btn_add_custom_effect") main_wnd::AddCustomLightEffectRow(m_PaintManager, this);
+        if (name == L"btnReset") OnClick_btnReset(msg);
+        if (name == L"btnMendrelDownload") main_wnd::OpenRepairToolPage();
+    }
     WindowImplBase::OnClick(msg);
+}
+
+void CMainWndModern::OnClick_btnReset(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::OnClick_btnReset");
+    main_wnd::ConfirmDeviceReset(m_hWnd, m_pGlobalParam->pDevice);
+}
+
+void CMainWndModern::CollectFocusableControls(DuiLib::CControlUI* control,
+                                              std::vector<DuiLib::CControlUI*>& list) {
+    main_wnd::CollectFocusableControls(m_PaintManager, control, list);
 }
 
 void CMainWndModern::ShowMainMenu(DuiLib::TNotifyUI& msg) {
@@ -250,6 +282,11 @@ void CMainWndModern::OnMainTabSelected(int index) {
 }
 
 void CMainWndModern::OnSelectChanged(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMainWndModern::OnSelectChanged");
+    LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s), msg.wParam(%d)",
+               L"CMainWndModern::OnSelectChanged", msg.sType.GetData(),
+               msg.pSender ? msg.pSender->GetClass() : L"",
+               msg.pSender ? msg.pSender->GetName().GetData() : L"", int(msg.wParam));
     if (!msg.pSender || msg.wParam == 0 || !m_pTabLayoutMainFunctions) return;
     for (int index = 0; index < static_cast<int>(std::size(kFunctionOptionNames)); ++index) {
         if (msg.pSender->GetName().CompareNoCase(kFunctionOptionNames[index]) != 0) continue;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GamepadRegistration.h"
 #include "app/IMainWnd.h"
@@ -36,7 +37,9 @@ public:
     // The layout's "WebBrowserEx" tag becomes the analysis browser; other tags are the kit's.
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
     CWebBrowserEx* GetAnalysisBrowser() const { return m_pAnalysisBrowser; }
+    void Notify(DuiLib::TNotifyUI& msg) override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
+    void OnClick_btnReset(DuiLib::TNotifyUI& msg);
     void OnWindowInitialized(DuiLib::TNotifyUI& msg);
     void OnTabSelect(DuiLib::TNotifyUI& msg);
     void OnSelectChanged(DuiLib::TNotifyUI& msg);
@@ -74,6 +77,8 @@ public:
     void OnClick_btn_connect_device();
     // The connected device's pictures, names and version.
     void SwitchDeviceUI();
+    // The controls of a subtree the controller's D-pad can move the focus to, depth first.
+    void CollectFocusableControls(DuiLib::CControlUI* control, std::vector<DuiLib::CControlUI*>& list);
 
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -109,7 +114,6 @@ private:
     void OnGetDeviceUUIDResponse(WPARAM wParam);
     void OnGetProfileSizeResponse(WPARAM wParam);
     void OnGetWirelessFlagResponse(WPARAM wParam);
-    void OnDeviceResetResponse(WPARAM wParam);
     void OnMainTabSelected(int index);
     void OnPageSwitch();
     void AddDeviceListEntry(const wchar_t* name);

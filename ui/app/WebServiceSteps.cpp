@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
+#include "app/Global.h"
 #include "app/OperatingSystemName.h"
 #include "app/SupportPackage.h"
 #include "app/UpdateDlg.h"
@@ -230,6 +231,25 @@ void QueueStartupRequests(DuiLib::WindowImplBase& window, Layout) {
     CWebServiceAccessCenter::GetUpdateInfo(slots->updateMission);
     CWebServiceAccessCenter::UserLogin(login, slots->loginMission);
     slots->requiredInfo.StartVersionFileDownload();
+}
+
+void QueueDeviceRegistration(DuiLib::WindowImplBase& window) {
+    stWebServiceSlots* slots = SlotsOf(window);
+    if (!slots) return;
+    CGlobal& global = *CGlobal::GetInstance();
+    stRegistParam request;
+    request.devUuid = global.GetDeviceUUID();
+    request.devModel = UnicodeToAnsi(global.GetDeviceShareName());
+    request.currentVersion = UnicodeToAnsi(global.GetDeviceVer());
+    std::lock_guard<std::mutex> lock(slots->lock);
+    CWebServiceAccessCenter::Regist(request, slots->registMission);
+}
+
+void StartBurnToolVersionDownload(DuiLib::WindowImplBase& window) {
+    stWebServiceSlots* slots = SlotsOf(window);
+    if (!slots) return;
+    std::lock_guard<std::mutex> lock(slots->lock);
+    slots->burnTool.StartVersionFileDownload();
 }
 
 bool ActOnWebServiceMessage(DuiLib::WindowImplBase& window, UINT uMsg) {

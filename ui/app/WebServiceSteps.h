@@ -16,6 +16,12 @@ void StartWebService(DuiLib::WindowImplBase& window, Layout layout);
 // Waits for a callback that is running; none reaches the window afterwards.
 void StopWebService(DuiLib::WindowImplBase& window);
 void QueueStartupRequests(DuiLib::WindowImplBase& window, Layout layout);
+// The connected device's registration (its UUID, share name and firmware version) once its UUID is
+// known; the completion is compared with the window's own mission id.
+void QueueDeviceRegistration(DuiLib::WindowImplBase& window);
+// The burn tool's version file, fetched when a Torvy2 or its receiver arrives.
+void StartBurnToolVersionDownload(DuiLib::WindowImplBase& window);
+
 // The window's handling of a posted web-service answer; false for other messages.
 bool ActOnWebServiceMessage(DuiLib::WindowImplBase& window, UINT uMsg);
 

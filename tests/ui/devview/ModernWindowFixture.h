@@ -33,6 +33,17 @@ struct PageSight {
 inline std::vector<PageSight> g_sights;
 inline std::map<const void*, int> g_releases;
 
+// A control of another kit window, such as a dialog the window opened; null when either is missing.
+inline DuiLib::CControlUI* KitControl(HWND hwnd, const wchar_t* name) {
+    auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
+        reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+    return wnd ? wnd->m_PaintManager.FindControl(name) : nullptr;
+}
+inline std::wstring KitText(HWND hwnd, const wchar_t* name) {
+    DuiLib::CControlUI* control = KitControl(hwnd, name);
+    return control ? control->GetText().GetData() : L"<missing>";
+}
+
 // No device, and nothing the last one reported.
 inline void ResetDeviceRecord() {
     CGlobal& global = *CGlobal::GetInstance();

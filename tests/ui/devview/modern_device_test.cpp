@@ -276,8 +276,14 @@ TEST_F(ModernWindow, RepliesAreStoredAndShownAndEachBlockIsReleasedOnce) {
     const uint8_t* testMode = Block({0xA5, 0x05, 0xF6, 0x01, 0x00});
     Post(WM_SetTestModeResponse, testMode);
     const uint8_t* reset = Block({0xA5, 0x05, 0xF4, 0x02, 0x00});
+    std::wstring toast;
+    m_host.SetModalLoopHook([&](HWND hwnd) {
+        toast = KitText(hwnd, L"labelText");
+        DestroyWindow(hwnd);
+    });
     Post(WM_DeviceResetResponse, reset);
-    EXPECT_EQ(Text(L"labelOperationTips"), L"The controller could not be reset.");
+    m_host.SetModalLoopHook(nullptr);
+    EXPECT_EQ(toast, L"The controller could not be reset.");
 
     for (const uint8_t* block :
          {uuid, size, oddSize, wireless, cable, power, overfull, kvzr, testMode, reset})

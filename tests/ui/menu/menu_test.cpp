@@ -174,6 +174,8 @@ TEST_F(MainMenu, TheStartButtonOpensTheFirstVisibleFunctionPage) {
         {{L"opt_light", L"opt_setting", L"opt_macro", L"opt_debug"}, L"opt_upgrade", 6},
         {{L"opt_light", L"opt_setting", L"opt_macro", L"opt_debug", L"opt_upgrade"}, nullptr, -1},
     };
+    // Opening the firmware page shows the upgrade notes, which the user closes.
+    WhenModal([](HWND dialog) { DestroyWindow(dialog); });
     for (const auto& c : cases) {
         Open<CMainWnd>("skin.dll");
         for (const wchar_t* name : c.hidden)

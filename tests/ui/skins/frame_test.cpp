@@ -69,12 +69,20 @@ TEST_F(ClassicFrame, EachLeftBarOptionShowsItsPage) {
         int page;
     } cases[] = {{L"opt_light", 2},     {L"opt_setting", 3},     {L"opt_macro", 4}, {L"opt_upgrade", 6},
                  {L"opt_keystrock", 7}, {L"opt_calibration", 8}, {L"opt_debug", 9}};
+    // The firmware option also shows the upgrade notes, modally.
+    int notes = 0;
+    m_host.SetModalLoopHook([&](HWND dialog) {
+        ++notes;
+        DestroyWindow(dialog);
+    });
     for (const auto& c : cases) {
         auto* option = Find<DuiLib::COptionUI>(c.option);
         ASSERT_NE(option, nullptr) << platform::win32::WideToUtf8(c.option);
         option->Selected(true);
         EXPECT_EQ(Page(L"tabLayoutMain"), c.page) << platform::win32::WideToUtf8(c.option);
     }
+    m_host.SetModalLoopHook(nullptr);
+    EXPECT_EQ(notes, 1);
 }
 
 TEST_F(ClassicFrame, TheKeyTestHidesTheBottomBarAndOtherOptionsShowIt) {
