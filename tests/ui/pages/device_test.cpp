@@ -55,14 +55,25 @@ template <class Window> struct Archive;
 template <> struct Archive<CMainWnd> { static constexpr const char* name = "skin.dll"; };
 template <> struct Archive<CMainWndModern> { static constexpr const char* name = "skin_Modern.dll"; };
 
-// Notes the controller's arrival as the window receives it.
+// Notes the controller's arrival and counts each message as the window receives it (after the window
+// handled it: the block is gone by then, only the message is counted).
 class ArrivalWatch : public DuiLib::IMessageFilterUI {
 public:
     LRESULT MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) override {
         if (uMsg == WM_PLUGDEVICE) ++arrivals;
+        ++received[uMsg];
         return 0;
     }
     int arrivals = 0;
+    std::map<UINT, int> received;
+};
+
+// The reply message of each settings read.
+const std::map<uint8_t, UINT> kSettingReplies = {
+    {0xE1, WM_GetDeviceModeInfoResponse},
+    {0xF6, WM_RateOfReturnResponse},
+    {0xF7, WM_GetStepAccuracyResponse},
+    {0xF8, WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse},
 };
 
 template <class Window> class PagesOverTarnox : public ::testing::Test {
@@ -98,7 +109,9 @@ protected:
         ASSERT_TRUE(PumpUntilFreed(0xE1, 1)) << "the connection did not finish";
         testwin::Drain();
         m_sim->ClearRecords();
+        // Both counts change only on this thread, so what arrives from now on is in both.
         g_freed.clear();
+        m_arrival.received.clear();
     }
     void TearDown() override {
         CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
@@ -216,7 +229,10 @@ TYPED_TEST(PagesOverTarnox, TheSettingsShowWhatTheControllerHoldsAndEachBlockIsF
             EXPECT_EQ(c, SimController::ShortPacket(command, {}));
         ASSERT_TRUE(this->PumpUntilFreed(command, int(sent.size())));
         testwin::Drain();
-        EXPECT_EQ(g_freed[command], int(this->Commands(command).size()));
+        // Compared with the replies the window received: a late second arrival may have asked again
+        // before the records were cleared.
+        EXPECT_EQ(g_freed[command], this->m_arrival.received[kSettingReplies.at(command)]);
+        EXPECT_GE(g_freed[command], int(sent.size()));
     }
 }
 
