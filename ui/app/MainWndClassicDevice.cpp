@@ -29,6 +29,15 @@ void SetText(DuiLib::CPaintManagerUI& pm, const wchar_t* name, const wchar_t* te
     control->SetText(text);
 }
 
+// The connect view and the bottom bar say whether a controller is there.
+void ShowConnectViewFor(DuiLib::CPaintManagerUI& pm, const wchar_t* deviceName) {
+    const bool connected = deviceName && *deviceName;
+    SetText(pm, L"labelDeviceName", connected ? deviceName : L"no_device_text", true);
+    SetText(pm, L"labelDeviceViewHeading", connected ? L"device_ready_heading_text" : L"start_heading_text",
+            true);
+    SetText(pm, L"labelDeviceViewHint", connected ? L"device_ready_hint_text" : L"start_hint_text", true);
+}
+
 } // namespace
 
 void CMainWnd::SetConnectButtonEnabled(bool enabled) {
@@ -95,6 +104,7 @@ void CMainWnd::ResetUI(bool keepManagers) {
         image->SetBkImage(L"");
     SetText(m_PaintManager, L"labelCurrentDeviceName", L"");
     SetText(m_PaintManager, L"labelCurrentDeviceVersion", L"");
+    ShowConnectViewFor(m_PaintManager, nullptr);
     SetConnectButtonEnabled(false);
 }
 
@@ -125,6 +135,7 @@ void CMainWnd::SwitchDeviceUI() {
     SetText(m_PaintManager, L"labelCurrentDeviceName", name.c_str(), true);
     SetText(m_PaintManager, L"labelCurrentDeviceVersion", version.c_str());
     SetText(m_PaintManager, L"labelCurrentDeviceName1", name.c_str(), true);
+    ShowConnectViewFor(m_PaintManager, name.c_str());
     SetText(m_PaintManager, L"labelCurrentDeviceVersion1", version.c_str());
     for (const wchar_t* label :
          {L"tab_config_device_name", L"label_Calibration_device_name", L"label_Debug_device_name",

@@ -277,6 +277,10 @@ TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
                   std::wstring::npos);
         EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceName1")->GetShownText().GetData()), fenk);
         EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceVersion1")->GetText().GetData()), L"310205");
+        // The connect view and the bottom bar no longer ask for a controller.
+        EXPECT_EQ(std::wstring(Control(L"labelDeviceName")->GetShownText().GetData()), fenk);
+        EXPECT_EQ(std::wstring(Control(L"labelDeviceViewHeading")->GetText().GetData()),
+                  L"device_ready_heading_text");
     }
     Snapshot(std::string(GetParam().name) + "_start");
     const uint8_t report[284] = {0xA4};
@@ -395,6 +399,8 @@ TEST_F(ClassicWindowRoutes, TheConnectViewComesBackOnRemovalAfterTheClick) {
         EXPECT_FALSE(Visible(name));
     EXPECT_TRUE(Visible(L"corp_name"));
     EXPECT_EQ(Control(L"main_logo")->GetPadding().top, 7);
+    EXPECT_EQ(std::wstring(Control(L"labelDeviceName")->GetText().GetData()), L"no_device_text");
+    EXPECT_EQ(std::wstring(Control(L"labelDeviceViewHeading")->GetText().GetData()), L"start_heading_text");
 }
 
 TEST_F(ClassicWindowRoutes, SelectingTheFirmwareOptionShowsTheUpgradeNotesModallyAndLeavingItDoesNot) {
