@@ -253,7 +253,9 @@ TEST_F(ModernProgramTest, ShowsTheControllerWritesAPickedSettingSwitchesLanguage
     ASSERT_NE(window, 0u) << ProgramLog();
     ASSERT_TRUE(Shown("labelCurrentDeviceName", [](const e2e::ShownControl& c) { return c.text == "Fenk"; }));
 
-    ASSERT_TRUE(Click("btn_connect_device"));
+    // The button takes the user on once the controller has answered its questions.
+    const std::string connect = e2e::LanguageText(kLanguageFolder / "lan_en.xml", "connect_device_text");
+    ASSERT_TRUE(Click("btn_connect_device", [&](const e2e::ShownControl& c) { return c.text == connect; }));
     EXPECT_TRUE(
         Shown("labelDeviceNameInMainFunction", [](const e2e::ShownControl& c) { return c.text == "Fenk"; }));
     ASSERT_TRUE(Click("optionMainFunctionSetting"));
