@@ -1,7 +1,8 @@
 // The real program end to end: Korvane from a private copy of the program folder, under a private X
 // server, with the stand-in web service on the build's own ports (the test runs in a network namespace
-// of its own, see private-net.sh) and a simulated controller plugged in by korvane-simulate. The window
-// manager's close ends it with status 0 and no sanitizer report.
+// of its own, see private-net.sh) and a simulated controller plugged in by korvane-simulate. A user's
+// steps are mouse clicks on the private display; what the windows show is read from the skin kit's
+// screen report; what reached the controller from the settings korvane-simulate writes when it ends.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "Process.h"
+#include "ScreenReport.h"
 #include "TempDir.h"
 #include "x_server.h"
 
@@ -71,14 +73,16 @@ void SendWindowManagerClose(Display* display, Window window) {
     XFlush(display);
 }
 
-class ProgramTest : public testing::TestWithParam<int> {
+constexpr int kClassic = 0, kModern = 1;
+
+class ProgramFixture : public testing::Test {
 protected:
-    void SetUp() override {
+    void Prepare(int layout) {
         ASSERT_TRUE(getenv("KORVANE_E2E_PRIVATE_NET")) << "run through private-net.sh";
         std::string error;
         ASSERT_TRUE(m_x.Start(kScreenWidth, kScreenHeight, &error)) << error;
         CopyProgramFolder(PROGRAM_DIR, m_dir / "program");
-        std::ofstream(m_dir / "program/UIType.ini") << "[General]\r\nUIType=" << GetParam() << "\r\n";
+        std::ofstream(m_dir / "program/UIType.ini") << "[General]\r\nUIType=" << layout << "\r\n";
         StartService();
     }
 
@@ -106,7 +110,7 @@ protected:
         const fs::path runtime = m_dir / "runtime";
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all);
-        const std::map<std::string, std::string> env = {
+        std::map<std::string, std::string> env = {
             {"XDG_RUNTIME_DIR", runtime.string()},
             {"HOME", (m_dir / "home").string()},
             {"XDG_DATA_HOME", (m_dir / "data").string()},
@@ -115,9 +119,11 @@ protected:
             // The same leak check as the tests': full stacks, the desktop libraries' lifetime state apart.
             {"LSAN_OPTIONS", PROGRAM_LSAN_OPTIONS},
         };
+        env["SKINKIT_SCREEN_REPORT"] = m_screen.string();
         m_program = std::make_unique<e2e::Process>(
-            std::vector<std::string>{KORVANE_SIMULATE, model, "--", (m_dir / "program/Korvane").string()}, env,
-            m_dir / "program.log");
+            std::vector<std::string>{KORVANE_SIMULATE, "--settings-out", m_settings.string(), model, "--",
+                                     (m_dir / "program/Korvane").string()},
+            env, m_dir / "program.log");
         ASSERT_TRUE(m_program->Started());
     }
 
@@ -155,11 +161,79 @@ protected:
 
     std::string ProgramLog() const { return e2e::ReadFile(m_dir / "program.log"); }
 
+    // Waits for the control to be shown (and meet `condition`) and clicks its centre.
+    testing::AssertionResult Click(const std::string& name,
+                                   const std::function<bool(const e2e::ShownControl&)>& condition = nullptr) {
+        const std::optional<e2e::ShownControl> control = m_report.WaitFor(name, condition);
+        if (!control) return testing::AssertionFailure() << name << " is not shown:\n" << m_report.Text();
+        if (!e2e::ClickAt(m_x.Display(), control->CentreX(), control->CentreY()))
+            return testing::AssertionFailure() << "xdotool could not click " << name;
+        return testing::AssertionSuccess();
+    }
+    testing::AssertionResult Shown(const std::string& name,
+                                   const std::function<bool(const e2e::ShownControl&)>& condition) {
+        if (m_report.WaitFor(name, condition)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << name << " is not shown as expected:\n" << m_report.Text();
+    }
+
+    // The main menu's settings window: picks the language and saves; the main window then shows the
+    // text of `id` in that language on `control`.
+    testing::AssertionResult SwitchLanguage(const std::string& option, const std::string& languageFile,
+                                            const std::string& control, const std::string& id) {
+        const std::string expected = e2e::LanguageText(kLanguageFolder / languageFile, id);
+        if (expected.empty())
+            return testing::AssertionFailure() << "no text " << id << " in " << languageFile;
+        if (m_report.Find(control).value_or(e2e::ShownControl{}).text == expected)
+            return testing::AssertionFailure() << control << " shows \"" << expected << "\" already";
+        for (const std::string& step : {std::string("menubtn"), std::string("menu_setting"), option})
+            if (testing::AssertionResult clicked = Click(step); !clicked) return clicked;
+        const auto picked = [&](const e2e::ShownControl&) {
+            return m_report.Find(option).value_or(e2e::ShownControl{}).selected;
+        };
+        if (testing::AssertionResult saved = Click("btn_save_profile", picked); !saved) return saved;
+        return Shown(control, [&](const e2e::ShownControl& c) { return c.text == expected; });
+    }
+
+    // The window manager's close: status 0, no sanitizer report, and the controller's settings written.
+    std::string CloseAndReadSettings(Window window) {
+        CloseThroughTheWindowManager(window);
+        EXPECT_EQ(m_program->Wait(), 0) << ProgramLog();
+        const std::string log = ProgramLog();
+        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR:"})
+            EXPECT_EQ(log.find(report), std::string::npos) << log;
+        return e2e::ReadFile(m_settings);
+    }
+
+    static bool Selected(const e2e::ShownControl& control) { return control.selected; }
+
+    inline static const fs::path kLanguageFolder = fs::path(SOURCE_DIR) / "skins/lang";
+
     testing_support::TempDir m_dir;
+    const fs::path m_screen = m_dir / "screen.txt";
+    const fs::path m_settings = m_dir / "settings.txt";
+    const e2e::ScreenReport m_report{m_screen};
     skintest::PrivateXServer m_x;
     std::unique_ptr<e2e::Process> m_service;
     std::unique_ptr<e2e::Process> m_program;
 };
+
+class ProgramTest : public ProgramFixture, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { Prepare(GetParam()); }
+};
+
+template <int layout> class LayoutTest : public ProgramFixture {
+protected:
+    void SetUp() override { Prepare(layout); }
+};
+using ModernProgramTest = LayoutTest<kModern>;
+using ClassicProgramTest = LayoutTest<kClassic>;
+
+// The line of one setting in korvane-simulate's settings file ("f6 04 00").
+std::string SettingLine(const std::string& settings, const std::string& command) {
+    const size_t at = settings.find(command + " ");
+    return at == std::string::npos ? std::string() : settings.substr(at, settings.find('\n', at) - at);
+}
 
 TEST_P(ProgramTest, MainWindowAppearsWithTheSimulatedControllerPluggedIn) {
     StartProgram("Vandrel");
@@ -170,16 +244,53 @@ TEST_P(ProgramTest, MainWindowAppearsWithTheSimulatedControllerPluggedIn) {
     EXPECT_EQ(ProgramLog().find("runtime error:"), std::string::npos) << ProgramLog();
 }
 
-TEST_P(ProgramTest, WindowManagersCloseEndsTheProgramWithStatusZeroAndNoSanitizerReport) {
-    StartProgram("Vandrel");
+// A user's whole way through the modern window: the controller is shown by model, a report rate picked
+// on the settings page reaches the controller, the language is switched, and the window manager's
+// close ends the program cleanly.
+TEST_F(ModernProgramTest, ShowsTheControllerWritesAPickedSettingSwitchesLanguageAndClosesCleanly) {
+    StartProgram("Fenk");
+    const Window window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << ProgramLog();
+    ASSERT_TRUE(Shown("labelCurrentDeviceName", [](const e2e::ShownControl& c) { return c.text == "Fenk"; }));
+
+    // The button takes the user on once the controller has answered its questions.
+    const std::string connect = e2e::LanguageText(kLanguageFolder / "lan_en.xml", "connect_device_text");
+    ASSERT_TRUE(Click("btn_connect_device", [&](const e2e::ShownControl& c) { return c.text == connect; }));
+    EXPECT_TRUE(
+        Shown("labelDeviceNameInMainFunction", [](const e2e::ShownControl& c) { return c.text == "Fenk"; }));
+    ASSERT_TRUE(Click("optionMainFunctionSetting"));
+    // The page shows the controller's own rate (1000 Hz; the skin selects none) before the user picks
+    // another.
+    ASSERT_TRUE(Shown("optionReturnRate_1", Selected));
+    ASSERT_TRUE(Click("optionReturnRate_4"));
+    EXPECT_TRUE(Shown("optionReturnRate_4", Selected));
+
+    EXPECT_TRUE(
+        SwitchLanguage("opt_lang_jp", "lan_jp.xml", "optionMainFunctionSetting", "nav_settings_text"));
+
+    const std::string settings = CloseAndReadSettings(window);
+    EXPECT_EQ(SettingLine(settings, "f6"), "f6 04 00") << settings;
+}
+
+// The classic window with its diagnostics page: a step of the stick's step accuracy reaches the
+// controller, the language is switched, and the window manager's close ends the program cleanly.
+TEST_F(ClassicProgramTest, WritesAStepFromTheDiagnosticsPageSwitchesLanguageAndClosesCleanly) {
+    StartProgram("Fenk");
     const Window window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << ProgramLog();
 
-    CloseThroughTheWindowManager(window);
-    EXPECT_EQ(m_program->Wait(), 0) << ProgramLog();
-    const std::string log = ProgramLog();
-    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR:"})
-        EXPECT_EQ(log.find(report), std::string::npos) << log;
+    ASSERT_TRUE(Click("opt_debug"));
+    ASSERT_TRUE(Click("btnDebugRocker"));
+    // The page shows the controller's own values (the skin selects no rate) before the user changes one.
+    ASSERT_TRUE(Shown("optionReturnRate_1", Selected));
+    ASSERT_TRUE(Shown("labelStepAccuracyValue", [](const e2e::ShownControl& c) { return c.text == "0"; }));
+    ASSERT_TRUE(Click("btnStepAccuracyUp"));
+    EXPECT_TRUE(Shown("labelStepAccuracyValue", [](const e2e::ShownControl& c) { return c.text == "10"; }));
+
+    EXPECT_TRUE(SwitchLanguage("opt_lang_jp", "lan_jp.xml", "opt_debug", "nav_debug_text"));
+
+    const std::string settings = CloseAndReadSettings(window);
+    EXPECT_EQ(SettingLine(settings, "f7"), "f7 01 0a 00") << settings;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramTest, testing::Values(1, 0),

@@ -69,11 +69,32 @@ TEST(SimulateTest, ProfileOutHoldsTheImageTheControllerStoresWhenTheCommandEnds)
     }
 }
 
-TEST(SimulateTest, ProfileOutThatCannotBeWrittenFailsTheRun) {
+TEST(SimulateTest, SettingsOutHoldsWhatTheControllerKeepsBesideTheProfile) {
     testing_support::TempDir dir;
-    const std::string out = (dir / "missing-folder/profile.bin").string();
-    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--profile-out", out, "Vandrel", "/bin/true"}, {}, dir / "log"), 1);
-    EXPECT_NE(e2e::ReadFile(dir / "log").find("cannot write"), std::string::npos) << e2e::ReadFile(dir / "log");
+    const std::string settings = (dir / "settings.txt").string(), profile = (dir / "profile.bin").string();
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--settings-out", settings, "--profile-out", profile, "Fenk",
+                        "/bin/true"},
+                       {}, dir / "log"),
+              0)
+        << e2e::ReadFile(dir / "log");
+    EXPECT_EQ(e2e::ReadFile(profile).size(), 280u);
+    // A fresh controller: one line per setting, the command byte first, then its values.
+    const std::string text = e2e::ReadFile(settings);
+    for (const char* line :
+         {"04 00 64\n", "e1 01 00 00 00 00 00\n", "f6 01 00\n", "f7 01 00 00\n", "f8 00 00 00\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+TEST(SimulateTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+    testing_support::TempDir dir;
+    const std::string out = (dir / "missing-folder/out").string();
+    for (const char* option : {"--profile-out", "--settings-out"}) {
+        EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, option, out, "Vandrel", "/bin/true"}, {}, dir / "log"), 1)
+            << option;
+        EXPECT_NE(e2e::ReadFile(dir / "log").find("cannot write"), std::string::npos)
+            << e2e::ReadFile(dir / "log");
+        std::filesystem::remove(dir / "log");
+    }
 }
 
 TEST(SimulateTest, CommandKilledBySignalGivesShellStyleStatus) {

@@ -5,6 +5,7 @@
 #include "cairo_util.h"
 #include "paint_manager_registry.h"
 #include "rect_util.h"
+#include "screen_report.h"
 #include "skinkit/dispatch.h"
 #include "skinkit/host.h"
 #include "skinkit/paint_manager.h"
@@ -153,6 +154,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         m_pEventHover = nullptr;
         m_pEventClick = nullptr;
         m_bMouseCapture = false;
+        skinkit::ForgetShownWindow(m_hWndPaint);
         m_hWndPaint = nullptr;
         return false;
     default:
@@ -197,6 +199,7 @@ void CPaintManagerUI::OnPaint() {
     Render(buffer->dc(), size, paint);
     cairo_surface_flush(buffer->surface());
     host->Present(hwnd, paint);
+    skinkit::ReportShownWindow(hwnd, m_pRoot);
 }
 
 } // namespace DuiLib

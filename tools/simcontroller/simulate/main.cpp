@@ -48,10 +48,12 @@ void ListModels(FILE* out) {
 }
 
 int Usage(FILE* out, int status) {
-    fprintf(out, "usage: korvane-simulate [--profile-out FILE] MODEL [--] COMMAND [ARGUMENT...]\n"
+    fprintf(out, "usage: korvane-simulate [--profile-out FILE] [--settings-out FILE] MODEL [--] COMMAND\n"
+                 "                        [ARGUMENT...]\n"
                  "       korvane-simulate --list | --check MODEL\n"
-                 "Runs COMMAND with a simulated controller of MODEL plugged in. --profile-out writes the\n"
-                 "profile image the controller stores, as the command left it, to FILE when it ends.\n"
+                 "Runs COMMAND with a simulated controller of MODEL plugged in. When the command ends,\n"
+                 "--profile-out writes the profile image the controller stores to FILE, and --settings-out\n"
+                 "writes the settings it keeps, one line each: the command byte, then its values, in hex.\n"
                  "Models:\n");
     ListModels(out);
     return status;
@@ -131,11 +133,27 @@ int RunCommand(std::vector<std::string> argv, const sigset_t& stopSignals, const
     }
 }
 
-bool WriteProfile(const std::string& path, const simcontroller::Bytes& image) {
+bool WriteFile(const std::string& path, const void* data, size_t size) {
     FILE* out = fopen(path.c_str(), "wb");
     if (!out) return false;
-    const bool written = fwrite(image.data(), 1, image.size(), out) == image.size();
+    const bool written = fwrite(data, 1, size, out) == size;
     return fclose(out) == 0 && written;
+}
+
+// "f6 04 00": the command byte, then the values the controller answers it with.
+std::string SettingsText(const simcontroller::SimController& controller) {
+    std::string text;
+    char hex[4];
+    for (uint8_t command : simcontroller::SimController::SettingCommands()) {
+        snprintf(hex, sizeof hex, "%02x", command);
+        text += hex;
+        for (uint8_t value : controller.Setting(command)) {
+            snprintf(hex, sizeof hex, " %02x", value);
+            text += hex;
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace
@@ -148,10 +166,10 @@ int main(int argc, char** argv) {
         ListModels(stdout);
         return 0;
     }
-    std::string profileOut;
-    if (args[0] == "--profile-out") {
+    std::string profileOut, settingsOut;
+    while (args[0] == "--profile-out" || args[0] == "--settings-out") {
         if (args.size() < 2) return Usage(stderr, 2);
-        profileOut = args[1];
+        (args[0] == "--profile-out" ? profileOut : settingsOut) = args[1];
         args.erase(args.begin(), args.begin() + 2);
         if (args.empty()) return Usage(stderr, 2);
     }
@@ -198,10 +216,17 @@ int main(int argc, char** argv) {
         fprintf(stderr, "korvane-simulate: a simulated %s (%04x:%04x) is plugged in\n", model->name.c_str(),
                 model->vendorId, model->productId);
         status = RunCommand(command, stopSignals, oldMask);
-        if (!profileOut.empty() && !WriteProfile(profileOut, controller.Profile())) {
-            fprintf(stderr, "korvane-simulate: cannot write %s: %s\n", profileOut.c_str(), strerror(errno));
-            if (status == 0) status = 1;
-        }
+        const simcontroller::Bytes profile = controller.Profile();
+        const std::string settings = SettingsText(controller);
+        const std::pair<const std::string&, std::pair<const void*, size_t>> outputs[] = {
+            {profileOut, {profile.data(), profile.size()}},
+            {settingsOut, {settings.data(), settings.size()}},
+        };
+        for (const auto& [path, bytes] : outputs)
+            if (!path.empty() && !WriteFile(path, bytes.first, bytes.second)) {
+                fprintf(stderr, "korvane-simulate: cannot write %s: %s\n", path.c_str(), strerror(errno));
+                if (status == 0) status = 1;
+            }
     } catch (const std::exception& error) {
         fprintf(stderr, "korvane-simulate: %s\n", error.what());
         return 1;

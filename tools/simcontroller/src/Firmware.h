@@ -36,6 +36,7 @@ public:
     const Bytes& UpgradeData() const { return m_upgrade.data; }
     // The parameter bytes of a setting command as the controller keeps them (empty when it has none).
     Bytes Setting(uint8_t command) const;
+    static std::vector<uint8_t> SettingCommands();  // the commands Setting answers for
     void SetSetting(uint8_t command, Bytes value);
     uint8_t UsbSwitchStatus() const { return m_usbSwitch; }
     // The trigger parameters and repeat value of the macro recording under way, if one is.

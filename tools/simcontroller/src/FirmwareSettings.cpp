@@ -43,6 +43,13 @@ Bytes Firmware::Setting(uint8_t command) const {
     return {};
 }
 
+std::vector<uint8_t> Firmware::SettingCommands() {
+    std::vector<uint8_t> commands;
+    for (const SettingRow& row : SettingRows())
+        commands.push_back(row.command);
+    return commands;
+}
+
 void Firmware::SetSetting(uint8_t command, Bytes value) { m_settings[command] = std::move(value); }
 
 std::optional<Firmware::Answered> Firmware::AnswerSetting(const Bytes& packet) {

@@ -59,6 +59,7 @@ Bytes SimController::SavedProfile() const { return m_core->SavedProfile(); }
 Bytes SimController::MacroSlot(uint8_t index) const { return m_core->MacroSlot(index); }
 Bytes SimController::UpgradeData() const { return m_core->UpgradeData(); }
 Bytes SimController::Setting(uint8_t command) const { return m_core->Setting(command); }
+std::vector<uint8_t> SimController::SettingCommands() { return Firmware::SettingCommands(); }
 void SimController::SetSetting(uint8_t command, const Bytes& params) { m_core->SetSetting(command, params); }
 uint8_t SimController::UsbSwitchStatus() const { return m_core->UsbSwitchStatus(); }
 std::optional<Bytes> SimController::MacroRecording() const { return m_core->MacroRecording(); }

@@ -147,6 +147,7 @@ public:
     // The parameter bytes a setting command answers with (0x04 power, 0x19 test mode, 0xD2, 0xD4,
     // 0xE1 mode, 0xF6 rate, 0xF7 step accuracy, 0xF8 smart flags, 0xFA wireless); empty for others.
     Bytes Setting(uint8_t command) const;
+    static std::vector<uint8_t> SettingCommands();  // every command Setting answers for, in order
     void SetSetting(uint8_t command, const Bytes& params);
     uint8_t UsbSwitchStatus() const;        // the connection switch set by A5 05 F8 v
     // The four trigger-parameter bytes and the repeat value (low byte first) of the macro recording

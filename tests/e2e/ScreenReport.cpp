@@ -1,0 +1,91 @@
+#include "ScreenReport.h"
+
+#include <sstream>
+#include <thread>
+
+#include "Process.h"
+
+namespace e2e {
+namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == '\t') fields.emplace_back();
+    return fields;
+}
+
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<ShownControl> ScreenReport::Read() const {
+    std::vector<ShownControl> controls;
+    std::istringstream in(ReadFile(m_file));
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.size() != 6 || fields[0] != "control") continue;
+        ShownControl control;
+        if (sscanf(fields[1].c_str(), "%d,%d,%d,%d", &control.left, &control.top, &control.right,
+                   &control.bottom) != 4)
+            continue;
+        control.kind = fields[2];
+        control.name = Unescaped(fields[3]);
+        control.selected = fields[4] == "1";
+        control.text = Unescaped(fields[5]);
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+std::optional<ShownControl> ScreenReport::Find(const std::string& name) const {
+    for (ShownControl& control : Read())
+        if (control.name == name) return std::move(control);
+    return std::nullopt;
+}
+
+std::optional<ShownControl> ScreenReport::WaitFor(const std::string& name,
+                                                  const std::function<bool(const ShownControl&)>& condition,
+                                                  std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (std::optional<ShownControl> found = Find(name); found && (!condition || condition(*found)))
+            return found;
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::string ScreenReport::Text() const {
+    return ReadFile(m_file);
+}
+
+bool ClickAt(const std::string& display, int x, int y) {
+    return Run({XDOTOOL, "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
+               {{"DISPLAY", display}}, "/dev/null") == 0;
+}
+
+std::string LanguageText(const std::filesystem::path& languageFile, const std::string& id) {
+    const std::string text = ReadFile(languageFile);
+    const std::string open = "<Text id=\"" + id + "\">";
+    const size_t start = text.find(open);
+    if (start == std::string::npos) return {};
+    const size_t end = text.find("</Text>", start);
+    return text.substr(start + open.size(), end == std::string::npos ? 0 : end - start - open.size());
+}
+
+} // namespace e2e
