@@ -7,6 +7,7 @@
 #include <string>
 
 #include "control_tree.h"
+#include "skinkit/edit.h"
 #include "skinkit/option.h"
 #include "win32/text.h"
 #include "win32/window.h"
@@ -64,9 +65,14 @@ std::string Describe(HWND hwnd, DuiLib::CControlUI* root) {
         const RECT& pos = control->GetPos();
         if (!control->IsVisible() || pos.right <= pos.left || pos.bottom <= pos.top) return;
         auto* option = dynamic_cast<DuiLib::COptionUI*>(control);
+        // A password is never written out, only how long it is.
+        auto* edit = dynamic_cast<DuiLib::CEditUI*>(control);
+        const std::wstring shown = edit && edit->IsPasswordMode()
+                                       ? std::wstring(size_t(edit->GetText().GetLength()), L'*')
+                                       : std::wstring(control->GetShownText().GetData());
         block += "control\t" + Rect(pos, origin) + '\t' + Escaped(control->GetClass()) + '\t' +
                  Escaped(control->GetName().GetData()) + '\t' + (option && option->IsSelected() ? "1" : "0") +
-                 '\t' + Escaped(control->GetShownText().GetData()) + '\n';
+                 '\t' + Escaped(shown) + '\n';
     });
     return block;
 }

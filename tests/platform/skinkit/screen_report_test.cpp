@@ -26,6 +26,7 @@ constexpr wchar_t kLayout[] = LR"(<?xml version="1.0" encoding="utf-8"?>
       <Label name="page0" text="first page"/>
       <Label name="page1" text="second page"/>
     </TabLayout>
+    <Edit name="pin" text="secret" password="true" height="30"/>
   </VerticalLayout>
 </Window>)";
 
@@ -93,6 +94,7 @@ TEST_F(ScreenReportTest, ListsTheVisibleControlsWithScreenRectanglesSelectionAnd
         {"hidden", ""}, // its own flag
         {"page0", "control\t100,140,400,180\tLabelUI\tpage0\t0\tfirst page"},
         {"page1", ""}, // a page the tab does not show
+        {"pin", "control\t100,180,400,210\tEditUI\tpin\t0\t******"}, // a password only by its length
     };
     for (const auto& c : cases)
         EXPECT_EQ(LineOf(report, c.name), c.line) << c.name << " in\n" << report;
