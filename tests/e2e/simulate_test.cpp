@@ -81,7 +81,7 @@ TEST(SimulateTest, SettingsOutHoldsWhatTheControllerKeepsBesideTheProfile) {
     // A fresh controller: one line per setting, the command byte first, then its values.
     const std::string text = e2e::ReadFile(settings);
     for (const char* line :
-         {"04 00 64\n", "e1 01 00 00 00 00 00\n", "f6 01 00\n", "f7 01 00 00\n", "f8 00 00 00\n"})
+         {"04 64 00\n", "e1 01 00 00 00 00 00\n", "f6 01 00\n", "f7 01 00 00\n", "f8 00 00 00\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
