@@ -272,12 +272,13 @@ TEST_F(ModernProgramTest, ShowsTheControllerWritesAPickedSettingSwitchesLanguage
     EXPECT_EQ(SettingLine(settings, "f6"), "f6 04 00") << settings;
 }
 
-// The classic window with its diagnostics page: a step of the stick's step accuracy reaches the
+// The classic window with its diagnostics page: the controller is named, a step of the stick's step accuracy reaches the
 // controller, the language is switched, and the window manager's close ends the program cleanly.
 TEST_F(ClassicProgramTest, WritesAStepFromTheDiagnosticsPageSwitchesLanguageAndClosesCleanly) {
     StartProgram("Fenk");
     const Window window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << ProgramLog();
+    ASSERT_TRUE(Shown("labelDeviceName", [](const e2e::ShownControl& c) { return c.text == "Fenk"; }));
 
     ASSERT_TRUE(Click("opt_debug"));
     ASSERT_TRUE(Click("btnDebugRocker"));
