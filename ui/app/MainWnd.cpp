@@ -19,6 +19,7 @@
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 #include "app/XinputMonitorCenter.h"
+#include "pages/FirmwarePages.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ LRESULT CMainWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandle
 void CMainWnd::UpdateLanguage() {
     CScopeLog trace("CMainWnd::UpdateLanguage");
     main_wnd::SetTitle(m_hWnd);
+    if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->RefreshDeviceVersion();
 }
 
 void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
@@ -111,6 +113,9 @@ void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
         for (const stTabOption& option : kTabOptions) {
             if (msg.pSender->GetName().CompareNoCase(option.name) == 0) {
                 m_pTabLayoutMain->SelectItem(option.index);
+                // The manager's back button returns from its page to the root entry.
+                if (option.index == kUpgradeTab)
+                    if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->GoPath(L"tabLayoutUpgrade", 0);
                 break;
             }
         }
@@ -167,6 +172,7 @@ bool CMainWnd::ShowUpdateDlg() {
 }
 
 void CMainWnd::OnClick_btn_start_setting(DuiLib::TNotifyUI& msg) {
+    if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->SetRootPath(L"tabLayoutMain", 1);
     for (const stTabOption& start : kStartOptions) {
         auto* option = dynamic_cast<DuiLib::COptionUI*>(m_PaintManager.FindControl(start.name));
         if (!option || !option->IsVisible()) continue;

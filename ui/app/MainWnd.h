@@ -14,6 +14,7 @@
 #include "app/PageHost.h"
 
 struct stGlobalParam;
+class CUpgradeUIMgr;
 
 class CMainWnd : public DuiLib::WindowImplBase, public IMainWnd {
 public:
@@ -85,9 +86,12 @@ private:
     bool IsFirstReportAfterConnection(UINT uMsg);
     void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void ShowKeyIndicatorsOfModel();
+    // The firmware upgrade manager the window drives, or null when it is not hosted.
+    CUpgradeUIMgr* UpgradeManager() const;
     void OnMainTabSelected(int index, int previous);
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;
+    static constexpr int kUpgradeTab = 6;
 
     stGlobalParam* m_pGlobalParam;
     CPageHost m_pages;
