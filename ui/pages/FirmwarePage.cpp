@@ -1,5 +1,6 @@
 #include "pages/FirmwarePage.h"
 
+#include <skinkit/edit.h>
 #include <skinkit/label.h>
 #include <skinkit/layouts.h>
 #include <skinkit/option.h>
@@ -73,6 +74,12 @@ void CFirmwarePage::SetPaintManager(DuiLib::CPaintManagerUI* pm, HWND hWnd) {
 
 void CFirmwarePage::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     if (m_fileDownload) m_fileDownload->SetWindowHandle(PaintWindow());
+    ShowSearchHint();
+}
+
+void CFirmwarePage::ShowSearchHint() {
+    if (auto* edit = pages::FindAs<DuiLib::CEditUI>(m_pPaintManager, L"ed_search_version"))
+        edit->SetTipValue(pages::Text(L"firmware_search_hint_text").c_str());
 }
 
 HWND CFirmwarePage::PaintWindow() const {
@@ -183,7 +190,7 @@ bool CFirmwarePage::SetFirmwareListInfoToUI(const stFirmwareListInfo* pInfo, boo
         if (!item) continue;
         list->Add(item);
         auto sub = [&](const wchar_t* name) { return m_pPaintManager->FindSubControlByName(item, name); };
-        pages::SetPlainText(sub(L"device_firmware_version"), webName + L"&_V" + entry.wstring_versions);
+        pages::SetPlainText(sub(L"device_firmware_version"), webName + L"_V" + entry.wstring_versions);
         pages::SetPlainText(sub(L"device_firmware_date"), entry.wstring_releaseDate);
         if (DuiLib::CControlUI* upgrade = sub(L"btn_upgrade")) {
             upgrade->SetEnabled(true);
@@ -213,6 +220,8 @@ bool CFirmwarePage::SetFirmwareListInfoToUI(const stFirmwareListInfo* pInfo, boo
                 notes->Add(text);
             }
         }
+        // The notes change the item's height: the list lays its items out again.
+        item->NeedParentUpdate();
     }
     return true;
 }
@@ -242,6 +251,7 @@ void CFirmwarePage::UpdateVersionItemButtons(DuiLib::CControlUI* item, bool bLat
 
 void CFirmwarePage::RefreshDeviceVersion() {
     CScopeLog trace("CFirmwarePage::RefreshDeviceVersion");
+    ShowSearchHint();
     std::wstring version = CGlobal::GetInstance()->GetDeviceVer();
     if (version.empty()) version = pages::Text(L"unknown_text");
     pages::SetPlainText(Control(L"label_upgrade_device_version"),

@@ -118,6 +118,8 @@ private:
     void ShowResult(bool bSucc, const std::wstring& info);
     void ShowMessage(const std::wstring& text, UINT type);
     HWND PaintWindow() const;
+    // The search box's hint in the current language.
+    void ShowSearchHint();
     DWORD SkinTextColour() const;
 
     const stFirmwarePageStyle& m_style;

@@ -46,6 +46,8 @@ DuiLib::CControlUI* MakeNoteLine(const std::wstring& line) {
     text->SetAttribute(L"align", L"left");
     text->SetAttribute(L"font", L"1012");
     text->SetAttribute(L"text", line.c_str());
+    // An empty line keeps the height of a line of text.
+    text->SetMinHeight(20);
     return text;
 }
 

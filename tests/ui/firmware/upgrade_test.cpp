@@ -6,15 +6,18 @@
 
 #include <skinkit/message_filter.h>
 #include <skinkit/offscreen_host.h>
+#include <skinkit/layouts.h>
 #include <skinkit/resources.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ProgramFolder.h"
@@ -368,6 +371,52 @@ protected:
 
 using Windows = ::testing::Types<CMainWnd, CMainWndModern>;
 TYPED_TEST_SUITE(FirmwareUpgrade, Windows);
+
+TYPED_TEST(FirmwareUpgrade, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateOne) {
+    auto& pm = this->m_window->m_PaintManager;
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_version_list"));
+    ASSERT_NE(list, nullptr);
+    std::vector<std::wstring> versions;
+    for (int i = 0; i < list->GetCount(); ++i)
+        versions.push_back(pm.FindSubControlByName(list->GetItemAt(i), L"btn_upgrade")->GetUserData().GetData());
+    // The reply's order reversed, without the private entry.
+    EXPECT_EQ(versions, (std::vector<std::wstring>{L"9.3.0", L"9.2.7", L"9.1.0", L"3.0.1"}));
+    DuiLib::CControlUI* first = list->GetItemAt(0);
+    DuiLib::CControlUI* latest = pm.FindSubControlByName(first, L"device_version_latest");
+    EXPECT_EQ(latest->GetText(), L"latest_with_calibration_tip_text");
+    EXPECT_EQ(pm.FindSubControlByName(first, L"device_firmware_version")->GetText(), L"Solvex_V9.3.0");
+    EXPECT_FALSE(pm.FindSubControlByName(first, L"btnGotoCalibration")->IsVisible()) << "the model has no calibration";
+    auto* notes = dynamic_cast<DuiLib::CContainerUI*>(pm.FindSubControlByName(first, L"detail_info_list"));
+    ASSERT_NE(notes, nullptr);
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < notes->GetCount(); ++i) lines.push_back(notes->GetItemAt(i)->GetText().GetData());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"Fixes", L"", L"More fixes"}));
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+        // The page in view, as its option shows it.
+        auto select = [&](const wchar_t* tab, int index) {
+            if (auto* layout = dynamic_cast<DuiLib::CTabLayoutUI*>(pm.FindControl(tab))) layout->SelectItem(index);
+        };
+        if constexpr (std::is_same_v<TypeParam, CMainWndModern>) {
+            select(L"tabLayoutMain", 1);
+            select(L"tabLayoutMainFunctions", 4);
+        } else {
+            select(L"tabLayoutMain", 6);
+        }
+        this->m_host.PumpUntilIdle();
+        this->m_host.WritePng(this->m_hWnd, std::string(dir) + "/firmware_" + Archive<TypeParam>::name + ".png");
+    }
+
+    pm.FindControl(L"ed_search_version")->SetText(L"  SOLVEX-T0001 ");
+    pm.SendNotify(pm.FindControl(L"btn_version_search"), L"click");
+    auto* query = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_query_version_list"));
+    ASSERT_TRUE(this->Pump([&] { return query->GetCount() > 0; })) << "nothing found";
+    this->m_host.PumpUntilIdle();
+    ASSERT_EQ(query->GetCount(), 1);
+    EXPECT_EQ(pm.FindSubControlByName(query->GetItemAt(0), L"btn_upgrade")->GetUserData(), L"3.0.2");
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(pm.FindControl(L"tabLayoutFirmware"))->GetCurSel(), 1);
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR"))
+        this->m_host.WritePng(this->m_hWnd, std::string(dir) + "/firmware_query_" + Archive<TypeParam>::name + ".png");
+}
 
 TYPED_TEST(FirmwareUpgrade, ABinVersionIsDownloadedAndWrittenToTheController) {
     const stOutcome outcome = this->Upgrade(L"9.1.0");
