@@ -95,6 +95,9 @@ protected:
         param.nDeviceType = m_manager->GetDevType();
         param.nDeviceSubType = m_manager->GetVexoDevType();
         param.nProtocolCode = 0x37;
+        // The window's connection asks for the working mode last; its replies arriving later would be
+        // taken for the test's own.
+        ASSERT_TRUE(PumpUntilFreed(0xE1, 1)) << "the connection did not finish";
         testwin::Drain();
         m_sim->ClearRecords();
         g_freed.clear();
