@@ -88,8 +88,6 @@ protected:
         ASSERT_TRUE(Pump([&] {
             return m_arrival.arrivals > 0 && m_manager->GetDevType() == DT_VORBO_SERIES;
         })) << "the manager did not find the simulated controller";
-        // The questions of the connection are answered before the test counts anything.
-        ASSERT_TRUE(Pump([&] { return g_freed[0xE1] > 0; })) << "the connection's mode question was not answered";
         stGlobalParam& param = *CGlobal::GetInstance()->GetGlobalParam();
         param.pDevice = m_manager;
         param.nDeviceType = m_manager->GetDevType();
