@@ -220,9 +220,9 @@ bool CFirmwarePage::SetFirmwareListInfoToUI(const stFirmwareListInfo* pInfo, boo
                 notes->Add(text);
             }
         }
-        // The notes change the item's height: the list lays its items out again.
-        item->NeedParentUpdate();
     }
+    // The notes change the items' heights: the list lays its items out again.
+    list->NeedUpdate();
     return true;
 }
 

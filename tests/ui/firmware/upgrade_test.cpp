@@ -25,6 +25,7 @@
 #include "WindowMessages.h"
 #include "app/DeviceBlocks.h"
 #include "app/Global.h"
+#include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "app/UpgradingWnd.h"
@@ -112,6 +113,13 @@ template <> struct Archive<CMainWnd> {
 };
 template <> struct Archive<CMainWndModern> {
     static constexpr const char* name = "skin_Modern.dll";
+    static constexpr const wchar_t* page = L"MainFunctionsFirmwareVirtualWnd";
+};
+
+// The modern window in the dark theme's archive.
+class CDarkModernWnd : public CMainWndModern {};
+template <> struct Archive<CDarkModernWnd> {
+    static constexpr const char* name = "skin_Modern_Dark.dll";
     static constexpr const wchar_t* page = L"MainFunctionsFirmwareVirtualWnd";
 };
 
@@ -372,7 +380,13 @@ protected:
 using Windows = ::testing::Types<CMainWnd, CMainWndModern>;
 TYPED_TEST_SUITE(FirmwareUpgrade, Windows);
 
-TYPED_TEST(FirmwareUpgrade, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateOne) {
+// The list in every look of the windows; with KORVANE_RENDER_DIR set, each is also rendered there in
+// English and Japanese.
+template <class Window> class FirmwareList : public FirmwareUpgrade<Window> {};
+using Looks = ::testing::Types<CMainWnd, CMainWndModern, CDarkModernWnd>;
+TYPED_TEST_SUITE(FirmwareList, Looks);
+
+TYPED_TEST(FirmwareList, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateOne) {
     auto& pm = this->m_window->m_PaintManager;
     auto* list = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_version_list"));
     ASSERT_NE(list, nullptr);
@@ -396,14 +410,33 @@ TYPED_TEST(FirmwareUpgrade, TheVersionsAreListedNewestFirstAndASerialFindsAPriva
         auto select = [&](const wchar_t* tab, int index) {
             if (auto* layout = dynamic_cast<DuiLib::CTabLayoutUI*>(pm.FindControl(tab))) layout->SelectItem(index);
         };
-        if constexpr (std::is_same_v<TypeParam, CMainWndModern>) {
-            select(L"tabLayoutMain", 1);
-            select(L"tabLayoutMainFunctions", 4);
-        } else {
-            select(L"tabLayoutMain", 6);
-        }
-        this->m_host.PumpUntilIdle();
-        this->m_host.WritePng(this->m_hWnd, std::string(dir) + "/firmware_" + Archive<TypeParam>::name + ".png");
+        auto showPage = [&] {
+            if constexpr (std::is_base_of_v<CMainWndModern, TypeParam>) {
+                select(L"tabLayoutMain", 1);
+                select(L"tabLayoutMainFunctions", 4);
+            } else {
+                select(L"tabLayoutMain", 6);
+            }
+            this->m_host.PumpUntilIdle();
+        };
+        showPage();
+        const std::string stem = std::string(dir) + "/firmware_" + Archive<TypeParam>::name;
+        this->m_host.WritePng(this->m_hWnd, stem + ".png");
+        // A language change loads the list again, with the notes of the new language.
+        auto firstNote = [&] {
+            if (list->GetCount() != 4) return std::wstring();
+            auto* lines = dynamic_cast<DuiLib::CContainerUI*>(pm.FindSubControlByName(list->GetItemAt(0), L"detail_info_list"));
+            return lines && lines->GetCount() ? std::wstring(lines->GetItemAt(0)->GetText().GetData()) : std::wstring();
+        };
+        ASSERT_TRUE(ApplyLanguage(3));
+        this->m_window->UpdateLanguage();
+        EXPECT_TRUE(this->Pump([&] { return firstNote() == L"修正"; }));
+        showPage();
+        this->m_host.WritePng(this->m_hWnd, stem + "_jp.png");
+        ASSERT_TRUE(ApplyLanguage(2));
+        this->m_window->UpdateLanguage();
+        EXPECT_TRUE(this->Pump([&] { return firstNote() == L"Fixes"; }));
+        list = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_version_list"));
     }
 
     pm.FindControl(L"ed_search_version")->SetText(L"  SOLVEX-T0001 ");
@@ -473,6 +506,34 @@ TYPED_TEST(FirmwareUpgrade, AVersionWithoutAFileTheControllerCanUseEndsInTheFail
     EXPECT_EQ(outcome.messageBox, this->FailureText(L"")) << "the device library's failure has no text";
     EXPECT_TRUE(this->m_switch->UfwWritten().empty());
     EXPECT_EQ(this->m_mainWatch.Count(WM_UPGRADE_SUCCESS), 0u);
+}
+
+TYPED_TEST(FirmwareUpgrade, AControllerNotInXInputModeOrOnItsCableIsRefusedAndTheButtonComesBack) {
+    struct Case {
+        const char* what;
+        int connectionMode;
+        bool wireless;
+        const wchar_t* refusal;
+    };
+    const Case cases[] = {
+        {"another connection mode", 1, false, L"firmware_upgrade_only_support_xinput_text"},
+        {"wireless", CGlobal::kXInputConnectionMode, true,
+         L"The_firmware_upgrade_only_supports_USB_cable_connection_pls_switch_to_usb_connection_text"},
+    };
+    CGlobal& global = *CGlobal::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        global.SetConnectionMode(c.connectionMode);
+        global.SetWirelessFlag(c.wireless);
+        const stOutcome outcome = this->Upgrade(L"9.1.0");
+        global.SetConnectionMode(CGlobal::kXInputConnectionMode);
+        global.SetWirelessFlag(false);
+        EXPECT_EQ(outcome.messageBox, Text(c.refusal));
+        EXPECT_EQ(outcome.upgradingWindows, 0);
+        EXPECT_TRUE(this->UpgradeButton(L"9.1.0")->IsEnabled());
+        EXPECT_EQ(this->m_mainWatch.Count(WM_UPGRADE_PROGRESS), 0u) << "nothing was downloaded";
+        EXPECT_TRUE(this->m_sim->UpgradeData().empty());
+    }
 }
 
 TYPED_TEST(FirmwareUpgrade, AWrongDigestEndsTheUpgradeBeforeTheControllerIsTouched) {
