@@ -1,6 +1,5 @@
 #include "app/LumiskApp.h"
 
-#include "DeviceList.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/DeviceBlocks.h"
@@ -8,7 +7,6 @@
 #include "app/Global.h"
 #include "app/IMainWnd.h"
 #include "app/WorkerThreads.h"
-#include "pages/FirmwarePage.h"
 
 PFN_CreateDeviceMgr CreateDeviceMgr = nullptr;
 PFN_DestroyDeviceMgr DestroyDeviceMgr = nullptr;
@@ -44,7 +42,6 @@ CLumiskApp::CLumiskApp() : CWinApp(nullptr) {
 BOOL CLumiskApp::InitInstance() {
     CScopeLog trace("CLumiskApp::InitInstance");
     CWinApp::InitInstance();
-    SetNearLinkCounter(&GetNearLinkDeviceCount);
 
     g_hKeyboardHook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, AfxGetInstanceHandle(), 0);
     if (!g_hKeyboardHook) LogPrintfA("SetWindowsHookExW failed, error(%u)", GetLastError());

@@ -24,8 +24,8 @@
 #include "web/IFirmwareUpgradeWnd.h"
 #include "web/WebResults.h"
 
-// How many NearLink devices are present. The library sets the system's listing when it loads; until
-// then only the connected device is assumed.
+// How many NearLink devices are present, from the system's device listing once one is set; without
+// one only the connected device is assumed.
 using NearLinkCounter = int (*)();
 void SetNearLinkCounter(NearLinkCounter counter);
 
