@@ -6,6 +6,7 @@
 #include "app/PageHost.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"
+#include "pages/FirmwarePages.h"
 #include "pages/KeyTestPages.h"
 #include "pages/NavigationPages.h"
 #include "pages/SettingPages.h"
@@ -19,6 +20,11 @@ struct stPageKind {
 
 template <class Page> std::unique_ptr<CPageBase> Make(const stPageContext&) {
     return std::make_unique<Page>();
+}
+
+// A page built on the window's paint manager and control-creation callback.
+template <class Page> std::unique_ptr<CPageBase> MakeOnWindow(const stPageContext& context) {
+    return std::make_unique<Page>(context.pPaintManager, context.pCallback);
 }
 
 const std::vector<stPageKind>& PageKinds() {
@@ -39,6 +45,8 @@ const std::vector<stPageKind>& PageKinds() {
         {L"MainFunctionsTestVirtualWnd", Make<CMainFunctionsTestVirtualWnd>},
         {L"MainFunctionsLightVirtualWnd", Make<CMainFunctionsLightVirtualWnd>},
         {L"MainFunctionsSettingVirtualWnd", Make<CMainFunctionsSettingVirtualWnd>},
+        {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},
+        {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
     };
     return kinds;
 }

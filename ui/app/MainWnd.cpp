@@ -23,6 +23,7 @@
 #include "app/WebServiceSteps.h"
 #include "app/XinputMonitorCenter.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
+#include "pages/FirmwarePages.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ LRESULT CMainWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandle
 void CMainWnd::UpdateLanguage() {
     CScopeLog trace("CMainWnd::UpdateLanguage");
     main_wnd::SetTitle(m_hWnd);
+    if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->RefreshDeviceVersion();
 }
 
 void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
@@ -118,9 +120,12 @@ void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
             for (const stTabOption& option : kTabOptions) {
                 if (msg.pSender->GetName().CompareNoCase(option.name) != 0) continue;
                 m_pTabLayoutMain->SelectItem(option.index);
-                auto* upgrade = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
-                if (option.index == kFirmwareTab && upgrade && upgrade->IsSelected())
+                auto* upgradeOption = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
+                if (option.index == kFirmwareTab && upgradeOption && upgradeOption->IsSelected())
                     ShowFirmwareUpgradeTip();
+                // The manager's back button returns from its page to the root entry.
+                if (option.index == kFirmwareTab)
+                    if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->GoPath(L"tabLayoutUpgrade", 0);
                 break;
             }
         }
@@ -203,6 +208,7 @@ bool CMainWnd::ShowUpdateDlg() {
 }
 
 void CMainWnd::OnClick_btn_start_setting(DuiLib::TNotifyUI& msg) {
+    if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->SetRootPath(L"tabLayoutMain", 1);
     for (const stTabOption& start : kStartOptions) {
         auto* option = dynamic_cast<DuiLib::COptionUI*>(m_PaintManager.FindControl(start.name));
         if (!option || !option->IsVisible()) continue;

@@ -15,6 +15,7 @@
 #include "controls/WebBrowserEx.h"
 
 struct stGlobalParam;
+class CUpgradeUIMgr;
 
 class CMainWnd : public DuiLib::WindowImplBase, public IMainWnd {
 public:
@@ -93,6 +94,8 @@ private:
     bool IsFirstReportAfterConnection(UINT uMsg);
     void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void ShowKeyIndicatorsOfModel();
+    // The firmware upgrade manager the window drives, or null when it is not hosted.
+    CUpgradeUIMgr* UpgradeManager() const;
     void OnMainTabSelected(int index, int previous);
     static constexpr int kFirmwareTab = 6;
     static constexpr int kKeyTestTab = 7;

@@ -15,6 +15,7 @@
 #include "app/MainWnd.h"
 #include "app/MainWndNotify.h"
 #include "app/WebServiceSteps.h"
+#include "pages/FirmwarePages.h"
 
 namespace {
 
@@ -73,7 +74,13 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
     } else if (device_replies::IsUpgradeOnlyType(type)) {
         SetConnectButtonEnabled(true);
     }
+    // Every device type can be upgraded: the manager loads the versions offered for it.
+    if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->LoadFwVersionInfo();
     SwitchDeviceUI();
+}
+
+CUpgradeUIMgr* CMainWnd::UpgradeManager() const {
+    return m_pages.FindAs<CUpgradeUIMgr>(L"UpgradeVirtualWnd");
 }
 
 void CMainWnd::OnDeviceDisconnect() {
@@ -100,6 +107,10 @@ void CMainWnd::ResetUI(bool keepManagers) {
         if (DuiLib::CControlUI* bar = m_PaintManager.FindControl(name)) bar->SetVisible(false);
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
     if (keepManagers) return;
+    if (CUpgradeUIMgr* upgrade = UpgradeManager()) {
+        upgrade->ResetPath();
+        upgrade->ResetSubUI();
+    }
     if (DuiLib::CControlUI* image = m_PaintManager.FindControl(L"labelCurrentDeviceImage"))
         image->SetBkImage(L"");
     SetText(m_PaintManager, L"labelCurrentDeviceName", L"");
@@ -215,6 +226,8 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             m_PaintManager.SendNotify(tutorial, L"click", 0, 0, false);
         break;
     default:
+        // The manager has seen every message through the dispatch; the upgrade steps are driven here.
+        if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->ActOnUpgradeMessage(uMsg, wParam, lParam);
         break;
     }
 }
