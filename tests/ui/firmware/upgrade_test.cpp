@@ -4,9 +4,9 @@
 // progress, and the result is shown when it is over. Checked on what the controller received.
 #include <gtest/gtest.h>
 
+#include <skinkit/layouts.h>
 #include <skinkit/message_filter.h>
 #include <skinkit/offscreen_host.h>
-#include <skinkit/layouts.h>
 #include <skinkit/resources.h>
 
 #include <algorithm>
@@ -43,8 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-using simcontroller::ModeSwitch;
 using simcontroller::ModelByUsbId;
+using simcontroller::ModeSwitch;
 using simcontroller::SimController;
 using simcontroller::Testbed;
 
@@ -55,7 +55,8 @@ uint32_t Crc32(const Bytes& bytes) {
     uint32_t crc = 0xFFFFFFFF;
     for (uint8_t byte : bytes) {
         crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
     return ~crc;
 }
@@ -152,7 +153,8 @@ public:
     }
     size_t Count(UINT uMsg) const {
         size_t n = 0;
-        for (const auto& m : messages) n += m.uMsg == uMsg;
+        for (const auto& m : messages)
+            n += m.uMsg == uMsg;
         return n;
     }
     struct Message {
@@ -189,11 +191,17 @@ protected:
         WriteFile(files / "Solvex_V9.3.0_chip2.ufw", UfwImageOf(Pattern(3000, 94)));
         nlohmann::json catalogue = nlohmann::json::parse(ReadText(DataDir() / "firmware.json"));
         auto version = [](int id, const char* number, nlohmann::json urls) {
-            nlohmann::json entry = {{"id", id},          {"deviceId", 13},      {"deviceName", "Solvex"},
-                                    {"versions", number}, {"releaseDate", "2026-12-20"},
-                                    {"createTime", 1797000000000LL}, {"isPriv", false},
-                                    {"contentCn", "修正"}, {"contentEn", "Fixes\n\nMore fixes\n"},
-                                    {"contentJp", "修正"}, {"contentKr", "수정"}};
+            nlohmann::json entry = {{"id", id},
+                                    {"deviceId", 13},
+                                    {"deviceName", "Solvex"},
+                                    {"versions", number},
+                                    {"releaseDate", "2026-12-20"},
+                                    {"createTime", 1797000000000LL},
+                                    {"isPriv", false},
+                                    {"contentCn", "修正"},
+                                    {"contentEn", "Fixes\n\nMore fixes\n"},
+                                    {"contentJp", "修正"},
+                                    {"contentKr", "수정"}};
             entry.update(urls);
             return entry;
         };
@@ -201,7 +209,8 @@ protected:
         catalogue.push_back(version(9102, "9.2.7",
                                     {{"fotUrl", "/Firmware/Solvex/Solvex_V9.2.7.fot"},
                                      {"ufw1Url", "/Firmware/Solvex/Solvex_V9.2.7_chip1.ufw"}}));
-        catalogue.push_back(version(9103, "9.3.0", {{"ufw2Url", "/Firmware/Solvex/Solvex_V9.3.0_chip2.ufw"}}));
+        catalogue.push_back(
+            version(9103, "9.3.0", {{"ufw2Url", "/Firmware/Solvex/Solvex_V9.3.0_chip2.ufw"}}));
         std::ofstream(DataDir() / "firmware.json", std::ios::trunc) << catalogue.dump();
     }
 
@@ -218,7 +227,8 @@ protected:
             fs::create_symlink(target, link);
         }
         GetLogicalDrives();
-        web_service::SetHosts({m_server->service_url(), m_server->file_host_url(), m_server->web_host_url() + "/ipinfo"});
+        web_service::SetHosts(
+            {m_server->service_url(), m_server->file_host_url(), m_server->web_host_url() + "/ipinfo"});
         g_library = &m_library;
         m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
 
@@ -240,9 +250,11 @@ protected:
         m_manager = m_library.Create(m_hWnd);
         ASSERT_NE(m_manager, nullptr);
         record.pDevice = m_manager;
-        ASSERT_TRUE(Pump([&] { return m_manager->GetDevType() == DT_VORBO_SERIES && Page() && UpgradeButton(L"9.1.0"); }))
-            << "the controller's versions were not listed";
-        ASSERT_TRUE(Pump([] { return !CGlobal::GetInstance()->GetWirelessFlag(); })) << "the cable was not seen";
+        ASSERT_TRUE(Pump([&] {
+            return m_manager->GetDevType() == DT_VORBO_SERIES && Page() && UpgradeButton(L"9.1.0");
+        })) << "the controller's versions were not listed";
+        ASSERT_TRUE(Pump([] { return !CGlobal::GetInstance()->GetWirelessFlag(); }))
+            << "the cable was not seen";
         m_host.SetModalLoopHook([this](HWND hwnd) { OnModal(hwnd); });
     }
 
@@ -276,7 +288,8 @@ protected:
             m_window->m_PaintManager.FindControl(L"vl_firmware_upgrade_version_list"));
         if (!list) return nullptr;
         for (int i = 0; i < list->GetCount(); ++i) {
-            DuiLib::CControlUI* button = m_window->m_PaintManager.FindSubControlByName(list->GetItemAt(i), L"btn_upgrade");
+            DuiLib::CControlUI* button =
+                m_window->m_PaintManager.FindSubControlByName(list->GetItemAt(i), L"btn_upgrade");
             if (button && button->GetUserData() == version.c_str()) return button;
         }
         return nullptr;
@@ -359,7 +372,8 @@ protected:
     }
     std::wstring SuccessText() const {
         std::wstring text = Text(L"Firmware_upgrade_complete_tip_text");
-        for (size_t at; (at = text.find(L"\\r\\n")) != std::wstring::npos;) text.replace(at, 4, L"\r\n");
+        for (size_t at; (at = text.find(L"\\r\\n")) != std::wstring::npos;)
+            text.replace(at, 4, L"\r\n");
         return text;
     }
 
@@ -392,41 +406,54 @@ TYPED_TEST(FirmwareList, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateO
     ASSERT_NE(list, nullptr);
     std::vector<std::wstring> versions;
     for (int i = 0; i < list->GetCount(); ++i)
-        versions.push_back(pm.FindSubControlByName(list->GetItemAt(i), L"btn_upgrade")->GetUserData().GetData());
+        versions.push_back(
+            pm.FindSubControlByName(list->GetItemAt(i), L"btn_upgrade")->GetUserData().GetData());
     // The reply's order reversed, without the private entry.
     EXPECT_EQ(versions, (std::vector<std::wstring>{L"9.3.0", L"9.2.7", L"9.1.0", L"3.0.1"}));
     DuiLib::CControlUI* first = list->GetItemAt(0);
     DuiLib::CControlUI* latest = pm.FindSubControlByName(first, L"device_version_latest");
     EXPECT_EQ(latest->GetText(), L"latest_with_calibration_tip_text");
     EXPECT_EQ(pm.FindSubControlByName(first, L"device_firmware_version")->GetText(), L"Solvex_V9.3.0");
-    EXPECT_FALSE(pm.FindSubControlByName(first, L"btnGotoCalibration")->IsVisible()) << "the model has no calibration";
+    EXPECT_FALSE(pm.FindSubControlByName(first, L"btnGotoCalibration")->IsVisible())
+        << "the model has no calibration";
     auto* notes = dynamic_cast<DuiLib::CContainerUI*>(pm.FindSubControlByName(first, L"detail_info_list"));
     ASSERT_NE(notes, nullptr);
     std::vector<std::wstring> lines;
-    for (int i = 0; i < notes->GetCount(); ++i) lines.push_back(notes->GetItemAt(i)->GetText().GetData());
+    for (int i = 0; i < notes->GetCount(); ++i)
+        lines.push_back(notes->GetItemAt(i)->GetText().GetData());
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"Fixes", L"", L"More fixes"}));
+    // The page in view, as its option shows it.
+    auto select = [&](const wchar_t* tab, int index) {
+        if (auto* layout = dynamic_cast<DuiLib::CTabLayoutUI*>(pm.FindControl(tab)))
+            layout->SelectItem(index);
+    };
+    auto showPage = [&] {
+        if constexpr (std::is_base_of_v<CMainWndModern, TypeParam>) {
+            select(L"tabLayoutMain", 1);
+            select(L"tabLayoutMainFunctions", 4);
+        } else {
+            select(L"tabLayoutMain", 6);
+        }
+        this->m_host.PumpUntilIdle();
+    };
+    showPage();
+    // The item is as tall as its notes: none is cut off by the item's bottom.
+    const RECT item = first->GetPos();
+    for (int i = 0; i < notes->GetCount(); ++i) {
+        const RECT note = notes->GetItemAt(i)->GetPos();
+        EXPECT_GT(note.bottom, note.top) << "note " << i;
+        EXPECT_LE(note.bottom, item.bottom) << "note " << i;
+    }
     if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
-        // The page in view, as its option shows it.
-        auto select = [&](const wchar_t* tab, int index) {
-            if (auto* layout = dynamic_cast<DuiLib::CTabLayoutUI*>(pm.FindControl(tab))) layout->SelectItem(index);
-        };
-        auto showPage = [&] {
-            if constexpr (std::is_base_of_v<CMainWndModern, TypeParam>) {
-                select(L"tabLayoutMain", 1);
-                select(L"tabLayoutMainFunctions", 4);
-            } else {
-                select(L"tabLayoutMain", 6);
-            }
-            this->m_host.PumpUntilIdle();
-        };
-        showPage();
         const std::string stem = std::string(dir) + "/firmware_" + Archive<TypeParam>::name;
         this->m_host.WritePng(this->m_hWnd, stem + ".png");
         // A language change loads the list again, with the notes of the new language.
         auto firstNote = [&] {
             if (list->GetCount() != 4) return std::wstring();
-            auto* lines = dynamic_cast<DuiLib::CContainerUI*>(pm.FindSubControlByName(list->GetItemAt(0), L"detail_info_list"));
-            return lines && lines->GetCount() ? std::wstring(lines->GetItemAt(0)->GetText().GetData()) : std::wstring();
+            auto* lines = dynamic_cast<DuiLib::CContainerUI*>(
+                pm.FindSubControlByName(list->GetItemAt(0), L"detail_info_list"));
+            return lines && lines->GetCount() ? std::wstring(lines->GetItemAt(0)->GetText().GetData())
+                                              : std::wstring();
         };
         ASSERT_TRUE(ApplyLanguage(3));
         this->m_window->UpdateLanguage();
@@ -441,14 +468,16 @@ TYPED_TEST(FirmwareList, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateO
 
     pm.FindControl(L"ed_search_version")->SetText(L"  SOLVEX-T0001 ");
     pm.SendNotify(pm.FindControl(L"btn_version_search"), L"click");
-    auto* query = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_query_version_list"));
+    auto* query =
+        dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_query_version_list"));
     ASSERT_TRUE(this->Pump([&] { return query->GetCount() > 0; })) << "nothing found";
     this->m_host.PumpUntilIdle();
     ASSERT_EQ(query->GetCount(), 1);
     EXPECT_EQ(pm.FindSubControlByName(query->GetItemAt(0), L"btn_upgrade")->GetUserData(), L"3.0.2");
     EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(pm.FindControl(L"tabLayoutFirmware"))->GetCurSel(), 1);
     if (const char* dir = std::getenv("KORVANE_RENDER_DIR"))
-        this->m_host.WritePng(this->m_hWnd, std::string(dir) + "/firmware_query_" + Archive<TypeParam>::name + ".png");
+        this->m_host.WritePng(this->m_hWnd,
+                              std::string(dir) + "/firmware_query_" + Archive<TypeParam>::name + ".png");
 }
 
 TYPED_TEST(FirmwareUpgrade, ABinVersionIsDownloadedAndWrittenToTheController) {
@@ -458,7 +487,8 @@ TYPED_TEST(FirmwareUpgrade, ABinVersionIsDownloadedAndWrittenToTheController) {
     EXPECT_EQ(Crc32(this->m_sim->UpgradeData()), Crc32(BinFile())) << "the controller did not get the file";
     EXPECT_EQ(this->m_switch->Switches(), 0);
 
-    const std::vector<UpgradeFileInfo>* entries = this->Page()->UpgradeFileInfos(this->Page()->UpgradeStartTick());
+    const std::vector<UpgradeFileInfo>* entries =
+        this->Page()->UpgradeFileInfos(this->Page()->UpgradeStartTick());
     ASSERT_NE(entries, nullptr);
     ASSERT_EQ(entries->size(), 1u);
     EXPECT_EQ((*entries)[0].file_type, UPGRADE_FILE_BIN);
@@ -468,7 +498,8 @@ TYPED_TEST(FirmwareUpgrade, ABinVersionIsDownloadedAndWrittenToTheController) {
     // The bar follows the download, then the step; its title names the step.
     EXPECT_EQ(this->m_mainWatch.ProgressKinds(), (std::vector<int>{0, 1}));
     const std::vector<int> overall = this->m_upgradingWatch.ProgressValues();
-    EXPECT_TRUE(std::find(overall.begin(), overall.end(), 100) != overall.end()) << "the only file downloaded";
+    EXPECT_TRUE(std::find(overall.begin(), overall.end(), 100) != overall.end())
+        << "the only file downloaded";
     EXPECT_EQ(this->m_mainWatch.Count(WM_NOTIFY_UPGRADE_STEPS), 1u);
     EXPECT_EQ(this->m_mainWatch.Count(WM_UPGRADE_SUCCESS), 1u);
     const std::wstring upgrading = Text(L"upgrading_text");
@@ -482,7 +513,8 @@ TYPED_TEST(FirmwareUpgrade, AFotAndUfwVersionRunsBothStepsAcrossTheUpgradeDisk) 
     EXPECT_EQ(Crc32(this->m_switch->UfwWritten()), Crc32(UfwPayload()));
     EXPECT_EQ(this->m_switch->Switches(), 2);
 
-    const std::vector<UpgradeFileInfo>* entries = this->Page()->UpgradeFileInfos(this->Page()->UpgradeStartTick());
+    const std::vector<UpgradeFileInfo>* entries =
+        this->Page()->UpgradeFileInfos(this->Page()->UpgradeStartTick());
     ASSERT_NE(entries, nullptr);
     ASSERT_EQ(entries->size(), 2u);
     EXPECT_EQ((*entries)[0].file_type, UPGRADE_FILE_FOT);
@@ -542,7 +574,8 @@ TYPED_TEST(FirmwareUpgrade, AWrongDigestEndsTheUpgradeBeforeTheControllerIsTouch
         int deviceType; // as the record holds it when the result is shown
         bool inMessageBox;
     };
-    const Case cases[] = {{"a controller", DT_VORBO_SERIES, true}, {"a receiver", DT_AMBRIEL2_PRO_DONGLE, false}};
+    const Case cases[] = {{"a controller", DT_VORBO_SERIES, true},
+                          {"a receiver", DT_AMBRIEL2_PRO_DONGLE, false}};
     webservice::Fault wrong;
     wrong.wrong_content_md5 = true;
     this->Switches().Set("/Firmware/*", wrong);
