@@ -87,6 +87,10 @@ void RestartWithPreload(char** argv) {
         std::string options = asan && *asan ? std::string(asan) + ":" : "";
         setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
     }
+    // SDL reads the simulated bus's device events only when the program polls its controllers; while
+    // the controller changes identity (an upgrade) its unread queue would fill and stall the bus.
+    setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 0);
+    setenv("SDL_HIDAPI_JOYSTICK_DISABLE_UDEV", "1", 0);
     execv("/proc/self/exe", argv);
     fprintf(stderr, "korvane-simulate: cannot start again with %s: %s\n", kPreload, strerror(errno));
     std::exit(1);
