@@ -94,6 +94,7 @@ private:
     void ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void ShowKeyIndicatorsOfModel();
     void OnMainTabSelected(int index, int previous);
+    static constexpr int kStatusTab = 1;
     static constexpr int kFirmwareTab = 6;
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;
