@@ -406,6 +406,8 @@ TEST_F(ClassicWindowRoutes, TheConnectViewComesBackOnRemovalAfterTheClick) {
     for (const wchar_t* name : {L"opt_setting", L"opt_macro", L"opt_upgrade", L"opt_debug", L"left_bar"})
         EXPECT_FALSE(Visible(name));
     EXPECT_TRUE(Visible(L"corp_name"));
+    // The way back in stays in reach while the bottom bar is hidden.
+    EXPECT_TRUE(Visible(L"btn_connect_device"));
     EXPECT_EQ(Control(L"main_logo")->GetPadding().top, 7);
     EXPECT_EQ(std::wstring(Control(L"labelDeviceName")->GetText().GetData()), L"no_device_text");
     EXPECT_EQ(std::wstring(Control(L"labelDeviceViewHeading")->GetText().GetData()), L"start_heading_text");
