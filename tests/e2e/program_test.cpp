@@ -280,6 +280,15 @@ TEST_F(ClassicProgramTest, WritesAStepFromTheDiagnosticsPageSwitchesLanguageAndC
     ASSERT_NE(window, 0u) << ProgramLog();
     ASSERT_TRUE(Shown("labelDeviceName", [](const e2e::ShownControl& c) { return c.text == "Fenk"; }));
 
+    // The functions' left bar opens with the connect button, which answers only once the controller
+    // has: a click before that does nothing, so the user clicks again.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool opened = false;
+    while (!opened && std::chrono::steady_clock::now() < until) {
+        ASSERT_TRUE(Click("btn_connect_device"));
+        opened = m_report.WaitFor("opt_debug", nullptr, std::chrono::seconds(3)).has_value();
+    }
+    ASSERT_TRUE(opened) << m_report.Text();
     ASSERT_TRUE(Click("opt_debug"));
     ASSERT_TRUE(Click("btnDebugRocker"));
     // The page shows the controller's own values (the skin selects no rate) before the user changes one.

@@ -73,6 +73,8 @@ void CMainWndModern::ResetUI() {
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
     for (const wchar_t* name : {L"labelCurrentDeviceName", L"labelCurrentDeviceVersion"})
         if (DuiLib::CControlUI* label = FindSkinControl(m_PaintManager, name)) label->SetText(L"");
+    SetRequiredText(L"labelStartHeading", L"start_heading_text");
+    SetRequiredText(L"labelStartHint", L"start_hint_text");
     SetConnectButtonReady(false);
     if (auto* list = FindSkinControlAs<DuiLib::CComboUI>(m_PaintManager, L"comboDeviceList"))
         list->RemoveAll();

@@ -51,6 +51,9 @@ void CMainWndModern::SwitchDeviceUI() {
     SetDeviceNameText(FindSkinControl(m_PaintManager, L"labelCurrentDeviceName"), name.c_str());
     SetRequiredText(L"labelCurrentDeviceVersion", version.c_str());
     AddDeviceListEntry(name.c_str());
+    // The start page stops asking for a controller once one is there.
+    SetRequiredText(L"labelStartHeading", L"device_ready_heading_text");
+    SetRequiredText(L"labelStartHint", L"device_ready_hint_text");
 
     for (const wchar_t* label : {L"labelDeviceNameInAdvanceConfig", L"labelDeviceNameInMainFunction",
                                  L"labelDeviceNameInConfigWindow"})

@@ -23,6 +23,7 @@
 #include "app/WebServiceSteps.h"
 #include "app/XinputMonitorCenter.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
+#include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
 
 namespace {
@@ -226,6 +227,10 @@ void CMainWnd::OnTabSelect(DuiLib::TNotifyUI& msg) {
 }
 
 void CMainWnd::OnMainTabSelected(int index, int previous) {
+    // The status page is built before any controller is there: it shows the one stored by now.
+    if (index == kStatusTab)
+        if (auto* status = m_pages.FindAs<CDeviceStatusVirtualWnd>(L"DeviceStatusVirtualWnd"))
+            status->SwitchDeviceUI();
     IDevice* device = m_pGlobalParam->pDevice;
     if (!device) return;
     if (index == kKeyTestTab) device->SetTestMode(1);

@@ -97,6 +97,7 @@ private:
     // The firmware upgrade manager the window drives, or null when it is not hosted.
     CUpgradeUIMgr* UpgradeManager() const;
     void OnMainTabSelected(int index, int previous);
+    static constexpr int kStatusTab = 1;
     static constexpr int kFirmwareTab = 6;
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;

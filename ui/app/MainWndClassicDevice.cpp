@@ -36,7 +36,7 @@ void ShowConnectViewFor(DuiLib::CPaintManagerUI& pm, const wchar_t* deviceName) 
     SetText(pm, L"labelDeviceName", connected ? deviceName : L"no_device_text", true);
     SetText(pm, L"labelDeviceViewHeading", connected ? L"device_ready_heading_text" : L"start_heading_text",
             true);
-    SetText(pm, L"labelDeviceViewHint", connected ? L"device_ready_hint_text" : L"start_hint_text", true);
+    SetText(pm, L"labelDeviceViewHint", connected ? L"device_ready_hint_text" : L"start_hint_classic_text", true);
 }
 
 } // namespace

@@ -90,6 +90,8 @@ TEST_F(ModernWindow, EveryModelShowsItsPicturesNamesAndButtonStateAndRemovalClea
         EXPECT_NE(ShownText(L"labelCurrentDeviceName"), row.name) << "the name has no text in the skin";
         EXPECT_EQ(Text(L"labelDeviceNameInMainFunction"), row.name);
         EXPECT_EQ(Text(L"label_upgrade_device_name"), row.name);
+        EXPECT_EQ(Text(L"labelStartHeading"), L"device_ready_heading_text");
+        EXPECT_EQ(Text(L"labelStartHint"), L"device_ready_hint_text");
         const bool versionRead = row.asked || row.model == VEXO_TORVY2_DONGLE;
         EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), versionRead ? L"300000" : L"");
         EXPECT_EQ(Text(L"label_upgrade_device_version"),
@@ -106,6 +108,8 @@ TEST_F(ModernWindow, EveryModelShowsItsPicturesNamesAndButtonStateAndRemovalClea
         EXPECT_EQ(Picture(L"labelCurrentDeviceImage"), L"");
         EXPECT_EQ(Text(L"labelCurrentDeviceName"), L"");
         EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), L"");
+        EXPECT_EQ(Text(L"labelStartHeading"), L"start_heading_text");
+        EXPECT_EQ(Text(L"labelStartHint"), L"start_hint_text");
         EXPECT_FALSE(Enabled(L"btn_connect_device"));
         EXPECT_EQ(Text(L"btn_connect_device"), L"Device_is_not_connected_text");
         EXPECT_EQ(DeviceListCount(), 0);

@@ -281,12 +281,20 @@ TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
         EXPECT_EQ(std::wstring(Control(L"labelDeviceName")->GetShownText().GetData()), fenk);
         EXPECT_EQ(std::wstring(Control(L"labelDeviceViewHeading")->GetText().GetData()),
                   L"device_ready_heading_text");
+        // One logo at a time: the caption's until the functions are opened with the left bar's own.
+        EXPECT_TRUE(Visible(L"corp_name"));
+        EXPECT_FALSE(Visible(L"left_bar"));
     }
     Snapshot(std::string(GetParam().name) + "_start");
     const uint8_t report[284] = {0xA4};
     ASSERT_TRUE(PostMessageW(m_hWnd, WM_DeviceLastConfigReport, reinterpret_cast<WPARAM>(report), 0x36));
     m_host.PumpUntilIdle();
     ClickOn(L"btn_connect_device");
+    m_host.PumpUntilIdle();
+    if (!GetParam().modern) {
+        EXPECT_FALSE(Visible(L"corp_name"));
+        EXPECT_TRUE(Visible(L"main_logo"));
+    }
     Snapshot(std::string(GetParam().name) + "_functions");
 }
 
@@ -398,9 +406,12 @@ TEST_F(ClassicWindowRoutes, TheConnectViewComesBackOnRemovalAfterTheClick) {
     for (const wchar_t* name : {L"opt_setting", L"opt_macro", L"opt_upgrade", L"opt_debug", L"left_bar"})
         EXPECT_FALSE(Visible(name));
     EXPECT_TRUE(Visible(L"corp_name"));
+    // The way back in stays in reach while the bottom bar is hidden.
+    EXPECT_TRUE(Visible(L"btn_connect_device"));
     EXPECT_EQ(Control(L"main_logo")->GetPadding().top, 7);
     EXPECT_EQ(std::wstring(Control(L"labelDeviceName")->GetText().GetData()), L"no_device_text");
     EXPECT_EQ(std::wstring(Control(L"labelDeviceViewHeading")->GetText().GetData()), L"start_heading_text");
+    EXPECT_EQ(std::wstring(Control(L"labelDeviceViewHint")->GetText().GetData()), L"start_hint_classic_text");
 }
 
 TEST_F(ClassicWindowRoutes, SelectingTheFirmwareOptionShowsTheUpgradeNotesModallyAndLeavingItDoesNot) {

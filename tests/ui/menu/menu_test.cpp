@@ -178,6 +178,8 @@ TEST_F(MainMenu, TheStartButtonOpensTheFirstVisibleFunctionPage) {
     WhenModal([](HWND dialog) { DestroyWindow(dialog); });
     for (const auto& c : cases) {
         Open<CMainWnd>("skin.dll");
+        // The left bar opens with the connect button; the options in it are what the click tests.
+        Find(hwnd, L"left_bar")->SetVisible(true);
         for (const wchar_t* name : c.hidden)
             Find(hwnd, name)->SetVisible(false);
         auto* tab = dynamic_cast<DuiLib::CTabLayoutUI*>(Find(hwnd, L"tabLayoutMain"));

@@ -363,7 +363,9 @@ TYPED_TEST(PagesOverTarnox, TheLightAndStatusPagesShowTheConnectedController) {
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), L"no_device_text")
             << "opened before the controller";
-        status->SwitchDeviceUI();
+        // Showing the page brings it up to date.
+        dynamic_cast<DuiLib::CTabLayoutUI*>(this->Control(L"tabLayoutMain"))->SelectItem(1);
+        this->m_host.PumpUntilIdle();
         EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), name);
         EXPECT_EQ(this->TextOf(L"labelStatusDeviceVersion"), this->m_manager->GetDeviceVersion());
     }

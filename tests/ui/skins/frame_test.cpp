@@ -88,6 +88,8 @@ TEST_F(ClassicFrame, EachLeftBarOptionShowsItsPage) {
 TEST_F(ClassicFrame, TheKeyTestHidesTheBottomBarAndOtherOptionsShowIt) {
     Open("skin.dll");
     DuiLib::CControlUI* bottom = Find(L"bottom_bar");
+    // The left bar opens with the connect button.
+    Find(L"left_bar")->SetVisible(true);
     ASSERT_TRUE(Find(L"opt_keystrock")->Activate());
     EXPECT_FALSE(bottom->IsVisible());
     ASSERT_TRUE(Find(L"opt_light")->Activate());
