@@ -1,8 +1,11 @@
 // The command-line runner: starting, capturing output, time-outs, quoting and the polling form.
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +24,25 @@ std::vector<std::filesystem::path> TempFiles() {
     return files;
 }
 
-// A process that has ended (or is only waiting to be reaped) no longer counts as running.
-bool ProcessRuns(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+// The children of this process that still run (one that has ended and only waits to be reaped does
+// not count). Found this way the program under test needs to have done nothing before the time-out, so
+// a late start on a loaded machine changes nothing.
+std::vector<pid_t> RunningChildren() {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == getpid() && state != 'Z') children.push_back(std::stoi(name));
+    }
+    return children;
 }
 
 std::wstring Command(const std::vector<std::wstring>& args) {
@@ -109,12 +124,11 @@ TEST(Runner, EndsOrLeavesAProgramThatRunsPastTheTimeOut) {
         testing_support::TempDir dir;
         std::wstring error;
         EXPECT_FALSE(CCmdLineExecuter::ExecuteAndSaveStdOutputToFile(
-            Command({L"/bin/sh", L"-c", L"echo $$; exec sleep 30"}), (dir / "out.txt").wstring(), error, 300, false,
-            terminate));
+            Command({L"/bin/sleep", L"30"}), (dir / "out.txt").wstring(), error, 300, false, terminate));
         EXPECT_EQ(error.rfind(L"WaitForSingleObject return WAIT_TIMEOUT", 0), 0u) << WideToUtf8(error);
-        pid_t pid = std::stoi(dir.Read("out.txt"));
-        EXPECT_EQ(ProcessRuns(pid), !terminate);
-        if (!terminate) kill(pid, SIGKILL);
+        std::vector<pid_t> running = RunningChildren();
+        EXPECT_EQ(running.size(), terminate ? 0u : 1u);
+        for (pid_t pid : running) kill(pid, SIGKILL);
     }
 }
 
@@ -149,13 +163,11 @@ TEST(RunnerWithCallback, GivesUpAfterTheWholeSecondsOfTheTimeOut) {
     Polls polls;
     std::wstring error;
     EXPECT_TRUE(CCmdLineExecuter::ExecuteAndSaveStdOutputToFileWithCallback(
-        Command({L"/bin/sh", L"-c", L"echo $$; exec sleep 30"}), (dir / "out.txt").wstring(), error, 1500, false, true,
-        &CountPoll, &polls))
+        Command({L"/bin/sleep", L"30"}), (dir / "out.txt").wstring(), error, 1500, false, true, &CountPoll, &polls))
         << "a started program gives true on every path";
     EXPECT_EQ(polls.calls, 2) << "polls at 1000 and 2000 ms";
     EXPECT_EQ(error.rfind(L"WaitForSingleObject return WAIT_TIMEOUT", 0), 0u);
-    pid_t pid = std::stoi(WideToUtf8(polls.last));
-    EXPECT_FALSE(ProcessRuns(pid));
+    EXPECT_TRUE(RunningChildren().empty());
 }
 
 TEST(RunnerWithCallback, ReportsAProgramThatCannotBeStarted) {

@@ -21,6 +21,8 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    // Also the id of its process group, which it leads.
+    pid_t Pid() const { return m_pid; }
     void Signal(int signal) const;
     // Signals the whole process group, as a terminal's Ctrl-C does.
     void SignalGroup(int signal) const;

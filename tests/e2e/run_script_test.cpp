@@ -8,8 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <sstream>
+#include <thread>
 
 #include "Process.h"
 #include "TempDir.h"
@@ -97,13 +100,34 @@ TEST_F(RunScriptTest, DataFolderDefaultsToTheOneInHome) {
     EXPECT_TRUE(fs::exists(dir / "home/.local/share/korvane/webservice.sqlite3")) << Log();
 }
 
+// Waits until a process of the group runs `program` (its exec done), or gives up after a while.
+bool WaitUntilGroupRuns(pid_t group, const std::string& program) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ec)) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+            std::istringstream fields(line.substr(line.rfind(')') + 1));
+            char state = 0;
+            pid_t parent = 0, pgrp = 0;
+            if (!(fields >> state >> parent >> pgrp) || pgrp != group) continue;
+            if (fs::read_symlink(entry.path() / "exe", ec).filename() == program) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 TEST_F(RunScriptTest, CtrlCStopsProgramAndService) {
-    // One process that dies of the signal: a shell loop could lose it to a fork (its sleep would then
-    // end normally and the shell, seeing the child survive, would take the signal as handled).
-    UseProgram(ExpectServiceUp() + "touch \"$OUT/started\"\nexec sleep 600");
+    // The signal goes out only once the program is the one process that dies of it. Sent earlier, a
+    // shell waiting for a child that ends normally (a marker's touch, say) takes it as handled and runs
+    // on, and the script then waits for a sleep that nothing ends.
+    UseProgram(ExpectServiceUp() + "exec sleep 600");
     e2e::Process script(Command({}), Environment(), dir / "log");
     ASSERT_TRUE(script.Started());
-    ASSERT_TRUE(e2e::WaitForFile(dir / "started")) << Log();
+    ASSERT_TRUE(WaitUntilGroupRuns(script.Pid(), "sleep")) << Log();
     script.SignalGroup(SIGINT);
     EXPECT_EQ(script.Wait(), 130) << Log();
     EXPECT_FALSE(AnyPortAnswers()) << "the service outlived the program";

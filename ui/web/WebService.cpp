@@ -22,9 +22,12 @@ Hosts BuildHosts() {
     return {KORVANE_WEB_SERVICE_URL, KORVANE_FILE_HOST, KORVANE_IP_LOOKUP_URL};
 }
 
+// Made when the library loads, before the request worker, so that it is destroyed after the worker
+// has been stopped: missions still running while the program ends read it.
+Hosts g_hosts = BuildHosts();
+
 Hosts& CurrentHosts() {
-    static Hosts hosts = BuildHosts();
-    return hosts;
+    return g_hosts;
 }
 
 std::string TimeStamp() {
