@@ -65,10 +65,10 @@ std::string Describe(HWND hwnd, DuiLib::CControlUI* root) {
         const RECT& pos = control->GetPos();
         if (!control->IsVisible() || pos.right <= pos.left || pos.bottom <= pos.top) return;
         auto* option = dynamic_cast<DuiLib::COptionUI*>(control);
-        // A password is never written out, only how long it is.
+        // A password is written as the edit paints it: its masking characters only.
         auto* edit = dynamic_cast<DuiLib::CEditUI*>(control);
         const std::wstring shown = edit && edit->IsPasswordMode()
-                                       ? std::wstring(size_t(edit->GetText().GetLength()), L'*')
+                                       ? edit->DisplayText()
                                        : std::wstring(control->GetShownText().GetData());
         block += "control\t" + Rect(pos, origin) + '\t' + Escaped(control->GetClass()) + '\t' +
                  Escaped(control->GetName().GetData()) + '\t' + (option && option->IsSelected() ? "1" : "0") +

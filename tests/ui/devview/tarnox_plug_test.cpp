@@ -16,6 +16,7 @@
 #include "ModernWindowFixture.h"
 #include "ProgramFolder.h"
 #include "TarnoxLibrary.h"
+#include "app/DeviceBlocks.h"
 #include "simcontroller/SimController.h"
 #include "simcontroller/Testbed.h"
 
@@ -30,32 +31,6 @@ constexpr uint8_t kProtocolQuestion = 0x0B;
 constexpr uint8_t kPowerQuestion = 0x04;
 constexpr uint8_t kWirelessQuestion = 0xFA;
 
-// Where the block of a message is, when it has one.
-const void* AttachedBlock(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_TRANS_GAMEPAD_KEY:
-        return reinterpret_cast<const void*>(lParam);
-    case WM_GamepadKeyReport:
-    case WM_DeviceLastConfigReport:
-    case WM_GetDevicePowerInfoResponse:
-    case WM_GetKVZRVersionResponse:
-    case WM_SetTestModeResponse:
-    case WM_DeviceResetResponse:
-    case WM_DeviceCalibrationResponse:
-    case WM_GetProfileSizeResponse:
-    case WM_GetDeviceModeInfoResponse:
-    case WM_GetDeviceUUIDResponse:
-    case WM_RateOfReturnResponse:
-    case WM_GetStepAccuracyResponse:
-    case WM_Get_SmartStartStop_SmartTriggerLock_InfoResponse:
-    case WM_GetWirelessFlagResponse:
-    case WM_ReceiveMacroRecordDataPerFrame:
-        return reinterpret_cast<const void*>(wParam);
-    default:
-        return nullptr;
-    }
-}
-
 // Blocks handed to the window and not yet released; a release of anything else is a fault.
 std::mutex g_lock;
 std::multiset<const void*> g_outstanding;
@@ -67,7 +42,7 @@ device_test::TarnoxLibrary* g_library = nullptr;
 class ObservedModernWindow : public CMainWndModern {
 public:
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override {
-        if (const void* block = AttachedBlock(uMsg, wParam, lParam)) {
+        if (const void* block = DeviceMessageBlock(uMsg, wParam, lParam)) {
             std::lock_guard guard(g_lock);
             g_outstanding.insert(block);
         }

@@ -36,6 +36,7 @@
 #include "simcontroller/ModeSwitch.h"
 #include "simcontroller/SimController.h"
 #include "test_window.h"
+#include "upgrade_fixture.h"
 #include "vendorupgrade/UfwImage.h"
 #include "web/WebService.h"
 
@@ -51,24 +52,8 @@ using simcontroller::Testbed;
 // Long enough that only a fault makes a test wait for it.
 constexpr int kPatienceMs = 90000;
 
-uint32_t Crc32(const Bytes& bytes) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-Bytes Pattern(size_t size, uint32_t seed) {
-    Bytes bytes(size);
-    for (uint8_t& byte : bytes) {
-        seed = seed * 1103515245u + 12345u;
-        byte = uint8_t(seed >> 16);
-    }
-    return bytes;
-}
+using upgrade_test::Pattern;
+using vendorupgrade::Crc32;
 
 // The UFW image the simulated controller's upgrade disk accepts, around a payload.
 Bytes UfwImageOf(const Bytes& payload) {

@@ -30,6 +30,8 @@ public:
     bool IsPasswordMode() const { return m_bPasswordMode; }
     void SetPasswordMode(bool password = true);
     TCHAR GetPasswordChar() const { return m_cPasswordChar; }
+    // What painting shows: the text, or as many password characters.
+    std::wstring DisplayText() const;
     void SetPasswordChar(TCHAR ch);
     // The placeholder, painted in its colour while the text is empty and the edit has no focus.
     CDuiString GetTipValue() const { return m_sTipValue; }
@@ -51,8 +53,6 @@ protected:
     bool CopySelection();
     void PasteClipboard();
     void MoveCaret(int index, bool extend);
-    // What painting shows: the text, or as many password characters.
-    std::wstring DisplayText() const;
     int TextWidth(const std::wstring& text) const;
     // The character boundary nearest to a window x.
     int IndexAt(int x) const;
