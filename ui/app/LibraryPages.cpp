@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/PageHost.h"
+#include "config/ConfigUIMgr.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
@@ -47,6 +48,7 @@ const std::vector<stPageKind>& PageKinds() {
         {L"MainFunctionsSettingVirtualWnd", Make<CMainFunctionsSettingVirtualWnd>},
         {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},
         {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
+        {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
     };
     return kinds;
 }

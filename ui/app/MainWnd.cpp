@@ -22,6 +22,7 @@
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 #include "app/XinputMonitorCenter.h"
+#include "config/ConfigUIMgr.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
@@ -112,6 +113,7 @@ LRESULT CMainWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandle
 void CMainWnd::UpdateLanguage() {
     CScopeLog trace("CMainWnd::UpdateLanguage");
     main_wnd::SetTitle(m_hWnd);
+    if (CConfigUIMgr* config = ConfigManager()) config->RefreshDeviceVersion();
     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->RefreshDeviceVersion();
 }
 
@@ -127,11 +129,14 @@ void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
                 // The manager's back button returns from its page to the root entry.
                 if (option.index == kFirmwareTab)
                     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->GoPath(L"tabLayoutUpgrade", 0);
+                if (option.index == kConfigTab)
+                    if (CConfigUIMgr* config = ConfigManager()) config->GoPath(L"config_tab_switch", 0);
                 break;
             }
         }
-        // The key-binding notifications go to the configuration and macro managers once they are
-        // hosted; until then nothing takes them.
+        // A confirmed key picker changes the configuration under edit.
+        if (msg.sType == L"keymapsave")
+            if (CConfigUIMgr* config = ConfigManager()) config->OnKeymapSave(msg.pSender);
         main_wnd::ShowColorValues(m_PaintManager, msg);
     }
     WindowImplBase::Notify(msg);
@@ -209,6 +214,7 @@ bool CMainWnd::ShowUpdateDlg() {
 }
 
 void CMainWnd::OnClick_btn_start_setting(DuiLib::TNotifyUI& msg) {
+    if (CConfigUIMgr* config = ConfigManager()) config->SetRootPath(L"tabLayoutMain", 1);
     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->SetRootPath(L"tabLayoutMain", 1);
     for (const stTabOption& start : kStartOptions) {
         auto* option = dynamic_cast<DuiLib::COptionUI*>(m_PaintManager.FindControl(start.name));
@@ -231,6 +237,8 @@ void CMainWnd::OnMainTabSelected(int index, int previous) {
     if (index == kStatusTab)
         if (auto* status = m_pages.FindAs<CDeviceStatusVirtualWnd>(L"DeviceStatusVirtualWnd"))
             status->SwitchDeviceUI();
+    if (index == kConfigTab)
+        if (CConfigUIMgr* config = ConfigManager()) config->SwitchDeviceUI();
     IDevice* device = m_pGlobalParam->pDevice;
     if (!device) return;
     if (index == kKeyTestTab) device->SetTestMode(1);
@@ -274,8 +282,11 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
     }
     m_pages.HandleCustomMessage(uMsg, wParam, lParam, bHandled);
     if (uMsg == WM_MENUCLICK) {
-        // The configuration and macro pages' row menus get the names this menu does not take.
-        if (const wchar_t* name = main_menu::MenuRecordName(wParam)) OnMenuClicked(name);
+        // The configuration page's row menu gets the names this menu does not take.
+        if (const wchar_t* name = main_menu::MenuRecordName(wParam))
+            if (!OnMenuClicked(name))
+                if (CConfigUIMgr* config = ConfigManager())
+                    config->OnMenuClicked(name, reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam)->szUserData.GetData());
         DuiLib::CPaintManagerUI::DeleteMenuCmd(reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam));
     } else if (!main_wnd::IsFrequentMessage(uMsg)) {
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);

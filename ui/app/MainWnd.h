@@ -16,6 +16,7 @@
 
 struct stGlobalParam;
 class CUpgradeUIMgr;
+class CConfigUIMgr;
 
 class CMainWnd : public DuiLib::WindowImplBase, public IMainWnd {
 public:
@@ -96,8 +97,11 @@ private:
     void ShowKeyIndicatorsOfModel();
     // The firmware upgrade manager the window drives, or null when it is not hosted.
     CUpgradeUIMgr* UpgradeManager() const;
+    // The configuration manager the window drives, or null when it is not hosted.
+    CConfigUIMgr* ConfigManager() const;
     void OnMainTabSelected(int index, int previous);
     static constexpr int kStatusTab = 1;
+    static constexpr int kConfigTab = 3;
     static constexpr int kFirmwareTab = 6;
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;

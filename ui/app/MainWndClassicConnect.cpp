@@ -7,6 +7,7 @@
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/MainWnd.h"
+#include "config/ConfigUIMgr.h"
 
 namespace {
 
@@ -103,6 +104,6 @@ void CMainWnd::OnClick_btn_connect_device() {
 
     if (DuiLib::CControlUI* bar = m_PaintManager.FindControl(L"left_bar")) bar->SetVisible(true);
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(1);
-    // The configuration, macro, key-test and firmware managers set their page paths' roots here once
-    // they are hosted.
+    // The managers' back buttons return to the status page.
+    if (CConfigUIMgr* config = ConfigManager()) config->SetRootPath(L"tabLayoutMain", 1);
 }

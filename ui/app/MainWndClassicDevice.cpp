@@ -15,7 +15,9 @@
 #include "app/MainWnd.h"
 #include "app/MainWndNotify.h"
 #include "app/WebServiceSteps.h"
+#include "config/ConfigUIMgr.h"
 #include "pages/FirmwarePages.h"
+#include "profile/ProfileAdaptor.h"
 
 namespace {
 
@@ -66,8 +68,11 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
         if (model == VEXO_TORVY2_DONGLE) {
             swprintf_s(record.sDeviceVer, L"%s", device->GetDeviceVersion());
             SetConnectButtonEnabled(true);
-        } else if (device_replies::AskControllerAtConnection(*device, record, model)) {
-            SetConnectButtonEnabled(true);
+        } else {
+            if (device_replies::AskControllerAtConnection(*device, record, model)) SetConnectButtonEnabled(true);
+            // A new configuration starts from the default of the form the controller just named.
+            if (CConfigUIMgr* config = ConfigManager())
+                config->SetDefaultProfile(CProfileAdaptor::GetInstance()->GetDefaultProfile());
         }
         if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE)
             main_wnd::StartBurnToolVersionDownload(*this);
@@ -81,6 +86,10 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
 
 CUpgradeUIMgr* CMainWnd::UpgradeManager() const {
     return m_pages.FindAs<CUpgradeUIMgr>(L"UpgradeVirtualWnd");
+}
+
+CConfigUIMgr* CMainWnd::ConfigManager() const {
+    return m_pages.FindAs<CConfigUIMgr>(L"ConfigVirtualWnd");
 }
 
 void CMainWnd::OnDeviceDisconnect() {
@@ -107,10 +116,12 @@ void CMainWnd::ResetUI(bool keepManagers) {
         if (DuiLib::CControlUI* bar = m_PaintManager.FindControl(name)) bar->SetVisible(false);
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
     if (keepManagers) return;
-    if (CUpgradeUIMgr* upgrade = UpgradeManager()) {
-        upgrade->ResetPath();
-        upgrade->ResetSubUI();
-    }
+    CConfigUIMgr* config = ConfigManager();
+    CUpgradeUIMgr* upgrade = UpgradeManager();
+    if (config) config->ResetPath();
+    if (upgrade) upgrade->ResetPath();
+    if (config) config->ResetSubUI();
+    if (upgrade) upgrade->ResetSubUI();
     if (DuiLib::CControlUI* image = m_PaintManager.FindControl(L"labelCurrentDeviceImage"))
         image->SetBkImage(L"");
     SetText(m_PaintManager, L"labelCurrentDeviceName", L"");
@@ -199,15 +210,17 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (!block) break;
         {
             CScopeLog trace("CMainWnd::OnDeviceLastConfigReport");
-            // The configuration manager selects and shows the matching stored profile once it is hosted.
             device_replies::LogProfileReport(block, int(lParam & 0xFF));
+            // The manager marks the stored profile equal to the report and shows it; the block stays ours.
+            if (CConfigUIMgr* config = ConfigManager()) config->OnDeviceProfileReport(block, int(lParam & 0xFF));
         }
         break;
     case WM_GetDeviceUUIDResponse:
         if (!block) break;
         device_replies::StoreDeviceUUID(block);
         main_wnd::QueueDeviceRegistration(*this);
-        // The configuration and macro managers reload their server lists here once they are hosted.
+        // The stored lists belong to the device's id: they load again now that it is known.
+        if (CConfigUIMgr* config = ConfigManager()) config->LoadBaseProfiles();
         break;
     case WM_GetProfileSizeResponse:
         if (block) device_replies::StoreProfileSize(block, *m_pGlobalParam);

@@ -1,0 +1,285 @@
+// The requests that change the stored set on the web service, the list limit, and the completions:
+// the worker's callbacks and the list, share and import answers on the user-interface thread.
+#include <skinkit/resources.h>
+
+#include "IDevice.h"
+#include "Log.h"
+#include "StaticPubFunc.h"
+#include "WindowMessages.h"
+#include "app/Global.h"
+#include "config/ConfigSlots.h"
+#include "config/ConfigUIMgr.h"
+#include "controls/NormalEditWnd.h"
+#include "controls/Toast.h"
+#include "profile/ProfileAdaptor.h"
+#include "web/MacAddress.h"
+#include "web/WebServiceAccessCenter.h"
+#include "win32/text.h"
+
+namespace {
+
+std::string PhoneUuid() {
+    return CMacAddress::GetMacAddressEx();
+}
+
+std::string DevUuid() {
+    return CGlobal::GetInstance()->GetDeviceUUID();
+}
+
+// The protocol an image of the header's length stands for; the connected one for other lengths.
+int ProtocolOfImageLength(int length) {
+    switch (length) {
+    case 240:
+        return 0x35;
+    case 280:
+        return 0x36;
+    case 484:
+        return 0x37;
+    default:
+        return CGlobal::GetInstance()->GetProtocolCode();
+    }
+}
+
+int ImageLengthOf(const std::string& configJson) {
+    stGamepadSettingHeader header;
+    if (!CProfileAdaptor::GetInstance()->GetGamepadSettingHeaderFromDigitalSettingJson(configJson, &header))
+        return 0;
+    return header.len;
+}
+
+void ShowToast(HWND owner, const wchar_t* text) {
+    CToast::ShowToast(owner, DuiLib::CResourceManager::GetInstance()->GetText(text).GetData(), L"", 0x40,
+                      1500);
+}
+
+} // namespace
+
+// ---- requests
+
+bool CConfigUIMgr::LoadBaseProfiles() {
+    CScopeLog trace("CConfigUIMgr::LoadBaseProfiles");
+    ClearConfigList();
+    m_sLastProfileTag.clear();
+    const std::string phone = PhoneUuid(), device = DevUuid();
+    QueueIntoSlot(m_slotLock, m_listSlot, [&](std::string& guid) {
+        return CWebServiceAccessCenter::GetConfigList(phone, device, "", guid, 1);
+    });
+    SetControlVisible(L"btnRefreshConfigList", false);
+    SetControlVisible(L"gifAnimLoadingConfigList", true);
+    for (const wchar_t* name : {L"btn_config_shortcut", L"btn_config_import", L"btn_add_config"})
+        SetControlEnabled(name, false);
+    return true;
+}
+
+bool CConfigUIMgr::AddBaseProfile(const stProfile* profile, std::string firmwareVersion, int kvzrVersion) {
+    CScopeLog trace("CConfigUIMgr::AddBaseProfile");
+    std::string json;
+    if (!profile || !CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(profile, &json)) {
+        LogPrintfA("return false");
+        return false;
+    }
+    const std::string name = platform::win32::WideToUtf8(profile->sName);
+    if (firmwareVersion.empty())
+        if (IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice)
+            firmwareVersion = UnicodeToAnsi(device->GetDeviceVersion());
+    if (kvzrVersion == 0) kvzrVersion = CGlobal::GetInstance()->GetProtocolCode();
+    const std::string phone = PhoneUuid(), device = DevUuid();
+    const bool queued = QueueIntoSlot(m_slotLock, m_addSlot, [&](std::string& guid) {
+        return CWebServiceAccessCenter::AddConfig(phone, device, name, json, firmwareVersion, kvzrVersion,
+                                                  guid, 1);
+    });
+    ++m_nConfigCount;
+    return queued;
+}
+
+bool CConfigUIMgr::AddBaseProfile(const std::string& name, const std::string& configJson,
+                                  const std::string& firmwareVersion, int kvzrVersion) {
+    CScopeLog trace("CConfigUIMgr::AddBaseProfile");
+    const std::string utf8Name = AnsiToUtf8(name);
+    const std::string phone = PhoneUuid(), device = DevUuid();
+    const bool queued = QueueIntoSlot(m_slotLock, m_addSlot, [&](std::string& guid) {
+        return CWebServiceAccessCenter::AddConfig(phone, device, utf8Name, configJson, firmwareVersion,
+                                                  kvzrVersion, guid, 1);
+    });
+    ++m_nConfigCount;
+    return queued;
+}
+
+bool CConfigUIMgr::ChangeBaseProfile(const stProfile* profile) {
+    CScopeLog trace("CConfigUIMgr::ChangeBaseProfile");
+    std::string json;
+    if (!profile || !CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(profile, &json))
+        return false;
+    const int64_t id = profile->nId;
+    QueueIntoSlot(m_slotLock, m_changeSlot,
+                  [&](std::string& guid) { return CWebServiceAccessCenter::ChangeConfig(id, json, guid); });
+    return true;
+}
+
+bool CConfigUIMgr::RemoveBaseProfile(const stProfile* profile) {
+    CScopeLog trace("CConfigUIMgr::RemoveBaseProfile");
+    if (!profile) return false;
+    const int64_t id = profile->nId;
+    const bool queued = QueueIntoSlot(m_slotLock, m_deleteSlot, [&](std::string& guid) {
+        return CWebServiceAccessCenter::DeleteConfig(id, guid);
+    });
+    --m_nConfigCount;
+    return queued;
+}
+
+void CConfigUIMgr::ResetDefaultProfile() {
+    CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
+    adaptor->CopyDefaultProfile();
+    m_defaultProfile = adaptor->GetDefaultProfile();
+}
+
+void CConfigUIMgr::RefreshAddConfigButton() {
+    DuiLib::CControlUI* add = FindConfigControl(L"btn_add_config");
+    if (!add) return;
+    const bool full = m_nConfigCount >= kMaxConfigs;
+    // Both states are passed through so that the button repaints its look for the new one.
+    add->SetEnabled(full);
+    add->SetEnabled(!full);
+    add->SetResourceText(full);
+    add->SetText(full ? L"list_full_text" : L"");
+}
+
+// ---- the worker's completions
+
+void CConfigUIMgr::OnNoticeCompleteGetConfigList(std::string guid, int status, stConfigListInfo info,
+                                                 void* pUser) {
+    Complete(pUser, &CConfigUIMgr::m_listSlot, guid, status, std::move(info), WM_NoticeCompleteGetConfigList);
+}
+
+void CConfigUIMgr::OnNoticeCompleteAddConfig(std::string guid, int status, stAddConfigResult result,
+                                             void* pUser) {
+    Complete(pUser, &CConfigUIMgr::m_addSlot, guid, status, std::move(result), WM_NoticeCompleteAddConfig);
+}
+
+void CConfigUIMgr::OnNoticeCompleteChangeConfig(std::string guid, int status, stCommonResult result,
+                                                void* pUser) {
+    Complete(pUser, &CConfigUIMgr::m_changeSlot, guid, status, std::move(result),
+             WM_NoticeCompleteChangeConfig);
+}
+
+void CConfigUIMgr::OnNoticeCompleteDeleteConfig(std::string guid, int status, stCommonResult result,
+                                                void* pUser) {
+    Complete(pUser, &CConfigUIMgr::m_deleteSlot, guid, status, std::move(result),
+             WM_NoticeCompleteDeleteConfig);
+}
+
+void CConfigUIMgr::OnNoticeCompleteRenameConfig(std::string guid, int status, stCommonResult result,
+                                                void* pUser) {
+    Complete(pUser, &CConfigUIMgr::m_renameSlot, guid, status, std::move(result),
+             WM_NoticeCompleteRenameConfig);
+}
+
+void CConfigUIMgr::OnNoticeCompleteShareConfig(std::string guid, int status, stShareConfigResult result,
+                                               void* pUser) {
+    Complete(pUser, &CConfigUIMgr::m_shareSlot, guid, status, std::move(result),
+             WM_NoticeCompleteShareConfig);
+}
+
+void CConfigUIMgr::OnNoticeCompleteImportShareConfig(std::string guid, int status,
+                                                     stImportShareConfigResult result, void* pUser) {
+    Complete(pUser, &CConfigUIMgr::m_importSlot, guid, status, std::move(result),
+             WM_NoticeCompleteImportShareConfig);
+}
+
+// ---- the answers on the user-interface thread
+
+void CConfigUIMgr::OnGetConfigListComplete() {
+    CScopeLog trace("CConfigUIMgr::OnNoticeCompleteGetConfigList");
+    int status = 1;
+    stConfigListInfo info;
+    if (!Take(m_listSlot, status, info)) return;
+    LogPrintfA("status(%d), code(%d), rows(%d)", status, info.code, int(info.configList.size()));
+    if (status != 0) info.configList.clear();
+    ClearConfigList();
+    for (stConfigInfo& entry : info.configList)
+        if (entry.kvzrVersionNumber == 0) {
+            entry.kvzrVersionNumber = ProtocolOfImageLength(ImageLengthOf(entry.configJson));
+            entry.kvzrVersion = std::to_string(entry.kvzrVersionNumber);
+        }
+    m_configList = info;
+    CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
+    for (size_t i = 0; i < m_configList.configList.size(); ++i) {
+        stConfigInfo& entry = m_configList.configList[i];
+        stConfigCombination* config =
+            AddItem(AnsiToUnicode(entry.configName), AnsiToUnicode(entry.firmwareVersion), 0, int(i));
+        if (!config) continue;
+        entry.listRow = config->pElement;
+        // The stored image decoded; an entry it cannot be read from keeps the defaults under its name.
+        stProfile profile(AnsiToUnicode(entry.configName).c_str());
+        profile.nId = entry.id;
+        adaptor->Convert2AppBaseProfile(entry, &profile);
+        config->profile = profile;
+        config->shadow = profile;
+    }
+    m_nConfigCount = int(m_configList.configList.size());
+    RefreshAddConfigButton();
+    RequestDeviceBaseProfile();
+    SetControlVisible(L"btnRefreshConfigList", true);
+    SetControlVisible(L"gifAnimLoadingConfigList", false);
+    for (const wchar_t* name : {L"btn_config_shortcut", L"btn_config_import", L"btn_add_config"})
+        SetControlEnabled(name, true);
+}
+
+void CConfigUIMgr::OnShareConfigComplete() {
+    CScopeLog trace("CConfigUIMgr::OnNoticeCompleteShareConfig");
+    int status = 1;
+    stShareConfigResult result;
+    if (!Take(m_shareSlot, status, result)) return;
+    if (status != 0 || result.code != 0 || result.shareCode.empty()) {
+        ShowToast(OwnerWindow(), L"share_failed_text");
+        return;
+    }
+    const std::wstring code = Utf8ToUnicode(result.shareCode);
+    if (CNormalEditWnd::ShowTextWnd(OwnerWindow(), code, L"share_text", L"copy_text", L"cancel_text", true) ==
+        1)
+        CopyTextToClipboard(code, OwnerWindow());
+}
+
+void CConfigUIMgr::OnImportShareConfigComplete() {
+    CScopeLog trace("CConfigUIMgr::OnNoticeCompleteImportShareConfig");
+    int status = 1;
+    stImportShareConfigResult result;
+    if (!Take(m_importSlot, status, result)) return;
+    if (status != 0 || result.code != 0) {
+        ShowToast(OwnerWindow(), L"import_fail_text");
+        return;
+    }
+    CGlobal& global = *CGlobal::GetInstance();
+    const std::wstring ownModel = global.GetDeviceShareName();
+    if (!ownModel.empty() && Utf8ToUnicode(result.deviceModel) != ownModel) {
+        ShowToast(OwnerWindow(), L"device_not_match_text");
+        return;
+    }
+    // A configuration of another profile form cannot be applied to this controller.
+    const int length = ImageLengthOf(result.configJson);
+    const int protocol = result.kvzrVersionNumber ? result.kvzrVersionNumber : ProtocolOfImageLength(length);
+    if (length != global.GetGlobalParam()->nBaseProfileSize) {
+        ShowToast(OwnerWindow(), L"firmware_not_match_text");
+        return;
+    }
+    stConfigInfo entry;
+    entry.configName = Utf8ToAnsi(result.configName);
+    entry.configJson = result.configJson;
+    entry.firmwareVersion = result.firmwareVersion;
+    entry.kvzrVersionNumber = protocol;
+    stProfile profile(AnsiToUnicode(entry.configName).c_str());
+    if (!CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(entry, &profile)) {
+        ShowToast(OwnerWindow(), L"import_fail_text");
+        return;
+    }
+    stConfigCombination* config =
+        AddItem(AnsiToUnicode(entry.configName), AnsiToUnicode(entry.firmwareVersion), 0, -1);
+    if (!config) return;
+    config->profile = profile;
+    config->shadow = profile;
+    if (length == 240)
+        AddBaseProfile(&config->profile, entry.firmwareVersion, protocol);
+    else
+        AddBaseProfile(entry.configName, entry.configJson, entry.firmwareVersion, protocol);
+    RefreshAddConfigButton();
+}

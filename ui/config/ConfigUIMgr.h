@@ -1,0 +1,219 @@
+#pragma once
+// The classic window's configuration manager: the list of configurations stored on the web service
+// for this computer and controller, the mark of the one the controller holds, and the editor page
+// that opens one configuration (the controller's own, a new one or a stored one) and leaves it saved
+// or restored.
+//
+// Threads: the web-service completions run on the request worker; each copies its answer into the
+// manager's slot for that request, only for the mission id the slot holds, and posts the request's
+// completion message. Everything else runs on the user-interface thread.
+#include <skinkit/builder.h>
+#include <skinkit/menu.h>
+#include <skinkit/option.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/KeyHandlers.h"
+#include "app/PageBase.h"
+#include "app/UIPathMgr.h"
+#include "profile/ConfigRecords.h"
+#include "profile/Profile.h"
+#include "web/WebResults.h"
+
+class CConfigUIMgr : public CPageBase, public IKeymapHandler {
+public:
+    // The tag of the controller's own configuration while it is edited.
+    static constexpr const wchar_t* kDeviceConfigTag = L"EditDeviceCurrentConfig";
+    // The most configurations the list holds.
+    static constexpr int kMaxConfigs = 15;
+
+    CConfigUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCallback* pCallback);
+    ~CConfigUIMgr() override;
+    CConfigUIMgr(const CConfigUIMgr&) = delete;
+    CConfigUIMgr& operator=(const CConfigUIMgr&) = delete;
+
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    void NotifyKeyDown(UINT uMsg, WPARAM key, LPARAM lParam) override {}
+
+    // ---- what the main window calls
+    CUIPathMgr& GetUIPathMgr() { return m_uiPathMgr; }
+    void SetRootPath(LPCTSTR layoutName, int index) { m_uiPathMgr.set_root_path(layoutName, index); }
+    void GoPath(LPCTSTR layoutName, int index) { m_uiPathMgr.go_path(layoutName, index); }
+    void ResetPath() { m_uiPathMgr.reset_path(); }
+    // Empties the configuration area: no rows, no tag, the list page shown, the editor closed.
+    void ResetSubUI();
+    void SetDefaultProfile(const stProfile& profile) { m_defaultProfile = profile; }
+    // The row menu's items; false for any other name.
+    bool OnMenuClicked(const std::wstring& name, const std::wstring& userData);
+    // "keymapsave" of a key-picker button of the editor.
+    void OnKeymapSave(DuiLib::CControlUI* sender);
+
+    // ---- the controller's profile report (reads the reply block, never releases it)
+    void RefreshConfigListStatus_v34(const void* block);
+    void RefreshConfigListStatus_v35(const void* block);
+    void RefreshConfigListStatus_v36(const void* block);
+    void RefreshConfigListStatus_v37(const void* block);
+    void LoadProfile_v34(const void* block);
+    void LoadProfile_v35(const void* block);
+    void LoadProfile_v36(const void* block);
+    void LoadProfile_v37(const void* block);
+    // The two calls of the report for a protocol code; false (nothing done) for other codes.
+    bool OnDeviceProfileReport(const void* block, int protocolCode);
+    // Fills the editor's controls from the profile.
+    void LoadProfile(const stProfile& profile);
+
+    // ---- lookups and by-name operations
+    DuiLib::CControlUI* FindConfigControl(const wchar_t* name) const;
+    DuiLib::CControlUI* FindControlInLayout(const wchar_t* section, const wchar_t* name) const;
+    void SetControlVisible(const wchar_t* name, bool visible);
+    void SetControlEnabled(const wchar_t* name, bool enabled);
+    void SetControlHeight(const wchar_t* name, int height);
+    void SetControlText(const wchar_t* name, const wchar_t* text);
+    std::wstring GetControlText(const wchar_t* name) const;
+    void SetControlUserData(const wchar_t* name, const wchar_t* text);
+    std::wstring GetControlUserData(const wchar_t* name) const;
+    // Lays the editor out for the connected controller and asks it for its profile.
+    void SwitchDeviceUI();
+    // Reloads the list and rewrites the firmware line in the current language.
+    void RefreshDeviceVersion();
+
+    // ---- the list
+    stProfile* GetCurConfigProfile(const std::wstring& tag);
+    stProfile* GetCurConfigProfileShadow(const std::wstring& tag);
+    stProfile* GetConfigProfileByOptionCtrl(DuiLib::CControlUI* option);
+    stConfigCombination* AddItem(const std::wstring& name, const std::wstring& firmwareVersion, int unused,
+                                 int dataIndex);
+    void ClearConfigList();
+    void RefreshConfigNameColor();
+    void RequestDeviceBaseProfile();
+    const std::vector<stConfigCombination>& Configs() const { return m_vecConfigs; }
+    int ConfigCount() const { return m_nConfigCount; }
+    const std::wstring& LastProfileTag() const { return m_sLastProfileTag; }
+
+    // ---- server operations
+    bool LoadBaseProfiles();
+    bool AddBaseProfile(const stProfile* profile, std::string firmwareVersion, int kvzrVersion);
+    bool AddBaseProfile(const std::string& name, const std::string& configJson,
+                        const std::string& firmwareVersion, int kvzrVersion);
+    bool ChangeBaseProfile(const stProfile* profile);
+    bool RemoveBaseProfile(const stProfile* profile);
+    void ResetDefaultProfile();
+    void RefreshAddConfigButton();
+
+    // ---- opening the editor
+    void EditDeviceCurrentConfig();
+    bool OnMenuClicked_Edit(const std::wstring& name, const std::wstring& tag);
+
+    // ---- the web-service worker's completions
+    static void OnNoticeCompleteGetConfigList(std::string guid, int status, stConfigListInfo info,
+                                              void* pUser);
+    static void OnNoticeCompleteAddConfig(std::string guid, int status, stAddConfigResult result,
+                                          void* pUser);
+    static void OnNoticeCompleteChangeConfig(std::string guid, int status, stCommonResult result,
+                                             void* pUser);
+    static void OnNoticeCompleteDeleteConfig(std::string guid, int status, stCommonResult result,
+                                             void* pUser);
+    static void OnNoticeCompleteRenameConfig(std::string guid, int status, stCommonResult result,
+                                             void* pUser);
+    static void OnNoticeCompleteShareConfig(std::string guid, int status, stShareConfigResult result,
+                                            void* pUser);
+    static void OnNoticeCompleteImportShareConfig(std::string guid, int status,
+                                                  stImportShareConfigResult result, void* pUser);
+
+    SKIN_DECLARE_NOTIFY_MAP(CConfigUIMgr);
+    void OnWindowInit(DuiLib::TNotifyUI& msg);
+    void OnClick(DuiLib::TNotifyUI& msg);
+    void OnSelectChanged(DuiLib::TNotifyUI& msg);
+    void OnValueChanged(DuiLib::TNotifyUI& msg);
+    void OnValueChangedMove(DuiLib::TNotifyUI& msg);
+    void OnTabSelect(DuiLib::TNotifyUI& msg);
+    void OnItemSelect(DuiLib::TNotifyUI& msg);
+    void OnTextChanged(DuiLib::TNotifyUI& msg);
+
+private:
+    // One request's slot: the mission id it waits for and the answer once it came.
+    template <class Result> struct stSlot {
+        std::string guid;
+        int status = 1;
+        Result result;
+        bool ready = false;
+    };
+    template <class Result>
+    static void Complete(void* pUser, stSlot<Result> CConfigUIMgr::*slot, const std::string& guid, int status,
+                         Result&& result, UINT message);
+    // The answer waiting in the slot, taken out; false when none is.
+    template <class Result> bool Take(stSlot<Result>& slot, int& status, Result& result);
+    void RegisterCallbacks();
+    void RemoveCallbacks();
+
+    // ---- message handlers of the completions
+    void OnGetConfigListComplete();
+    void OnShareConfigComplete();
+    void OnImportShareConfigComplete();
+    void ClickRefresh(bool bAsync);
+
+    // ---- the report
+    template <class Image> void RefreshConfigListStatus(const void* block);
+    template <class Image> void LoadProfileOf(const void* block);
+
+    // ---- select, save, leave
+    void OnSelectChanged_opt_config_selected(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_back_config(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_save_config(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_restore_config(DuiLib::TNotifyUI& msg);
+    void RestoreLastConfig();
+    void RestoreDeviceConfigBeforeEdit();
+    DuiLib::COptionUI* GetSelectedProfile() const;
+    void StopKeymapCapture();
+    // The name dialog of a new configuration; true when a name was confirmed.
+    bool AskConfigName(std::wstring& name);
+    // A new row for the profile under the name, stored on the web service.
+    void StoreNewConfig(const stProfile& profile, const std::wstring& name,
+                        const std::wstring& firmwareVersion);
+    // Asks for a name and, when one is given, stores the profile as a new row; true when stored.
+    bool SaveAsNewConfig(const stProfile& profile, const std::wstring& firmwareVersion);
+    // The editor's header back to the list's look (without the capture stop and the profile request).
+    void CloseEditorHeader();
+    // Whether a listed configuration fits the controller; the user may accept another firmware.
+    bool ConfigFitsDevice(int dataIndex);
+
+    // ---- area commands and the row menu
+    void OnClick_btn_config_shortcut(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_config_import(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_add_config(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_config_setting(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_keymap_restore(DuiLib::TNotifyUI& msg);
+    bool OnMenuClicked_Delete(const std::wstring& name, const std::wstring& tag);
+    bool OnMenuClicked_Rename(const std::wstring& name, const std::wstring& tag);
+    bool OnMenuClicked_Share(const std::wstring& name, const std::wstring& tag);
+    // Shows the editor page on a profile under the header name (a language id or the user's text).
+    void OpenEditor(const stProfile& profile, const std::wstring& headerName, bool languageId);
+    stConfigCombination* FindConfig(const std::wstring& tag);
+    DuiLib::CControlUI* RowLabel(const stConfigCombination& config, const wchar_t* name) const;
+    HWND OwnerWindow() const;
+
+    DuiLib::IDialogBuilderCallback* m_pBuilderCallback;
+    std::vector<stConfigCombination> m_vecConfigs;
+    CUIPathMgr m_uiPathMgr;
+    std::wstring m_sLastProfileTag;
+    stProfile m_defaultProfile;
+    stProfile m_deviceProfile;
+    stProfile m_profileBeforeEdit;
+    int m_nConfigCount = 0;
+    // The last row menu; the kit leaves a closed root menu for its owner to delete.
+    std::unique_ptr<DuiLib::CMenuWnd> m_pConfigMenu;
+    // The list the rows were built from: the fit of a picked row is read from it.
+    stConfigListInfo m_configList;
+
+    std::mutex m_slotLock; // guards the slots against the worker's completions
+    stSlot<stConfigListInfo> m_listSlot;
+    stSlot<stAddConfigResult> m_addSlot;
+    stSlot<stCommonResult> m_changeSlot;
+    stSlot<stCommonResult> m_deleteSlot;
+    stSlot<stCommonResult> m_renameSlot;
+    stSlot<stShareConfigResult> m_shareSlot;
+    stSlot<stImportShareConfigResult> m_importSlot;
+};
