@@ -84,6 +84,14 @@ TEST(LanguageFiles, HoldEveryIdTheCodeNames) {
             EXPECT_TRUE(texts.count(id)) << "lan_" << code << ".xml lacks " << id << ", named by the code";
 }
 
+TEST(LanguageFiles, TheCodeScannerJoinsAdjacentLiteralsAsTheCompilerDoes) {
+    EXPECT_EQ(TextIdsOf("Show(L\"tip_text\", L\"yes_text\");"),
+              (std::set<std::string>{"tip_text", "yes_text"}));
+    EXPECT_EQ(TextIdsOf("GetText(\n    L\"a_long_id_do_you_\"\n    L\"want_to_continue_text\")"),
+              (std::set<std::string>{"a_long_id_do_you_want_to_continue_text"}));
+    EXPECT_TRUE(TextIdsOf("L\"tip\" L\"_label\"").empty());
+}
+
 TEST(LanguageFiles, TranslationsKeepTheEnglishConversionsInOrder) {
     const auto all = AllLanguages();
     for (const auto& [id, english] : all.at("en")) {

@@ -74,8 +74,18 @@ std::set<std::string> ControlNamesOfLayouts() {
     return names;
 }
 
-std::set<std::string> IdsNamedByCode() {
+std::set<std::string> TextIdsOf(const std::string& code) {
+    // A long id is written as adjacent literals that the compiler joins (L"…_do_you_" L"want_…_text").
+    static const std::regex adjacent(R"re("\s*L")re");
     static const std::regex literal(R"re(L"([A-Za-z0-9_]+_(text|ttp))")re");
+    const std::string joined = std::regex_replace(code, adjacent, "");
+    std::set<std::string> ids;
+    for (std::sregex_iterator it(joined.begin(), joined.end(), literal), end; it != end; ++it)
+        ids.insert((*it)[1].str());
+    return ids;
+}
+
+std::set<std::string> IdsNamedByCode() {
     const std::set<std::string> controls = ControlNamesOfLayouts();
     std::set<std::string> ids;
     for (const auto& entry : fs::recursive_directory_iterator(CODE_SOURCE_DIR)) {
@@ -84,9 +94,8 @@ std::set<std::string> IdsNamedByCode() {
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        const std::string code = text.str();
-        for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
-            if (!controls.count((*it)[1].str())) ids.insert((*it)[1].str());
+        for (const std::string& id : TextIdsOf(text.str()))
+            if (!controls.count(id)) ids.insert(id);
     }
     return ids;
 }

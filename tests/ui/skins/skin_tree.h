@@ -27,8 +27,10 @@ std::filesystem::path LanguageFile(const std::string& code);
 std::map<std::string, std::string> ReadLanguage(const std::filesystem::path& file,
                                                 std::vector<std::string>* duplicates = nullptr);
 
-// Language ids written as string literals ending in "_text" or "_ttp" in the program's code, other
-// than the names of the layouts' controls.
+// Language ids written as wide string literals ending in "_text" or "_ttp" in a piece of code, adjacent
+// literals joined as the compiler joins them.
+std::set<std::string> TextIdsOf(const std::string& code);
+// Those of the program's code, other than the names of the layouts' controls.
 std::set<std::string> IdsNamedByCode();
 
 } // namespace skin_check
