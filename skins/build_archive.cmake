@@ -1,5 +1,6 @@
 # Builds one skin archive (cmake -P): SKIN_SOURCE, LAYERS ("source>target" pairs separated by commas),
-# PALETTES (palette files separated by commas), STAGE (the unzipped tree), OUTPUT (the zip), RSVG.
+# PALETTES (palette files separated by commas), STAGE (the unzipped tree), OUTPUT (the zip), RSVG,
+# MAGICK (ImageMagick's convert, which assembles the animations).
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 string(REPLACE "," ";" PALETTES "${PALETTES}")
@@ -57,7 +58,7 @@ function(fill_tokens text where out)
 endfunction()
 
 # ---- layers
-file(REMOVE_RECURSE ${STAGE} ${STAGE}.svg)
+file(REMOVE_RECURSE ${STAGE} ${STAGE}.svg ${STAGE}.frames)
 file(MAKE_DIRECTORY ${STAGE})
 foreach(layer IN LISTS LAYERS)
     string(REPLACE ">" ";" parts "${layer}")
@@ -166,6 +167,39 @@ foreach(folder_row IN LISTS KORVANE_DEVICE_FOLDERS)
         file(WRITE ${STAGE}.svg/UI/device/${folder}/${view}.svg "${text}")
     endforeach()
 endforeach()
+
+# ---- animations: each drawing of animations/ rendered at a turning angle per frame, then assembled
+#      into a looping GIF in UI/ (name | frames | delay of a frame in hundredths of a second)
+set(KORVANE_SKIN_ANIMATIONS "loading|12|8")
+foreach(animation_row IN LISTS KORVANE_SKIN_ANIMATIONS)
+    string(REPLACE "|" ";" fields "${animation_row}")
+    list(GET fields 0 animation)
+    list(GET fields 1 frames)
+    list(GET fields 2 delay)
+    file(READ ${SKIN_SOURCE}/animations/${animation}.svg animation_drawing)
+    set(frame_dir ${STAGE}.frames/${animation})
+    file(MAKE_DIRECTORY ${frame_dir})
+    set(frame_files)
+    math(EXPR last "${frames} - 1")
+    foreach(frame RANGE ${last})
+        math(EXPR token_frame.angle "360 * ${frame} / ${frames}")
+        fill_tokens("${animation_drawing}" "animations/${animation}.svg" text)
+        file(WRITE ${frame_dir}/${frame}.svg "${text}")
+        execute_process(COMMAND ${RSVG} -f png -o ${frame_dir}/${frame}.png ${frame_dir}/${frame}.svg
+                        RESULT_VARIABLE result ERROR_VARIABLE error)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "rsvg-convert failed on animations/${animation}.svg: ${error}")
+        endif()
+        list(APPEND frame_files ${frame_dir}/${frame}.png)
+    endforeach()
+    file(MAKE_DIRECTORY ${STAGE}/UI)
+    execute_process(COMMAND ${MAGICK} -delay ${delay} -loop 0 ${frame_files} ${STAGE}/UI/${animation}.gif
+                    RESULT_VARIABLE result ERROR_VARIABLE error)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "assembling UI/${animation}.gif failed: ${error}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${STAGE}.frames)
 
 # ---- pictures: every SVG at the size it declares
 file(GLOB_RECURSE svgs RELATIVE ${STAGE}.svg ${STAGE}.svg/*.svg)

@@ -79,6 +79,10 @@ bool ClickAt(const std::string& display, int x, int y) {
                {{"DISPLAY", display}}, "/dev/null") == 0;
 }
 
+bool TypeText(const std::string& display, const std::string& text) {
+    return Run({XDOTOOL, "type", "--delay", "20", "--", text}, {{"DISPLAY", display}}, "/dev/null") == 0;
+}
+
 std::string LanguageText(const std::filesystem::path& languageFile, const std::string& id) {
     const std::string text = ReadFile(languageFile);
     const std::string open = "<Text id=\"" + id + "\">";

@@ -40,6 +40,8 @@ private:
 
 // Clicks the left button at a point of the X display, as a user's mouse does (xdotool).
 bool ClickAt(const std::string& display, int x, int y);
+// Types text into the window that has the keyboard focus, as a user's keyboard does (xdotool).
+bool TypeText(const std::string& display, const std::string& text);
 
 // The text of one id in a language file of the skin ("lan_jp.xml").
 std::string LanguageText(const std::filesystem::path& languageFile, const std::string& id);

@@ -11,10 +11,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "Process.h"
 #include "ScreenReport.h"
+#include "StoredConfigs.h"
 #include "TempDir.h"
 #include "x_server.h"
 
@@ -121,8 +123,8 @@ protected:
         };
         env["SKINKIT_SCREEN_REPORT"] = m_screen.string();
         m_program = std::make_unique<e2e::Process>(
-            std::vector<std::string>{KORVANE_SIMULATE, "--settings-out", m_settings.string(), model, "--",
-                                     (m_dir / "program/Korvane").string()},
+            std::vector<std::string>{KORVANE_SIMULATE, "--settings-out", m_settings.string(), "--profile-out",
+                                     m_profile.string(), model, "--", (m_dir / "program/Korvane").string()},
             env, m_dir / "program.log");
         ASSERT_TRUE(m_program->Started());
     }
@@ -204,13 +206,56 @@ protected:
         return e2e::ReadFile(m_settings);
     }
 
+    // Clicks `name` until `shown` appears: for a button that does nothing until the program is ready.
+    testing::AssertionResult ClickUntilShown(const std::string& name, const std::string& shown) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < until) {
+            if (testing::AssertionResult clicked = Click(name); !clicked) return clicked;
+            if (m_report.WaitFor(shown, nullptr, std::chrono::seconds(3))) return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << shown << " is not shown after clicks on " << name << ":\n"
+                                           << m_report.Text();
+    }
+
+    // The configuration of that name once the service has stored it.
+    std::optional<e2e::StoredConfig> WaitForStoredConfig(const std::string& name) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        do {
+            for (const e2e::StoredConfig& config :
+                 e2e::ReadStoredConfigs(m_dir / "service.sqlite3").value_or(std::vector<e2e::StoredConfig>{}))
+                if (config.name == name) return config;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < until);
+        return std::nullopt;
+    }
+
+    // The profile the simulated controller stores, written when the program ended, is byte for byte
+    // the image whose bytes the configuration's text lists.
+    void ExpectStoredProfileIs(const std::string& configJson, const std::string& when) const {
+        std::vector<uint8_t> image;
+        try {
+            image = nlohmann::json::parse(configJson).get<std::vector<uint8_t>>();
+        } catch (const nlohmann::json::exception& error) {
+            ADD_FAILURE() << "the stored configuration is not a byte array (" << error.what()
+                          << "): " << configJson;
+            return;
+        }
+        const std::string stored = e2e::ReadFile(m_profile);
+        EXPECT_FALSE(stored.empty()) << when;
+        EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.end()), image) << when;
+    }
+
     static bool Selected(const e2e::ShownControl& control) { return control.selected; }
+    static std::function<bool(const e2e::ShownControl&)> Showing(const std::string& text) {
+        return [text](const e2e::ShownControl& control) { return control.text == text; };
+    }
 
     inline static const fs::path kLanguageFolder = fs::path(SOURCE_DIR) / "skins/lang";
 
     testing_support::TempDir m_dir;
     const fs::path m_screen = m_dir / "screen.txt";
     const fs::path m_settings = m_dir / "settings.txt";
+    const fs::path m_profile = m_dir / "profile.bin";
     const e2e::ScreenReport m_report{m_screen};
     skintest::PrivateXServer m_x;
     std::unique_ptr<e2e::Process> m_service;
@@ -227,7 +272,10 @@ protected:
     void SetUp() override { Prepare(layout); }
 };
 using ModernProgramTest = LayoutTest<kModern>;
-using ClassicProgramTest = LayoutTest<kClassic>;
+class ClassicProgramTest : public LayoutTest<kClassic> {
+protected:
+    void StartClassicAndConnect(Window& window);
+};
 
 // The line of one setting in korvane-simulate's settings file ("f6 04 00").
 std::string SettingLine(const std::string& settings, const std::string& command) {
@@ -272,35 +320,72 @@ TEST_F(ModernProgramTest, ShowsTheControllerWritesAPickedSettingSwitchesLanguage
     EXPECT_EQ(SettingLine(settings, "f6"), "f6 04 00") << settings;
 }
 
-// The classic window with its diagnostics page: the controller is named, a step of the stick's step accuracy reaches the
-// controller, the language is switched, and the window manager's close ends the program cleanly.
-TEST_F(ClassicProgramTest, WritesAStepFromTheDiagnosticsPageSwitchesLanguageAndClosesCleanly) {
+// The classic window with the simulated Fenk: the controller named in the bottom bar, then the
+// functions' left bar opened with the connect button.
+void ClassicProgramTest::StartClassicAndConnect(Window& window) {
     StartProgram("Fenk");
-    const Window window = WaitForMainWindow();
+    window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << ProgramLog();
-    ASSERT_TRUE(Shown("labelDeviceName", [](const e2e::ShownControl& c) { return c.text == "Fenk"; }));
+    ASSERT_TRUE(Shown("labelDeviceName", Showing("Fenk")));
+    // The button answers only once the controller has: a click before that does nothing, so the user
+    // clicks again.
+    ASSERT_TRUE(ClickUntilShown("btn_connect_device", "opt_debug"));
+}
 
-    // The functions' left bar opens with the connect button, which answers only once the controller
-    // has: a click before that does nothing, so the user clicks again.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    bool opened = false;
-    while (!opened && std::chrono::steady_clock::now() < until) {
-        ASSERT_TRUE(Click("btn_connect_device"));
-        opened = m_report.WaitFor("opt_debug", nullptr, std::chrono::seconds(3)).has_value();
-    }
-    ASSERT_TRUE(opened) << m_report.Text();
+// The classic window: the controller is named, a step of the stick's step accuracy on the diagnostics
+// page reaches the controller, the language is switched, the controller's configuration is saved to
+// the web account under a name, and the window manager's close ends the program cleanly. Started
+// again, the program lists the configuration from the account, and putting it in use leaves the
+// controller storing what the account holds.
+TEST_F(ClassicProgramTest, WritesAStepSwitchesLanguageSavesAConfigurationAndReadsItBackFromTheAccount) {
+    Window window = 0;
+    ASSERT_NO_FATAL_FAILURE(StartClassicAndConnect(window));
     ASSERT_TRUE(Click("opt_debug"));
     ASSERT_TRUE(Click("btnDebugRocker"));
     // The page shows the controller's own values (the skin selects no rate) before the user changes one.
     ASSERT_TRUE(Shown("optionReturnRate_1", Selected));
-    ASSERT_TRUE(Shown("labelStepAccuracyValue", [](const e2e::ShownControl& c) { return c.text == "0"; }));
+    ASSERT_TRUE(Shown("labelStepAccuracyValue", Showing("0")));
     ASSERT_TRUE(Click("btnStepAccuracyUp"));
-    EXPECT_TRUE(Shown("labelStepAccuracyValue", [](const e2e::ShownControl& c) { return c.text == "10"; }));
+    EXPECT_TRUE(Shown("labelStepAccuracyValue", Showing("10")));
 
     EXPECT_TRUE(SwitchLanguage("opt_lang_jp", "lan_jp.xml", "opt_debug", "nav_debug_text"));
 
+    // The configuration page: the editor opens on the controller's own configuration once the
+    // account's list has loaded (until then the shortcut is disabled), and saving asks for a name.
+    const std::string name = "e2e Fenk";
+    ASSERT_TRUE(Click("opt_setting"));
+    ASSERT_TRUE(ClickUntilShown("btn_config_shortcut", "btn_save_config"));
+    ASSERT_TRUE(Click("btn_save_config"));
+    // The name dialog refuses an empty name and stays open.
+    ASSERT_TRUE(Click("btnConfirm"));
+    ASSERT_TRUE(Shown("labelError", Showing(e2e::LanguageText(kLanguageFolder / "lan_jp.xml",
+                                                              "text_input_can_not_be_empty_text"))));
+    ASSERT_TRUE(Click("editInput"));
+    ASSERT_TRUE(e2e::TypeText(m_x.Display(), name));
+    ASSERT_TRUE(Shown("editInput", Showing(name)));
+    ASSERT_TRUE(Click("btnConfirm"));
+    ASSERT_TRUE(Shown("labelConfigName", Showing(name)));
+    // The service stores it with the controller's firmware and protocol (0x36).
+    const std::optional<e2e::StoredConfig> stored = WaitForStoredConfig(name);
+    ASSERT_TRUE(stored) << ProgramLog();
+    EXPECT_EQ(stored->kvzrVersion, "54");
+    EXPECT_EQ(stored->firmwareVersion, "0105");
+
     const std::string settings = CloseAndReadSettings(window);
     EXPECT_EQ(SettingLine(settings, "f7"), "f7 01 0a 00") << settings;
+    ExpectStoredProfileIs(stored->json, "after saving");
+
+    // A new start reads the list from the account: the row is the one the service holds, and it is
+    // marked as the configuration in use, since the controller holds the same.
+    ASSERT_NO_FATAL_FAILURE(StartClassicAndConnect(window));
+    ASSERT_TRUE(Click("opt_setting"));
+    ASSERT_TRUE(Shown("labelConfigName", Showing(name)));
+    ASSERT_TRUE(Click("opt_config_selected"));
+    EXPECT_TRUE(Shown("opt_config_selected", Selected));
+    EXPECT_TRUE(Shown("btn_config_shortcut", Showing(name)));
+
+    CloseAndReadSettings(window);
+    ExpectStoredProfileIs(stored->json, "after putting it in use");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramTest, testing::Values(1, 0),
