@@ -2,6 +2,7 @@
 // fill from a profile.
 #include <skinkit/container.h>
 #include <skinkit/label.h>
+#include <skinkit/layouts.h>
 #include <skinkit/option.h>
 #include <skinkit/resources.h>
 
@@ -58,6 +59,13 @@ DuiLib::CControlUI* CConfigUIMgr::RowLabel(const stConfigCombination& config, co
         m_pPaintManager->FindSubControlByName(config.pElement, L"opt_config_selected");
     DuiLib::CControlUI* scope = option && option->GetParent() ? option->GetParent() : config.pElement;
     return m_pPaintManager->FindSubControlByName(scope, name);
+}
+
+bool CConfigUIMgr::EditorOpen() const {
+    // The save button shows exactly while the editor page is the one selected; the page itself
+    // may be behind another tab of the window.
+    auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(FindConfigControl(L"config_tab_switch"));
+    return tabs && tabs->GetCurSel() == 1;
 }
 
 stConfigCombination* CConfigUIMgr::FindConfig(const std::wstring& tag) {
@@ -162,7 +170,7 @@ template <class Image> void CConfigUIMgr::RefreshConfigListStatus(const void* bl
     Decode(ImageOf<Image>(block), reported);
     m_deviceProfile = reported;
     // While a configuration is open in the editor the marks stay as they are.
-    if (DuiLib::CControlUI* save = FindConfigControl(L"btn_save_config"); save && save->IsVisible()) return;
+    if (EditorOpen()) return;
     DuiLib::CControlUI* shortcut = FindConfigControl(L"btn_config_shortcut");
     bool matched = false;
     for (stConfigCombination& config : m_vecConfigs) {

@@ -162,7 +162,7 @@ void CConfigUIMgr::OnClick_btn_back_config(DuiLib::TNotifyUI& msg) {
             RestoreLastConfig();
         } else {
             // The row went with a reload while the editor was open: nothing is saved or applied for it.
-            RestoreDeviceConfigBeforeEdit();
+            RestoreLastConfig();
         }
         StopKeymapCapture();
         CloseEditorHeader();

@@ -26,20 +26,6 @@ std::string DevUuid() {
     return CGlobal::GetInstance()->GetDeviceUUID();
 }
 
-// The protocol an image of the header's length stands for; the connected one for other lengths.
-int ProtocolOfImageLength(int length) {
-    switch (length) {
-    case 240:
-        return 0x35;
-    case 280:
-        return 0x36;
-    case 484:
-        return 0x37;
-    default:
-        return CGlobal::GetInstance()->GetProtocolCode();
-    }
-}
-
 int ImageLengthOf(const std::string& configJson) {
     stGamepadSettingHeader header;
     if (!CProfileAdaptor::GetInstance()->GetGamepadSettingHeaderFromDigitalSettingJson(configJson, &header))
@@ -198,7 +184,7 @@ void CConfigUIMgr::OnGetConfigListComplete() {
     ClearConfigList();
     for (stConfigInfo& entry : info.configList)
         if (entry.kvzrVersionNumber == 0) {
-            entry.kvzrVersionNumber = ProtocolOfImageLength(ImageLengthOf(entry.configJson));
+            entry.kvzrVersionNumber = ProtocolOfStoredConfig(0, uint16_t(ImageLengthOf(entry.configJson)));
             entry.kvzrVersion = std::to_string(entry.kvzrVersionNumber);
         }
     m_configList = info;
@@ -257,7 +243,7 @@ void CConfigUIMgr::OnImportShareConfigComplete() {
     }
     // A configuration of another profile form cannot be applied to this controller.
     const int length = ImageLengthOf(result.configJson);
-    const int protocol = result.kvzrVersionNumber ? result.kvzrVersionNumber : ProtocolOfImageLength(length);
+    const int protocol = ProtocolOfStoredConfig(result.kvzrVersionNumber, uint16_t(length));
     if (length != global.GetGlobalParam()->nBaseProfileSize) {
         ShowToast(OwnerWindow(), L"firmware_not_match_text");
         return;

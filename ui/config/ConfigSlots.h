@@ -19,7 +19,7 @@ void CConfigUIMgr::Complete(void* pUser, stSlot<Result> CConfigUIMgr::*slot, con
         target.result = std::move(result);
         target.ready = true;
     }
-    PostMessageW(self->m_hWnd, message, 0, 0);
+    PostMessageW(self->OwnerWindow(), message, 0, 0);
 }
 
 template <class Result> bool CConfigUIMgr::Take(stSlot<Result>& slot, int& status, Result& result) {

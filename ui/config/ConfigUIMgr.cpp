@@ -5,8 +5,11 @@
 
 #include "Log.h"
 #include "WindowMessages.h"
+#include "app/Global.h"
 #include "config/ConfigSlots.h"
+#include "profile/ProfileAdaptor.h"
 #include "web/WebServiceAccessCenter.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -31,7 +34,6 @@ constexpr const char* kImportCallback = "CConfigUIMgr::OnNoticeCompleteImportSha
 } // namespace
 
 SKIN_BEGIN_NOTIFY_MAP(CConfigUIMgr, DuiLib::CNotifyPump)
-SKIN_ON_NOTIFY(L"windowinit", OnWindowInit)
 SKIN_ON_NOTIFY(L"click", OnClick)
 SKIN_ON_NOTIFY(L"selectchanged", OnSelectChanged)
 SKIN_ON_NOTIFY(L"valuechanged", OnValueChanged)
@@ -46,6 +48,8 @@ CConfigUIMgr::CConfigUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCa
     CScopeLog trace("CConfigUIMgr::CConfigUIMgr");
     m_pPaintManager = pm;
     if (pm) m_hWnd = pm->GetPaintWindow();
+    // The adaptor writes to and reads from the controller the application record names.
+    CProfileAdaptor::GetInstance()->SetGlobalParam(CGlobal::GetInstance()->GetGlobalParam());
     RegisterCallbacks();
 }
 
@@ -84,8 +88,8 @@ void CConfigUIMgr::RemoveCallbacks() {
     center->RemoveCallbackNoticeCompleteImportShareConfig(kImportCallback);
 }
 
-void CConfigUIMgr::OnWindowInit(DuiLib::TNotifyUI& msg) {
-    CScopeLog trace("CConfigUIMgr::OnWindowInit");
+void CConfigUIMgr::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CConfigUIMgr::OnWindowInitialized");
     if (m_pPaintManager) m_hWnd = m_pPaintManager->GetPaintWindow();
     SetControlVisible(L"gifAnimLoadingConfigList", false);
     SetControlVisible(L"btn_save_config", false);

@@ -36,6 +36,8 @@ public:
     CConfigUIMgr& operator=(const CConfigUIMgr&) = delete;
 
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    // The first state of the page's controls, once the window's layout is there.
+    void OnWindowInitialized(DuiLib::TNotifyUI& msg) override;
     void NotifyKeyDown(UINT uMsg, WPARAM key, LPARAM lParam) override {}
 
     // ---- what the main window calls
@@ -124,7 +126,6 @@ public:
                                                   stImportShareConfigResult result, void* pUser);
 
     SKIN_DECLARE_NOTIFY_MAP(CConfigUIMgr);
-    void OnWindowInit(DuiLib::TNotifyUI& msg);
     void OnClick(DuiLib::TNotifyUI& msg);
     void OnSelectChanged(DuiLib::TNotifyUI& msg);
     void OnValueChanged(DuiLib::TNotifyUI& msg);
@@ -192,6 +193,8 @@ private:
     // Shows the editor page on a profile under the header name (a language id or the user's text).
     void OpenEditor(const stProfile& profile, const std::wstring& headerName, bool languageId);
     stConfigCombination* FindConfig(const std::wstring& tag);
+    // Whether a configuration is open in the editor.
+    bool EditorOpen() const;
     DuiLib::CControlUI* RowLabel(const stConfigCombination& config, const wchar_t* name) const;
     HWND OwnerWindow() const;
 

@@ -15,21 +15,6 @@ namespace {
 constexpr const char* kReadTrace = "CProfileAdaptor::Convert2AppBaseProfile";
 constexpr const char* kReadLine = "把从WebService获取下来的 数字串Json 配置数据，转换为 stProfile 结构体";
 
-// The protocol a stored configuration was made for: its own number, else the one its length implies.
-int ProtocolOf(int nProtocolNumber, uint16_t nLength) {
-    if (nProtocolNumber != 0) return nProtocolNumber;
-    switch (nLength) {
-    case 240:
-        return 0x35;
-    case 280:
-        return 0x36;
-    case 484:
-        return 0x37;
-    default:
-        return CGlobal::GetInstance()->GetProtocolCode();
-    }
-}
-
 bool ReadConfigBytes(CProfileAdaptor& adaptor, const std::string& strName, int64_t nId,
                      const std::string& strJson, int nProtocolNumber, stProfile* profile) {
     LogPrintfA("%s", kReadLine);
@@ -39,7 +24,7 @@ bool ReadConfigBytes(CProfileAdaptor& adaptor, const std::string& strName, int64
 
     stGamepadSettingHeader header;
     adaptor.GetGamepadSettingHeaderFromDigitalSettingJson(strJson, &header);
-    int nProtocol = ProtocolOf(nProtocolNumber, header.len);
+    int nProtocol = ProtocolOfStoredConfig(nProtocolNumber, header.len);
 
     bool bRead = false;
     DispatchPadSetForm(header.len, nProtocol, [&]<class T>(std::type_identity<T>) {
@@ -119,4 +104,18 @@ bool CProfileAdaptor::Convert2AppBaseProfile(const stConfigData& config, stProfi
     CScopeLog trace(kReadTrace);
     return ReadConfigBytes(*this, config.configName, config.id, config.configJson, config.nKvzrVersion,
                            profile);
+}
+
+int ProtocolOfStoredConfig(int nProtocolNumber, uint16_t nLength) {
+    if (nProtocolNumber != 0) return nProtocolNumber;
+    switch (nLength) {
+    case 240:
+        return 0x35;
+    case 280:
+        return 0x36;
+    case 484:
+        return 0x37;
+    default:
+        return CGlobal::GetInstance()->GetProtocolCode();
+    }
 }

@@ -39,3 +39,7 @@ struct stConfigData {
     std::string kvzrVersion = "0";
     int nKvzrVersion = 0; // 0x34 to 0x37; 0 when unknown
 };
+
+// The protocol a stored configuration was made for: its own number, else the one its image length
+// implies (240 bytes 0x35, 280 bytes 0x36, 484 bytes 0x37, the connected protocol for other lengths).
+int ProtocolOfStoredConfig(int nProtocolNumber, uint16_t nLength);

@@ -1,0 +1,590 @@
+// The classic window's configuration page as the user works it: the real window on the offscreen
+// host, the controller simulated under umockdev behind libTarnox, and the stand-in web service on
+// free loopback ports. The page, its row and its row menu are the test's own layouts with the names
+// the manager looks for, laid into a copy of the classic archive's files; the dialogs are the
+// archive's and are answered from the modal-loop hook.
+#include <gtest/gtest.h>
+
+#include <skinkit/label.h>
+#include <skinkit/layouts.h>
+#include <skinkit/message_filter.h>
+#include <skinkit/offscreen_host.h>
+#include <skinkit/option.h>
+#include <skinkit/resources.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "StaticPubFunc.h"
+#include "TarnoxLibrary.h"
+#include "TempDir.h"
+#include "WindowMessages.h"
+#include "app/DeviceBlocks.h"
+#include "app/Global.h"
+#include "app/MainWnd.h"
+#include "config/ConfigUIMgr.h"
+#include "controls/MsgBox.h"
+#include "controls/MsgWnd.h"
+#include "controls/NormalEditWnd.h"
+#include "controls/NotifyWnd.h"
+#include "controls/Toast.h"
+#include "main_window.h"
+#include "profile/ProfileAdaptor.h"
+#include "simcontroller/SimController.h"
+#include "stand_in.h"
+#include "test_window.h"
+#include "web/MacAddress.h"
+#include "web/WebServiceAccessCenter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using simcontroller::Bytes;
+using simcontroller::ModelByUsbId;
+using simcontroller::SimController;
+using simcontroller::Testbed;
+
+// Long enough that only a fault makes a test wait for it.
+constexpr int kPatienceMs = 90000;
+
+constexpr const char* kPage = R"(<VerticalLayout virtualwnd="ConfigVirtualWnd">
+  <TabLayout name="config_tab_switch">
+    <VerticalLayout name="config_manager">
+      <HorizontalLayout height="40">
+        <Button name="btn_config_shortcut" width="160" text="current_config_unnamed_text" resourcetext="true"/>
+        <Button name="btn_config_import" width="60"/>
+        <Button name="btn_add_config" width="60"/>
+        <Button name="btnRefreshConfigList" width="60"/>
+        <GifAnim name="gifAnimLoadingConfigList" width="20" visible="false"/>
+        <Label name="labelCurrentDeviceFirmwareInfo"/>
+      </HorizontalLayout>
+      <VerticalLayout name="tab_config_vlayout" vscrollbar="true">
+        <HorizontalLayout name="hl_add_more_config" height="40"/>
+      </VerticalLayout>
+    </VerticalLayout>
+    <VerticalLayout name="config_setting">
+      <HorizontalLayout height="40">
+        <Button name="btn_back_config" width="40"/>
+        <Label name="tab_config_feature_name" width="80"/>
+        <Label name="tab_config_placeholder" width="10" visible="false"/>
+        <Label name="tab_config_profile_name" width="120"/>
+        <Button name="btn_save_config" width="40" visible="false"/>
+        <Button name="btn_restore_config" width="40"/>
+      </HorizontalLayout>
+      <VerticalLayout name="tab_setting_vlayout" vscrollbar="true">
+        <Label name="config_device_static" height="100"/>
+        <GifAnim name="config_device_gif" height="100" visible="false"/>
+      </VerticalLayout>
+    </VerticalLayout>
+  </TabLayout>
+</VerticalLayout>
+)";
+
+constexpr const char* kRow = R"(<HorizontalLayout height="48">
+  <HorizontalLayout>
+    <Option name="opt_config_selected" group="gp_config" width="24" selectedtextcolor="#FF0078D4" disabledtextcolor="#FF808080"/>
+    <Label name="labelConfigName" width="160"/>
+    <Label name="labelFirmwareInfo" width="160"/>
+  </HorizontalLayout>
+  <Button name="btn_config_setting" width="30"/>
+</HorizontalLayout>
+)";
+
+constexpr const char* kMenu = R"(<Window>
+  <Font id="0" name="Noto Sans CJK SC" size="14" default="true"/>
+  <Menu name="menuConfig">
+    <MenuElement name="menu_edit_config" height="36" width="120" text="Edit"/>
+    <MenuElement name="menu_rename_config" height="36" width="120" text="Rename"/>
+    <MenuElement name="menu_share_config" height="36" width="120" text="Share"/>
+    <MenuElement name="menu_delete_config" height="36" width="120" text="Delete"/>
+  </Menu>
+</Window>
+)";
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The classic archive's files with the test's configuration page in place of the archive's.
+const fs::path& SkinFolder() {
+    static testing_support::TempDir dir;
+    static bool made = [] {
+        const std::string command = std::string(KORVANE_7ZA_PROGRAM) + " x -y -bd -o\"" +
+                                    dir.path().string() + "\" \"" + PROGRAM_DIR + "/skin.dll\" > /dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+        std::string main = ReadText(dir.path() / "main.xml");
+        const std::string mark = "<!-- 3: configuration -->";
+        const size_t at = main.find(mark);
+        if (at == std::string::npos) return false;
+        const size_t begin = main.find('<', at + mark.size());
+        const size_t end = main.find("/>", begin);
+        if (begin == std::string::npos || end == std::string::npos) return false;
+        main.replace(begin, end + 2 - begin, "<Include source=\"page_config.xml\"/>");
+        WriteText(dir.path() / "main.xml", main);
+        WriteText(dir.path() / "page_config.xml", kPage);
+        WriteText(dir.path() / "feature" / "ListItemConfig.xml", kRow);
+        WriteText(dir.path() / "menu_config.xml", kMenu);
+        return true;
+    }();
+    EXPECT_TRUE(made) << "the archive could not be laid out";
+    return dir.path();
+}
+
+device_test::TarnoxLibrary* g_library = nullptr;
+void FreeThroughLibrary(void* block) {
+    g_library->Free(block);
+}
+
+std::wstring Text(const wchar_t* id) {
+    return DuiLib::CResourceManager::GetInstance()->GetText(id).GetData();
+}
+
+// Counts the controller's profile reports as the window receives them.
+class ReportWatch : public DuiLib::IMessageFilterUI {
+public:
+    LRESULT MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) override {
+        if (uMsg == WM_DeviceLastConfigReport) ++reports;
+        return 0;
+    }
+    int reports = 0;
+};
+
+// What the test answers the next dialog of a kind with.
+struct stAnswer {
+    enum class Kind { Edit, MsgWnd, MsgBox, Toast, Notify, Text };
+    Kind kind;
+    std::wstring input;    // the text typed into an edit window
+    const wchar_t* button; // the button clicked
+};
+
+class ConfigPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
+        ASSERT_TRUE(m_library.Bound());
+        if (std::string(CMacAddress::GetMacAddressEx()).empty())
+            GTEST_SKIP() << "no network adapter to name the computer";
+        m_server = web_test::StartStandIn(m_dir.path());
+        center()->RegisterCallbackNoticeCompleteGetConfigList("zz-config-test", {&OnList, this});
+        center()->RegisterCallbackNoticeCompleteAddConfig("zz-config-test", {&OnAdd, this});
+        g_library = &m_library;
+        m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
+        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
+
+        const fs::path& folder = SkinFolder();
+        DuiLib::CPaintManagerUI::SetResourceType(1);
+        DuiLib::CPaintManagerUI::SetResourcePath(folder.wstring().c_str());
+        RegisterCustomControls();
+        m_window = new CMainWnd();
+        m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
+        ASSERT_NE(m_hWnd, nullptr);
+        ASSERT_NE(Manager(), nullptr);
+        m_window->m_PaintManager.AddMessageFilter(&m_reports);
+        m_host.SetModalLoopHook([this](HWND hwnd) { OnModal(hwnd); });
+        m_device = m_library.Create(m_hWnd);
+        ASSERT_NE(m_device, nullptr);
+        CGlobal::GetInstance()->GetGlobalParam()->pDevice = m_device;
+        ASSERT_TRUE(Pump([&] { return Control(L"btn_connect_device")->IsEnabled(); }))
+            << "the controller did not connect";
+        Click(L"btn_connect_device");
+        // The user opens the configuration page.
+        dynamic_cast<DuiLib::COptionUI*>(Control(L"opt_setting"))->Selected(true, true);
+        // Connected: the device's id is known and its (empty) list has come back.
+        ASSERT_TRUE(Pump([&] {
+            return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown() &&
+                   CGlobal::GetInstance()->GetProtocolCode() == 0x37;
+        })) << "the controller did not connect or its list did not load: uuid("
+            << CGlobal::GetInstance()->GetDeviceUUID() << ") list(" << ListShown() << ") protocol("
+            << CGlobal::GetInstance()->GetProtocolCode() << ") page("
+            << (Control(L"btnRefreshConfigList") != nullptr) << ")";
+        m_host.PumpUntilIdle();
+    }
+
+    void TearDown() override {
+        m_host.SetModalLoopHook(nullptr);
+        if (m_hWnd && IsWindow(m_hWnd)) m_window->m_PaintManager.RemoveMessageFilter(&m_reports);
+        if (m_device) m_library.Destroy(m_device);
+        CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
+        testwin::Drain();
+        mainwnd_test::DestroyAndDrain(m_hWnd);
+        m_sim.reset();
+        SetDeviceBlockReleaser(m_previousReleaser);
+        g_library = nullptr;
+        center()->RemoveCallbackNoticeCompleteGetConfigList("zz-config-test");
+        center()->RemoveCallbackNoticeCompleteAddConfig("zz-config-test");
+        if (m_server) m_server->Stop();
+        web_service::ResetHosts();
+        EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
+    }
+
+    static CWebServiceAccessCenter* center() { return CWebServiceAccessCenter::GetInstance(); }
+    bool Pump(const std::function<bool()>& done) { return testwin::PumpUntil(done, kPatienceMs); }
+    CConfigUIMgr* Manager() const {
+        return dynamic_cast<CConfigUIMgr*>(m_window->GetVirtualWnd(L"ConfigVirtualWnd"));
+    }
+    DuiLib::CControlUI* Control(const wchar_t* name) const {
+        return m_window->m_PaintManager.FindControl(name);
+    }
+    void Click(const wchar_t* name) {
+        DuiLib::CControlUI* control = Control(name);
+        ASSERT_NE(control, nullptr) << platform::win32::WideToUtf8(name);
+        m_window->m_PaintManager.SendNotify(control, L"click");
+        m_host.PumpUntilIdle();
+    }
+    // The list is there and not loading.
+    bool ListShown() const {
+        DuiLib::CControlUI* refresh = Control(L"btnRefreshConfigList");
+        return refresh && refresh->IsVisible() &&
+               !m_window->m_PaintManager.FindControl(L"gifAnimLoadingConfigList")->IsVisible();
+    }
+    // Reloads the list and waits until it has `rows` rows and the controller's report that follows
+    // has marked them.
+    bool ReloadUntilRows(size_t rows) {
+        const int before = m_reports.reports;
+        Click(L"btnRefreshConfigList");
+        return Pump(
+            [&] { return ListShown() && Manager()->Configs().size() == rows && m_reports.reports > before; });
+    }
+    std::wstring ShortcutText() const {
+        DuiLib::CControlUI* shortcut = Control(L"btn_config_shortcut");
+        return shortcut->IsResourceText() ? Text(shortcut->GetText().GetData())
+                                          : shortcut->GetText().GetData();
+    }
+    std::wstring RowName(size_t row) const {
+        DuiLib::CControlUI* label = m_window->m_PaintManager.FindSubControlByName(
+            Manager()->Configs()[row].pElement, L"labelConfigName");
+        return label ? label->GetText().GetData() : L"";
+    }
+    DuiLib::COptionUI* RowOption(size_t row) const {
+        return dynamic_cast<DuiLib::COptionUI*>(m_window->m_PaintManager.FindSubControlByName(
+            Manager()->Configs()[row].pElement, L"opt_config_selected"));
+    }
+    std::wstring RowTag(size_t row) const {
+        return Manager()->Configs()[row].pElement->GetUserData().GetData();
+    }
+
+    // The controller's profile as decoded from one of its images.
+    static stProfile Decoded(const Bytes& image) {
+        gamepad_set_484_v37_t set{};
+        EXPECT_EQ(image.size(), sizeof(set));
+        std::memcpy(&set, image.data(), std::min(image.size(), sizeof(set)));
+        stProfile profile;
+        CProfileAdaptor::ExtractFromPadSet_484_v37(set, profile);
+        return profile;
+    }
+    // A profile unlike the controller's.
+    stProfile Other(int sensitivity) const {
+        stProfile profile = Decoded(m_sim->Profile());
+        profile.motion.nSensitivity = sensitivity;
+        profile.trigger[0].nDeadzoneMin = 20;
+        return profile;
+    }
+    std::string DeviceVersion() const { return UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceVer()); }
+
+    // Stores a configuration for this computer and controller directly on the service.
+    void StoreOnServer(const std::string& name, const stProfile& profile, const std::string& firmware,
+                       int kvzr) {
+        std::string json;
+        ASSERT_TRUE(CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(&profile, &json));
+        std::string guid;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            CWebServiceAccessCenter::AddConfig(CMacAddress::GetMacAddressEx(),
+                                               CGlobal::GetInstance()->GetDeviceUUID(), name, json, firmware,
+                                               kvzr, m_addGuid, 1);
+            guid = m_addGuid;
+        }
+        ASSERT_TRUE(Pump([&] {
+            std::lock_guard<std::mutex> lock(m_lock);
+            return m_addDone == guid;
+        }));
+    }
+    // What the service holds for this computer and controller.
+    stConfigListInfo ServerList() {
+        std::string guid;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            CWebServiceAccessCenter::GetConfigList(
+                CMacAddress::GetMacAddressEx(), CGlobal::GetInstance()->GetDeviceUUID(), "", m_listGuid, 1);
+            guid = m_listGuid;
+        }
+        EXPECT_TRUE(Pump([&] {
+            std::lock_guard<std::mutex> lock(m_lock);
+            return m_listDone == guid;
+        }));
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_list;
+    }
+    static void OnList(std::string guid, int, stConfigListInfo info, void* user) {
+        auto* self = static_cast<ConfigPage*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (guid != self->m_listGuid) return;
+        self->m_list = std::move(info);
+        self->m_listDone = guid;
+    }
+    static void OnAdd(std::string guid, int, stAddConfigResult, void* user) {
+        auto* self = static_cast<ConfigPage*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (guid == self->m_addGuid) self->m_addDone = guid;
+    }
+
+    // The save commands (0x0E) the controller received.
+    size_t Saves() const {
+        size_t n = 0;
+        for (const Bytes& c : m_sim->ReceivedCommands())
+            n += c.size() > 2 && c[2] == 0x0E;
+        return n;
+    }
+
+    void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
+    void OnModal(HWND hwnd) {
+        auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
+            reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        ASSERT_NE(wnd, nullptr);
+        const stAnswer::Kind kind = dynamic_cast<CNormalEditWnd*>(wnd) ? stAnswer::Kind::Edit
+                                    : dynamic_cast<CMsgWnd*>(wnd)      ? stAnswer::Kind::MsgWnd
+                                    : dynamic_cast<CMsgBox*>(wnd)      ? stAnswer::Kind::MsgBox
+                                    : dynamic_cast<CToast*>(wnd)       ? stAnswer::Kind::Toast
+                                                                       : stAnswer::Kind::Notify;
+        ++m_dialogs[int(kind)];
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "an unexpected dialog opened";
+            wnd->Close(0);
+            return;
+        }
+        const stAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        // A text shown for copying is the edit window too.
+        const stAnswer::Kind expected =
+            answer.kind == stAnswer::Kind::Text ? stAnswer::Kind::Edit : answer.kind;
+        EXPECT_EQ(int(kind), int(expected));
+        if (kind == stAnswer::Kind::Toast) {
+            wnd->Close(1);
+            return;
+        }
+        if (DuiLib::CControlUI* edit = wnd->m_PaintManager.FindControl(L"editInput")) {
+            if (answer.kind == stAnswer::Kind::Edit) edit->SetText(answer.input.c_str());
+            if (answer.kind == stAnswer::Kind::Text) m_shownText = edit->GetText().GetData();
+        }
+        DuiLib::CControlUI* button = wnd->m_PaintManager.FindControl(answer.button);
+        ASSERT_NE(button, nullptr);
+        wnd->m_PaintManager.SendNotify(button, L"click");
+    }
+    int Dialogs(stAnswer::Kind kind) const { return m_dialogs[int(kind)]; }
+
+    testing_support::TempDir m_dir;
+    std::unique_ptr<webservice::Server> m_server;
+    Testbed m_testbed;
+    std::unique_ptr<SimController> m_sim;
+    device_test::TarnoxLibrary m_library;
+    DuiLib::COffscreenHost m_host;
+    CMainWnd* m_window = nullptr;
+    HWND m_hWnd = nullptr;
+    IDevice* m_device = nullptr;
+    DeviceBlockReleaser m_previousReleaser = nullptr;
+    ReportWatch m_reports;
+    std::deque<stAnswer> m_answers;
+    int m_dialogs[6] = {};
+    std::wstring m_shownText;
+    std::mutex m_lock;
+    std::string m_listGuid, m_listDone, m_addGuid, m_addDone;
+    stConfigListInfo m_list;
+};
+
+TEST_F(ConfigPage, TheListLoadsFromTheServerAndTheReportMarksTheEqualRow) {
+    StoreOnServer("Sniper", Other(90), DeviceVersion(), 0x37);
+    StoreOnServer("Mine", Decoded(m_sim->Profile()), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(2));
+    EXPECT_EQ(RowName(0), L"Sniper");
+    EXPECT_EQ(RowName(1), L"Mine");
+    // The list asks the controller for its profile; the report marks the row equal to it.
+    ASSERT_TRUE(Pump([&] { return RowOption(1)->IsSelected(); }));
+    EXPECT_FALSE(RowOption(0)->IsSelected());
+    EXPECT_EQ(ShortcutText(), L"Mine");
+    // Only the row in use is shown in the selected colour.
+    auto colour = [&](size_t row) {
+        return dynamic_cast<DuiLib::CLabelUI*>(m_window->m_PaintManager.FindSubControlByName(
+                                                   Manager()->Configs()[row].pElement, L"labelConfigName"))
+            ->GetTextColor();
+    };
+    EXPECT_EQ(colour(1), 0xFF0078D4u);
+    EXPECT_EQ(colour(0), 0xFF808080u);
+}
+
+TEST_F(ConfigPage, WithoutAnEqualRowTheShortcutSaysTheConfigurationIsUnnamed) {
+    StoreOnServer("Sniper", Other(90), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    m_host.PumpUntilIdle();
+    ASSERT_TRUE(Pump([&] { return Control(L"btn_config_shortcut")->IsResourceText(); }));
+    EXPECT_EQ(std::wstring(Control(L"btn_config_shortcut")->GetText().GetData()),
+              L"current_config_unnamed_text");
+    EXPECT_FALSE(RowOption(0)->IsSelected());
+}
+
+TEST_F(ConfigPage, SavingTheControllersConfigurationStoresItsImageUnderTheName) {
+    // No row is in use: the shortcut edits the controller's own configuration.
+    Click(L"btn_config_shortcut");
+    EXPECT_EQ(Manager()->LastProfileTag(), CConfigUIMgr::kDeviceConfigTag);
+    EXPECT_TRUE(Control(L"btn_save_config")->IsVisible());
+    Expect({stAnswer::Kind::Edit, L"Zielwasser", L"btnConfirm"});
+    Click(L"btn_save_config");
+    ASSERT_TRUE(Pump([&] {
+        return ListShown() && Manager()->Configs().size() == 1 && Manager()->Configs()[0].profile.nId > 0;
+    }));
+    EXPECT_EQ(RowName(0), L"Zielwasser");
+    EXPECT_FALSE(Control(L"btn_save_config")->IsVisible());
+
+    const stConfigListInfo stored = ServerList();
+    ASSERT_EQ(stored.configList.size(), 1u);
+    const stConfigInfo& entry = stored.configList[0];
+    EXPECT_EQ(entry.configName, "Zielwasser");
+    EXPECT_EQ(entry.firmwareVersion, DeviceVersion());
+    EXPECT_EQ(entry.kvzrVersionNumber, 0x37);
+    stProfile fromServer;
+    ASSERT_TRUE(CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(entry, &fromServer));
+    EXPECT_TRUE(fromServer == Decoded(m_sim->Profile())) << "the stored image is not the controller's";
+    // The reloaded list marks it as the configuration in use.
+    ASSERT_TRUE(Pump([&] { return RowOption(0)->IsSelected(); }));
+    EXPECT_EQ(ShortcutText(), L"Zielwasser");
+}
+
+TEST_F(ConfigPage, PickingARowAppliesItAndMakesItPermanent) {
+    const stProfile wanted = Other(95);
+    StoreOnServer("Sniper", wanted, DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    m_sim->ClearRecords();
+    RowOption(0)->Selected(true, true);
+    ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
+    EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == wanted)
+        << "the controller did not keep the picked configuration";
+    EXPECT_EQ(ShortcutText(), L"Sniper");
+}
+
+TEST_F(ConfigPage, AConfigurationThatDoesNotFitTheControllerIsRefusedOrAsked) {
+    const struct {
+        const char* name;
+        int kvzr;
+        bool otherFirmware;
+        stAnswer answer;
+        bool applied;
+    } cases[] = {
+        {"another protocol", 0x36, false, {stAnswer::Kind::MsgBox, L"", L"btnOK"}, false},
+        {"another firmware, No", 0x37, true, {stAnswer::Kind::MsgBox, L"", L"btnNo"}, false},
+        {"another firmware, Yes", 0x37, true, {stAnswer::Kind::MsgBox, L"", L"btnYes"}, true},
+    };
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const stProfile wanted = Other(40 + rows);
+        StoreOnServer(c.name, wanted, c.otherFirmware ? "0.0.1" : DeviceVersion(), c.kvzr);
+        ASSERT_TRUE(ReloadUntilRows(size_t(++rows)));
+        m_sim->ClearRecords();
+        Expect(c.answer);
+        RowOption(size_t(rows - 1))->Selected(true, true);
+        m_host.PumpUntilIdle();
+        EXPECT_TRUE(m_answers.empty());
+        if (c.applied) {
+            ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
+            EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == wanted);
+        } else {
+            // Refused: the list loads again and the controller is left alone.
+            ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == size_t(rows); }));
+            EXPECT_EQ(Saves(), 0u);
+        }
+    }
+}
+
+TEST_F(ConfigPage, RestoreDeletesEveryStoredConfiguration) {
+    StoreOnServer("One", Other(41), DeviceVersion(), 0x37);
+    StoreOnServer("Two", Other(42), DeviceVersion(), 0x37);
+    StoreOnServer("Three", Other(43), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(3));
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_restore_config");
+    EXPECT_TRUE(Manager()->Configs().empty());
+    EXPECT_EQ(std::wstring(Control(L"btn_config_shortcut")->GetText().GetData()),
+              L"current_config_unnamed_text");
+    ASSERT_TRUE(Pump([&] { return ListShown() && ServerList().configList.empty(); }));
+}
+
+TEST_F(ConfigPage, FifteenStoredConfigurationsFillTheList) {
+    for (int i = 0; i < CConfigUIMgr::kMaxConfigs; ++i)
+        StoreOnServer("C" + std::to_string(i), Other(30 + i), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(size_t(CConfigUIMgr::kMaxConfigs)));
+    DuiLib::CControlUI* add = Control(L"btn_add_config");
+    EXPECT_EQ(std::wstring(add->GetText().GetData()), L"list_full_text");
+    EXPECT_TRUE(add->IsResourceText());
+    // Adding shows the notice only: no editor opens and nothing is read from the controller.
+    m_sim->ClearRecords();
+    Expect({stAnswer::Kind::Toast, L"", L""});
+    Click(L"btn_add_config");
+    EXPECT_FALSE(Control(L"btn_save_config")->IsVisible());
+    Expect({stAnswer::Kind::Notify, L"", L"btnConfirm"});
+    Click(L"btn_config_import");
+    EXPECT_EQ(Dialogs(stAnswer::Kind::Edit), 0);
+    EXPECT_TRUE(m_sim->ReceivedCommands().empty());
+}
+
+TEST_F(ConfigPage, AnAnswerToAReplacedListRequestIsDropped) {
+    stConfigListInfo stale;
+    stConfigInfo entry;
+    entry.configName = "Stale";
+    stale.configList.push_back(entry);
+    CConfigUIMgr::OnNoticeCompleteGetConfigList("not-the-mission-asked", 0, stale, Manager());
+    m_host.PumpUntilIdle();
+    EXPECT_TRUE(Manager()->Configs().empty());
+    // The current request's own answer still arrives.
+    StoreOnServer("Fresh", Other(50), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    EXPECT_EQ(RowName(0), L"Fresh");
+}
+
+TEST_F(ConfigPage, TheRowMenuRenamesAndDeletesOnTheServer) {
+    StoreOnServer("Old name", Other(60), DeviceVersion(), 0x37);
+    StoreOnServer("Keep", Other(61), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(2));
+    auto choose = [&](const wchar_t* item, const std::wstring& tag) {
+        auto* record = new DuiLib::MenuCmdRecord{item, tag.c_str(), L""};
+        PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+        m_host.PumpUntilIdle();
+    };
+    Expect({stAnswer::Kind::Edit, L"New name", L"btnConfirm"});
+    choose(L"menu_rename_config", RowTag(0));
+    ASSERT_TRUE(Pump([&] {
+        const stConfigListInfo list = ServerList();
+        return list.configList.size() == 2 && list.configList[0].configName == "New name";
+    }));
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 2; }));
+    EXPECT_EQ(RowName(0), L"New name");
+
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    choose(L"menu_delete_config", RowTag(0));
+    ASSERT_TRUE(Pump([&] { return ServerList().configList.size() == 1; }));
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 1; }));
+    EXPECT_EQ(RowName(0), L"Keep");
+}
+
+TEST_F(ConfigPage, SharingShowsTheServersShareCode) {
+    StoreOnServer("Shared", Other(70), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    Expect({stAnswer::Kind::Text, L"", L"btnCancel"});
+    auto* record = new DuiLib::MenuCmdRecord{L"menu_share_config", RowTag(0).c_str(), L""};
+    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+    ASSERT_TRUE(Pump([&] { return Dialogs(stAnswer::Kind::Edit) == 1; }));
+    EXPECT_FALSE(m_shownText.empty());
+}
+
+} // namespace
