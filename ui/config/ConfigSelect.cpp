@@ -18,6 +18,10 @@
 
 namespace {
 
+// clang-format off
+constexpr const wchar_t* kOtherFirmwareText = L"This_configuration_is_inconsistent_with_the_current_device_firmware_version_do_you_want_to_continue_text";
+// clang-format on
+
 IDevice* Device() {
     return CGlobal::GetInstance()->GetGlobalParam()->pDevice;
 }
@@ -54,12 +58,7 @@ bool CConfigUIMgr::ConfigFitsDevice(int dataIndex) {
     }
     if (entry.firmwareVersion != UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceVer())) {
         const int answer = CMsgBox::ShowMsgBox(
-            OwnerWindow(),
-            DuiLib::CResourceManager::GetInstance()
-                ->GetText(
-                    L"This_configuration_is_inconsistent_with_the_current_device_firmware_version_do_you_"
-                    L"want_to_continue_text")
-                .GetData(),
+            OwnerWindow(), DuiLib::CResourceManager::GetInstance()->GetText(kOtherFirmwareText).GetData(),
             L"tip_text", 0x24, 0, nullptr, kMsgBoxNoPreset);
         if (answer != IDYES) return false;
     }

@@ -577,14 +577,23 @@ TEST_F(ConfigPage, TheRowMenuRenamesAndDeletesOnTheServer) {
     EXPECT_EQ(RowName(0), L"Keep");
 }
 
-TEST_F(ConfigPage, SharingShowsTheServersShareCode) {
-    StoreOnServer("Shared", Other(70), DeviceVersion(), 0x37);
+TEST_F(ConfigPage, ASharedConfigurationComesBackByItsShareCode) {
+    const stProfile shared = Other(70);
+    StoreOnServer("Shared", shared, DeviceVersion(), 0x37);
     ASSERT_TRUE(ReloadUntilRows(1));
     Expect({stAnswer::Kind::Text, L"", L"btnCancel"});
     auto* record = new DuiLib::MenuCmdRecord{L"menu_share_config", RowTag(0).c_str(), L""};
     PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
     ASSERT_TRUE(Pump([&] { return Dialogs(stAnswer::Kind::Edit) == 1; }));
-    EXPECT_FALSE(m_shownText.empty());
+    ASSERT_FALSE(m_shownText.empty()) << "no share code was shown";
+
+    // The code typed into the import adds the configuration to the list once more.
+    Expect({stAnswer::Kind::Edit, m_shownText, L"btnConfirm"});
+    Click(L"btn_config_import");
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 2; }));
+    EXPECT_EQ(RowName(1), L"Shared");
+    EXPECT_TRUE(Manager()->Configs()[1].profile == shared);
+    EXPECT_EQ(ServerList().configList.size(), 2u);
 }
 
 } // namespace

@@ -46,8 +46,10 @@ device_test::TarnoxLibrary* g_library = nullptr;
 std::map<uint8_t, int> g_freed;
 void CountingFree(void* block) {
     const auto* bytes = static_cast<const uint8_t*>(block);
-    // The key record of WM_TRANS_GAMEPAD_KEY has no command byte; it is counted under 0.
-    ++g_freed[bytes[0] == 0xA5 ? bytes[2] : 0];
+    // The key record of WM_TRANS_GAMEPAD_KEY has no command byte; it is counted under 0. The profile
+    // report (A4 D6 ...) that follows the classic configuration list's load is counted under 0xD6.
+    const bool profileReport = bytes[0] == 0xA4 && bytes[1] == 0xD6;
+    ++g_freed[bytes[0] == 0xA5 ? bytes[2] : profileReport ? 0xD6 : 0];
     g_library->Free(block);
 }
 
