@@ -17,8 +17,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 languages=(1:chs 2:en 3:jp 4:kr 5:cht)
 # archive, layout, then the pages of "tabLayoutMain" that have content
 rows=(
-    "skin.dll 0 0"
-    "skin_Morvessa.dll 0 0"
+    "skin.dll 0 0 3"
+    "skin_Morvessa.dll 0 0 3"
     "skin_Modern.dll 1 0 1"
     "skin_Modern_Dark.dll 1 0 1"
     "skin_Modern_Morvessa.dll 1 0 1"
