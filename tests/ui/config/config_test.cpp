@@ -577,6 +577,43 @@ TEST_F(ConfigPage, TheRowMenuRenamesAndDeletesOnTheServer) {
     EXPECT_EQ(RowName(0), L"Keep");
 }
 
+TEST_F(ConfigPage, LeavingANewConfigurationUnnamedPutsTheControllersOwnBack) {
+    const stProfile before = Decoded(m_sim->Profile());
+    Click(L"btn_add_config");
+    EXPECT_TRUE(Manager()->LastProfileTag().empty());
+    EXPECT_TRUE(Control(L"btn_save_config")->IsVisible());
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"config_tab_switch"))->GetCurSel(), 1);
+    m_sim->ClearRecords();
+    Expect({stAnswer::Kind::Edit, L"", L"btnCancel"});
+    Click(L"btn_back_config");
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"config_tab_switch"))->GetCurSel(), 0);
+    EXPECT_FALSE(Control(L"btn_save_config")->IsVisible());
+    ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
+    EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == before);
+    EXPECT_TRUE(Manager()->Configs().empty());
+}
+
+TEST_F(ConfigPage, LeavingAnEditedStoredConfigurationAsksAndSendsTheChange) {
+    StoreOnServer("Edited", Other(45), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    const std::wstring tag = RowTag(0);
+    auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
+    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+    ASSERT_TRUE(Pump([&] { return Manager()->LastProfileTag() == tag; }));
+    EXPECT_EQ(std::wstring(Control(L"tab_config_profile_name")->GetText().GetData()), L"Edited");
+    // An editor section changes the profile under edit.
+    Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_back_config");
+    ASSERT_TRUE(Pump([&] {
+        const stConfigListInfo list = ServerList();
+        stProfile stored;
+        return list.configList.size() == 1 &&
+               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
+               stored.motion.nSensitivity == 77;
+    }));
+}
+
 TEST_F(ConfigPage, ASharedConfigurationComesBackByItsShareCode) {
     const stProfile shared = Other(70);
     StoreOnServer("Shared", shared, DeviceVersion(), 0x37);
