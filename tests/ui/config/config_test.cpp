@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceTypes.h"
 #include "StaticPubFunc.h"
 #include "TarnoxLibrary.h"
 #include "TempDir.h"
@@ -575,6 +576,152 @@ TEST_F(ConfigPage, TheRowMenuRenamesAndDeletesOnTheServer) {
     ASSERT_TRUE(Pump([&] { return ServerList().configList.size() == 1; }));
     ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 1; }));
     EXPECT_EQ(RowName(0), L"Keep");
+}
+
+TEST_F(ConfigPage, LeavingANewConfigurationUnnamedPutsTheControllersOwnBack) {
+    const stProfile before = Decoded(m_sim->Profile());
+    Click(L"btn_add_config");
+    EXPECT_TRUE(Manager()->LastProfileTag().empty());
+    EXPECT_TRUE(Control(L"btn_save_config")->IsVisible());
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"config_tab_switch"))->GetCurSel(), 1);
+    m_sim->ClearRecords();
+    Expect({stAnswer::Kind::Edit, L"", L"btnCancel"});
+    Click(L"btn_back_config");
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"config_tab_switch"))->GetCurSel(), 0);
+    EXPECT_FALSE(Control(L"btn_save_config")->IsVisible());
+    ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
+    EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == before);
+    EXPECT_TRUE(Manager()->Configs().empty());
+}
+
+TEST_F(ConfigPage, LeavingAnEditedStoredConfigurationAsksAndSendsTheChange) {
+    StoreOnServer("Edited", Other(45), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    const std::wstring tag = RowTag(0);
+    auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
+    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+    ASSERT_TRUE(Pump([&] { return Manager()->LastProfileTag() == tag; }));
+    EXPECT_EQ(std::wstring(Control(L"tab_config_profile_name")->GetText().GetData()), L"Edited");
+    // An editor section changes the profile under edit.
+    Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_back_config");
+    ASSERT_TRUE(Pump([&] {
+        const stConfigListInfo list = ServerList();
+        stProfile stored;
+        return list.configList.size() == 1 &&
+               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
+               stored.motion.nSensitivity == 77;
+    }));
+}
+
+// The editor's rows by model and protocol, in sections of the test's own laid under the editor.
+class ConfigLayout : public ConfigPage {
+protected:
+    void SetUp() override {
+        ConfigPage::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_saved = *CGlobal::GetInstance()->GetGlobalParam();
+        DuiLib::CControlUI* body = Control(L"tab_setting_vlayout");
+        ASSERT_NE(body, nullptr);
+        std::wstring xml = L"<VerticalLayout>";
+        for (const wchar_t* section : {L"vlJoystick", L"vlJoystick_v37"})
+            xml += std::wstring(L"<VerticalLayout name=\"") + section + L"\" height=\"20\">" +
+                   L"<Control name=\"myslider_joystick_deadzone_left\" height=\"10\"/></VerticalLayout>";
+        for (const wchar_t* row : kRows)
+            xml += std::wstring(L"<Control name=\"") + row + L"\" height=\"10\"/>";
+        xml += L"</VerticalLayout>";
+        DuiLib::CDialogBuilder builder;
+        ASSERT_NE(builder.Create(xml.c_str(), nullptr, nullptr, &m_window->m_PaintManager, body), nullptr);
+        // The editor page is the one shown, so that each row's own state is what it shows.
+        dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"config_tab_switch"))->SelectItem(1);
+        m_host.PumpUntilIdle();
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+            record.nDeviceSubType = m_saved.nDeviceSubType;
+            record.nBaseProfileSize = m_saved.nBaseProfileSize;
+            record.nProtocolCode = m_saved.nProtocolCode;
+        }
+        ConfigPage::TearDown();
+    }
+    void ConnectAs(int model, int protocol, int size) {
+        stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+        record.nDeviceSubType = model;
+        record.nProtocolCode = protocol;
+        record.nBaseProfileSize = size;
+    }
+    bool Shown(const wchar_t* name) const { return Control(name)->IsVisible(); }
+    int Height(const wchar_t* name) const { return Control(name)->GetFixedHeight(); }
+
+    static constexpr const wchar_t* kRows[] = {L"vlRockerCurveAreaLeft",
+                                               L"vlRockerCurveAreaRight",
+                                               L"hlCaptureKey",
+                                               L"vlMotorShakeLevel",
+                                               L"vlMotorShakeAdjust",
+                                               L"vlMotorShakeAdjust_LeftGrip",
+                                               L"vlMotorShakeAdjust_RightGrip",
+                                               L"vl_rocker_margin_left_Curve_1",
+                                               L"vl_rocker_center_left",
+                                               L"opt_trigger",
+                                               L"tablayout_sub_config",
+                                               L"tablayout_joystick"};
+    stGlobalParam m_saved;
+};
+
+TEST_F(ConfigLayout, TheSectionOfTheConnectedProtocolHoldsANameFirst) {
+    const struct {
+        int protocol;
+        const wchar_t* section;
+    } cases[] = {{0x37, L"vlJoystick_v37"}, {0x34, L"vlJoystick"}};
+    for (const auto& c : cases) {
+        ConnectAs(VEXO_VANDREL, c.protocol, c.protocol == 0x37 ? 484 : 240);
+        DuiLib::CControlUI* slider = Manager()->FindConfigControl(L"myslider_joystick_deadzone_left");
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(std::wstring(slider->GetParent()->GetName().GetData()), c.section) << c.protocol;
+    }
+    // Names outside the sections are found in the whole window.
+    EXPECT_EQ(Manager()->FindConfigControl(L"btn_add_config"), Control(L"btn_add_config"));
+    EXPECT_EQ(Manager()->FindConfigControl(L"no_such_control"), nullptr);
+}
+
+TEST_F(ConfigLayout, TheEditorShowsTheRowsOfTheModelAndProtocol) {
+    const struct {
+        const char* name;
+        int model, protocol, size;
+        int curves;
+        bool capture, level, adjust, grips, slotMargin, centre;
+    } cases[] = {
+        {"Fenk hall on 0x36", VEXO_FENK_HALL, 0x36, 280, 1000, true, false, false, true, false, true},
+        {"Tolk on 0x34", VEXO_TOLK, 0x34, 240, 430, false, true, false, false, true, false},
+        {"Prill on 0x36", VEXO_PRILL, 0x36, 280, 1000, true, false, false, true, true, true},
+        {"Vandrel on 0x37", VEXO_VANDREL, 0x37, 484, 1520, true, false, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectAs(c.model, c.protocol, c.size);
+        // Rows a model does not name keep what they had: start from every row shown.
+        for (const wchar_t* row : kRows)
+            Control(row)->SetVisible(true);
+        Manager()->SwitchDeviceUI();
+        EXPECT_EQ(Height(L"vlRockerCurveAreaLeft"), c.curves);
+        EXPECT_EQ(Height(L"vlRockerCurveAreaRight"), c.curves);
+        EXPECT_EQ(Control(L"vlRockerCurveAreaLeft")->GetMaxHeight(), 2 * c.curves);
+        EXPECT_EQ(Shown(L"hlCaptureKey"), c.capture);
+        EXPECT_EQ(Shown(L"vlMotorShakeLevel"), c.level);
+        EXPECT_EQ(Shown(L"vlMotorShakeAdjust"), c.adjust);
+        EXPECT_EQ(Shown(L"vlMotorShakeAdjust_LeftGrip"), c.grips);
+        EXPECT_EQ(Shown(L"vlMotorShakeAdjust_RightGrip"), c.grips);
+        EXPECT_EQ(Shown(L"vl_rocker_margin_left_Curve_1"), c.slotMargin);
+        EXPECT_EQ(Shown(L"vl_rocker_center_left"), c.centre);
+        EXPECT_EQ(Shown(L"opt_trigger"), true);
+    }
+    EXPECT_EQ(Height(L"tablayout_sub_config"), 2000);
+    EXPECT_EQ(Control(L"tablayout_joystick")->GetMaxHeight(), 4000);
+    // The firmware line names the controller's version in the current language.
+    EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceFirmwareInfo")->GetText().GetData()),
+              Text(L"firmware_version_text") + L": " + CGlobal::GetInstance()->GetDeviceVer());
 }
 
 TEST_F(ConfigPage, ASharedConfigurationComesBackByItsShareCode) {
