@@ -13,6 +13,7 @@
 #include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
+#include "profile/ProfileAdaptor.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainMenu.h"
 #include "app/MainWndNotify.h"
@@ -55,6 +56,8 @@ SKIN_END_NOTIFY_MAP()
 CMainWnd::CMainWnd()
     : m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()), m_pages(kClassicPageOrders, *this) {
     CScopeLog trace("CMainWnd::CMainWnd");
+    // The adaptor writes to and reads from the controller the application record names.
+    CProfileAdaptor::GetInstance()->SetGlobalParam(m_pGlobalParam);
     m_pages.Register({&m_PaintManager, this});
     main_wnd::StartWebService(*this, main_wnd::Layout::Classic);
 }

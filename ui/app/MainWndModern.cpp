@@ -12,6 +12,7 @@
 #include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
 #include "app/Global.h"
+#include "profile/ProfileAdaptor.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainMenu.h"
 #include "app/MainWndNotify.h"
@@ -35,6 +36,8 @@ CMainWndModern::CMainWndModern()
     : CPageControlLookup(m_PaintManager), m_pGlobalParam(CGlobal::GetInstance()->GetGlobalParam()),
       m_pages(kModernPageOrders, *this) {
     CScopeLog trace("CMainWndModern::CMainWndModern");
+    // The adaptor writes to and reads from the controller the application record names.
+    CProfileAdaptor::GetInstance()->SetGlobalParam(m_pGlobalParam);
     m_pages.Register({&m_PaintManager, this});
     main_wnd::StartWebService(*this, main_wnd::Layout::Modern);
 }

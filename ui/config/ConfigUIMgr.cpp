@@ -48,8 +48,6 @@ CConfigUIMgr::CConfigUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCa
     CScopeLog trace("CConfigUIMgr::CConfigUIMgr");
     m_pPaintManager = pm;
     if (pm) m_hWnd = pm->GetPaintWindow();
-    // The adaptor writes to and reads from the controller the application record names.
-    CProfileAdaptor::GetInstance()->SetGlobalParam(CGlobal::GetInstance()->GetGlobalParam());
     RegisterCallbacks();
 }
 
