@@ -12,7 +12,8 @@ namespace {
 constexpr UINT kCloseSubMenu = WM_APP + 0x0200;
 
 // Width: the widest fixed width of the visible items (the root's own when none has one); height: the
-// sum of their heights.
+// sum of their heights; both with the root's inset around them, so that its border and the last item
+// stay inside the window.
 SIZE FitSize(CMenuUI* root) {
     SIZE size{0, 0};
     if (!root) return SIZE{1, 1};
@@ -22,7 +23,10 @@ SIZE FitSize(CMenuUI* root) {
         size.cx = std::max<LONG>(size.cx, item->GetFixedWidth());
         size.cy += item->EstimateSize(SIZE{0, 0}).cy;
     }
+    const RECT inset = root->GetInset();
     if (size.cx <= 0) size.cx = root->GetFixedWidth();
+    else size.cx += inset.left + inset.right;
+    size.cy += inset.top + inset.bottom;
     return SIZE{std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1)};
 }
 

@@ -126,6 +126,16 @@ TEST_F(MenuTest, HiddenItemsAndFixedWidthsGiveTheFittedSize) {
         EXPECT_EQ(rc.bottom - rc.top, 90) << callFit;
         EXPECT_EQ(rc.left, 100);
     }
+    // The root's inset is around the items: the last one ends inside the window.
+    auto menu = Open(POINT{100, 100});
+    CMenuUI* root = menu->GetMenuRoot();
+    root->SetInset(RECT{1, 4, 1, 4});
+    menu->FitToItems();
+    Pump();
+    const RECT rc = RectOf(menu->GetHWND());
+    EXPECT_EQ(rc.right - rc.left, 152);
+    EXPECT_EQ(rc.bottom - rc.top, 128);
+    EXPECT_LE(Item(*menu, L"menu_Test")->GetPos().bottom, rc.bottom - rc.top - 4);
 }
 
 TEST_F(MenuTest, AChoicePostsItsRecordToTheOwnerAndClosesTheMenuWhileTheObjectLives) {

@@ -131,7 +131,9 @@ TEST_F(MainMenu, TheModernMenuOpensUnderItsButton) {
     const RECT button = Find(hwnd, L"menubtn")->GetPos();
     EXPECT_EQ(opened.left, frame.left + button.left);
     EXPECT_EQ(opened.top, frame.top + button.bottom);
-    EXPECT_EQ(opened.right - opened.left, 170);
+    // Items of 170 with the menu's border inset on both sides.
+    const RECT inset = menu->GetMenuRoot()->GetInset();
+    EXPECT_EQ(opened.right - opened.left, 170 + inset.left + inset.right);
 }
 
 TEST_F(MainMenu, OpeningAgainReplacesTheFirstMenu) {
