@@ -105,8 +105,9 @@ protected:
         ASSERT_TRUE(e2e::WaitForFile(ready)) << e2e::ReadFile(m_dir / "service.log");
     }
 
-    // Korvane with the simulated controller plugged in; its own output goes to program.log.
-    void StartProgram(const std::string& model) {
+    // Korvane with the simulated controller plugged in, storing the profile image `profileIn` when one is
+    // named (else its own); its own output goes to program.log.
+    void StartProgram(const std::string& model, const fs::path& profileIn = {}) {
         // Named mutexes and published windows live in the runtime folder: one of the test's own keeps
         // other instances of the program on this machine out of its single-instance check.
         const fs::path runtime = m_dir / "runtime";
@@ -122,10 +123,11 @@ protected:
             {"LSAN_OPTIONS", PROGRAM_LSAN_OPTIONS},
         };
         env["SKINKIT_SCREEN_REPORT"] = m_screen.string();
-        m_program = std::make_unique<e2e::Process>(
-            std::vector<std::string>{KORVANE_SIMULATE, "--settings-out", m_settings.string(), "--profile-out",
-                                     m_profile.string(), model, "--", (m_dir / "program/Korvane").string()},
-            env, m_dir / "program.log");
+        std::vector<std::string> command{KORVANE_SIMULATE, "--settings-out", m_settings.string(),
+                                         "--profile-out", m_profile.string()};
+        if (!profileIn.empty()) command.insert(command.end(), {"--profile-in", profileIn.string()});
+        command.insert(command.end(), {model, "--", (m_dir / "program/Korvane").string()});
+        m_program = std::make_unique<e2e::Process>(command, env, m_dir / "program.log");
         ASSERT_TRUE(m_program->Started());
     }
 
@@ -229,20 +231,38 @@ protected:
         return std::nullopt;
     }
 
-    // The profile the simulated controller stores, written when the program ended, is byte for byte
-    // the image whose bytes the configuration's text lists.
-    void ExpectStoredProfileIs(const std::string& configJson, const std::string& when) const {
-        std::vector<uint8_t> image;
+    // The bytes a configuration's text lists.
+    static std::vector<uint8_t> ConfigBytes(const std::string& configJson) {
         try {
-            image = nlohmann::json::parse(configJson).get<std::vector<uint8_t>>();
+            return nlohmann::json::parse(configJson).get<std::vector<uint8_t>>();
         } catch (const nlohmann::json::exception& error) {
             ADD_FAILURE() << "the stored configuration is not a byte array (" << error.what()
                           << "): " << configJson;
-            return;
+            return {};
         }
-        const std::string stored = e2e::ReadFile(m_profile);
+    }
+    static std::vector<uint8_t> FileBytes(const fs::path& file) {
+        const std::string bytes = e2e::ReadFile(file);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+
+    // The profile the simulated controller stores, written when the program ended, is byte for byte
+    // the image whose bytes the configuration's text lists.
+    void ExpectStoredProfileIs(const std::string& configJson, const std::string& when) const {
+        const std::vector<uint8_t> image = ConfigBytes(configJson);
+        const std::vector<uint8_t> stored = FileBytes(m_profile);
         EXPECT_FALSE(stored.empty()) << when;
-        EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.end()), image) << when;
+        EXPECT_EQ(stored, image) << when;
+    }
+
+    // The profile image a fresh simulated controller of the model stores.
+    std::vector<uint8_t> StartImageOf(const std::string& model) const {
+        const fs::path image = m_dir / "start.profile";
+        EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--profile-out", image.string(), model, "/bin/true"}, {},
+                           m_dir / "start.log"),
+                  0)
+            << e2e::ReadFile(m_dir / "start.log");
+        return FileBytes(image);
     }
 
     static bool Selected(const e2e::ShownControl& control) { return control.selected; }
@@ -274,7 +294,7 @@ protected:
 using ModernProgramTest = LayoutTest<kModern>;
 class ClassicProgramTest : public LayoutTest<kClassic> {
 protected:
-    void StartClassicAndConnect(Window& window);
+    void StartClassicAndConnect(Window& window, const fs::path& profileIn = {});
 };
 
 // The line of one setting in korvane-simulate's settings file ("f6 04 00").
@@ -322,8 +342,8 @@ TEST_F(ModernProgramTest, ShowsTheControllerWritesAPickedSettingSwitchesLanguage
 
 // The classic window with the simulated Fenk: the controller named in the bottom bar, then the
 // functions' left bar opened with the connect button.
-void ClassicProgramTest::StartClassicAndConnect(Window& window) {
-    StartProgram("Fenk");
+void ClassicProgramTest::StartClassicAndConnect(Window& window, const fs::path& profileIn) {
+    StartProgram("Fenk", profileIn);
     window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << ProgramLog();
     ASSERT_TRUE(Shown("labelDeviceName", Showing("Fenk")));
@@ -333,13 +353,19 @@ void ClassicProgramTest::StartClassicAndConnect(Window& window) {
 }
 
 // The classic window: the controller is named, a step of the stick's step accuracy on the diagnostics
-// page reaches the controller, the language is switched, the controller's configuration is saved to
-// the web account under a name, and the window manager's close ends the program cleanly. Started
-// again, the program lists the configuration from the account, and putting it in use leaves the
-// controller storing what the account holds.
+// page reaches the controller, the language is switched, the controller's configuration (a configured
+// image, not the simulator's own) is saved to the web account under a name, and the window manager's
+// close ends the program cleanly. Started again with a controller that stores its own start image, the
+// program lists the configuration from the account, and putting it in use leaves the controller
+// storing the configured image again.
 TEST_F(ClassicProgramTest, WritesAStepSwitchesLanguageSavesAConfigurationAndReadsItBackFromTheAccount) {
+    const fs::path configuredFile = CONFIGURED_FENK_IMAGE;
+    const std::vector<uint8_t> configured = FileBytes(configuredFile), fresh = StartImageOf("Fenk");
+    ASSERT_EQ(configured.size(), 280u);
+    ASSERT_EQ(fresh.size(), 280u);
+    ASSERT_NE(configured, fresh);
     Window window = 0;
-    ASSERT_NO_FATAL_FAILURE(StartClassicAndConnect(window));
+    ASSERT_NO_FATAL_FAILURE(StartClassicAndConnect(window, configuredFile));
     ASSERT_TRUE(Click("opt_debug"));
     ASSERT_TRUE(Click("btnDebugRocker"));
     // The page shows the controller's own values (the skin selects no rate) before the user changes one.
@@ -370,13 +396,14 @@ TEST_F(ClassicProgramTest, WritesAStepSwitchesLanguageSavesAConfigurationAndRead
     ASSERT_TRUE(stored) << ProgramLog();
     EXPECT_EQ(stored->kvzrVersion, "54");
     EXPECT_EQ(stored->firmwareVersion, "0105");
+    EXPECT_EQ(ConfigBytes(stored->json), configured) << "the controller's image, byte for byte";
 
     const std::string settings = CloseAndReadSettings(window);
     EXPECT_EQ(SettingLine(settings, "f7"), "f7 01 0a 00") << settings;
     ExpectStoredProfileIs(stored->json, "after saving");
 
-    // A new start reads the list from the account: the row is the one the service holds, and it is
-    // marked as the configuration in use, since the controller holds the same.
+    // A new start, the controller storing its own start image, reads the list from the account: the row
+    // is the one the service holds. Putting it in use sends its image to the controller.
     ASSERT_NO_FATAL_FAILURE(StartClassicAndConnect(window));
     ASSERT_TRUE(Click("opt_setting"));
     ASSERT_TRUE(Shown("labelConfigName", Showing(name)));
@@ -386,6 +413,7 @@ TEST_F(ClassicProgramTest, WritesAStepSwitchesLanguageSavesAConfigurationAndRead
 
     CloseAndReadSettings(window);
     ExpectStoredProfileIs(stored->json, "after putting it in use");
+    EXPECT_NE(FileBytes(m_profile), fresh) << "the controller kept its own start image";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramTest, testing::Values(1, 0),

@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <cctype>
+#include <fstream>
+#include <optional>
 
 #include "Process.h"
 #include "TempDir.h"
@@ -66,6 +68,50 @@ TEST(SimulateTest, ProfileOutHoldsTheImageTheControllerStoresWhenTheCommandEnds)
         ASSERT_EQ(image.size(), c.size) << c.model;
         // The image names its own size (big-endian, after the CRC).
         EXPECT_EQ(size_t(uint8_t(image[2])) << 8 | uint8_t(image[3]), c.size) << c.model;
+    }
+}
+
+// --profile-in: the controller starts from the file's image, and refuses to start at all from a file it
+// cannot take.
+TEST(SimulateTest, ProfileInIsTheImageTheControllerStartsWithOrNothingRuns) {
+    const std::string configured = e2e::ReadFile(CONFIGURED_FENK_IMAGE);
+    ASSERT_EQ(configured.size(), 280u);
+    struct Case {
+        const char* what;
+        std::optional<std::string> content; // nothing: the file is missing
+        std::vector<std::string> said;      // in the launcher's message
+    };
+    std::string changed = configured;
+    changed[100] ^= 1; // a byte changed without its CRC: the controller would never hold it
+    const Case cases[] = {
+        {"a stored image", configured, {}},
+        {"a short file", configured.substr(0, 100), {"100 bytes", "280"}},
+        {"a missing file", std::nullopt, {"cannot read"}},
+        {"a changed image", changed, {"CRC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const std::string in = (dir / "in.profile").string(), out = (dir / "out.profile").string(),
+                          ran = (dir / "ran").string();
+        if (c.content) std::ofstream(in, std::ios::binary) << *c.content;
+        const int status =
+            e2e::Run({KORVANE_SIMULATE, "--profile-in", in, "--profile-out", out, "Fenk", "/bin/touch", ran},
+                     {}, dir / "log");
+        const std::string log = e2e::ReadFile(dir / "log");
+        if (c.said.empty()) {
+            EXPECT_EQ(status, 0) << log;
+            EXPECT_TRUE(std::filesystem::exists(ran));
+            // Nothing wrote to the controller, so it stores the file's bytes unchanged.
+            EXPECT_EQ(e2e::ReadFile(out), configured);
+            continue;
+        }
+        EXPECT_NE(status, 0) << log;
+        EXPECT_FALSE(std::filesystem::exists(ran)) << "the command ran";
+        EXPECT_FALSE(std::filesystem::exists(out)) << "a profile was written";
+        EXPECT_NE(log.find(in), std::string::npos) << log;
+        for (const std::string& part : c.said)
+            EXPECT_NE(log.find(part), std::string::npos) << part << " in\n" << log;
     }
 }
 

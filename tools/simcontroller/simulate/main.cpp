@@ -48,13 +48,16 @@ void ListModels(FILE* out) {
 }
 
 int Usage(FILE* out, int status) {
-    fprintf(out, "usage: korvane-simulate [--profile-out FILE] [--settings-out FILE] MODEL [--] COMMAND\n"
-                 "                        [ARGUMENT...]\n"
-                 "       korvane-simulate --list | --check MODEL\n"
-                 "Runs COMMAND with a simulated controller of MODEL plugged in. When the command ends,\n"
-                 "--profile-out writes the profile image the controller stores to FILE, and --settings-out\n"
-                 "writes the settings it keeps, one line each: the command byte, then its values, in hex.\n"
-                 "Models:\n");
+    fprintf(out,
+            "usage: korvane-simulate [--profile-in FILE] [--profile-out FILE] [--settings-out FILE] MODEL\n"
+            "                        [--] COMMAND [ARGUMENT...]\n"
+            "       korvane-simulate --list | --check MODEL\n"
+            "Runs COMMAND with a simulated controller of MODEL plugged in. --profile-in starts the\n"
+            "controller with the profile image in FILE (what --profile-out writes). When the command\n"
+            "ends, --profile-out writes the profile image the controller stores to FILE, and\n"
+            "--settings-out writes the settings it keeps, one line each: the command byte, then its\n"
+            "values, in hex.\n"
+            "Models:\n");
     ListModels(out);
     return status;
 }
@@ -137,6 +140,42 @@ int RunCommand(std::vector<std::string> argv, const sigset_t& stopSignals, const
     }
 }
 
+// The whole file, or nothing with errno set.
+std::optional<simcontroller::Bytes> ReadFile(const std::string& path) {
+    FILE* in = fopen(path.c_str(), "rb");
+    if (!in) return std::nullopt;
+    simcontroller::Bytes bytes;
+    uint8_t buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = ferror(in);
+    fclose(in);
+    if (failed) {
+        errno = EIO;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The image --profile-in names, when the model's controller would take it as its stored profile.
+std::optional<simcontroller::Bytes> StartingProfile(const std::string& path,
+                                                    const simcontroller::ModelSpec& model) {
+    std::optional<simcontroller::Bytes> image = ReadFile(path);
+    if (!image) {
+        fprintf(stderr, "korvane-simulate: cannot read the profile image %s: %s\n", path.c_str(),
+                strerror(errno));
+        return std::nullopt;
+    }
+    const std::string fault = simcontroller::SimController::ProfileImageFault(model, *image);
+    if (!fault.empty()) {
+        fprintf(stderr, "korvane-simulate: %s is not a %s profile image: %s\n", path.c_str(),
+                model.name.c_str(), fault.c_str());
+        return std::nullopt;
+    }
+    return image;
+}
+
 bool WriteFile(const std::string& path, const void* data, size_t size) {
     FILE* out = fopen(path.c_str(), "wb");
     if (!out) return false;
@@ -170,10 +209,12 @@ int main(int argc, char** argv) {
         ListModels(stdout);
         return 0;
     }
-    std::string profileOut, settingsOut;
-    while (args[0] == "--profile-out" || args[0] == "--settings-out") {
+    std::string profileIn, profileOut, settingsOut;
+    while (args[0] == "--profile-in" || args[0] == "--profile-out" || args[0] == "--settings-out") {
         if (args.size() < 2) return Usage(stderr, 2);
-        (args[0] == "--profile-out" ? profileOut : settingsOut) = args[1];
+        (args[0] == "--profile-in"    ? profileIn
+         : args[0] == "--profile-out" ? profileOut
+                                      : settingsOut) = args[1];
         args.erase(args.begin(), args.begin() + 2);
         if (args.empty()) return Usage(stderr, 2);
     }
@@ -192,6 +233,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "korvane-simulate: no command to run.\n");
         return Usage(stderr, 2);
     }
+    std::optional<simcontroller::Bytes> startingProfile;
+    if (!profileIn.empty() && !(startingProfile = StartingProfile(profileIn, *model))) return 1;
 
     if (!PreloadNamed()) RestartWithPreload(argv);
 
@@ -214,6 +257,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         simcontroller::SimController controller(testbed, *model);
+        if (startingProfile) controller.LoadProfile(*startingProfile);
         simcontroller::ModeSwitch::Options upgrade;
         upgrade.disk.productCode = DiskProductCode(*model);
         simcontroller::ModeSwitch modeSwitch(testbed, controller, upgrade);

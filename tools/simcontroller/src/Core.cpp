@@ -330,6 +330,11 @@ void Core::SetProfile(const Bytes& image) {
     m_firmware.SetProfile(image);
 }
 
+void Core::LoadProfile(const Bytes& image) {
+    Lock lock(m_mutex);
+    m_firmware.LoadProfile(image);
+}
+
 Bytes Core::SavedProfile() const {
     Lock lock(m_mutex);
     return m_firmware.SavedProfile();

@@ -62,6 +62,7 @@ public:
 
     Bytes Profile() const;
     void SetProfile(const Bytes& image);
+    void LoadProfile(const Bytes& image);
     Bytes SavedProfile() const;
     Bytes MacroSlot(uint8_t index) const;
     Bytes UpgradeData() const;

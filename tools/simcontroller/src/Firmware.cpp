@@ -226,10 +226,19 @@ Firmware::Answered Firmware::AnswerLong(const Bytes& packet) {
     return answer;
 }
 
+std::string Firmware::ImageFault(const ModelSpec& model, std::span<const uint8_t> image) {
+    if (image.size() != model.profileSize)
+        return "it holds " + std::to_string(image.size()) + " bytes, not " +
+               std::to_string(model.profileSize);
+    if (GetBE16(image, kImageSize) != image.size())
+        return "its size field says " + std::to_string(GetBE16(image, kImageSize)) + ", not " +
+               std::to_string(image.size());
+    if (GetBE16(image, kImageCrc) != Crc16(image.subspan(kImageSize))) return "its CRC does not match";
+    return {};
+}
+
 bool Firmware::StoreProfile(std::span<const uint8_t> image) {
-    if (image.size() != m_model.profileSize || GetBE16(image, kImageSize) != image.size() ||
-        GetBE16(image, kImageCrc) != Crc16(image.subspan(kImageSize)))
-        return false;
+    if (!ImageFault(m_model, image).empty()) return false;
     m_profile.assign(image.begin(), image.end());
     return true;
 }

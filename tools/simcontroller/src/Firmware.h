@@ -31,6 +31,10 @@ public:
 
     const Bytes& Profile() const { return m_profile; }
     void SetProfile(Bytes image);
+    // Why an image would not be taken as the stored profile; empty when it would.
+    static std::string ImageFault(const ModelSpec& model, std::span<const uint8_t> image);
+    // The image, as it is, as the working and saved profile: as if written and saved before.
+    void LoadProfile(const Bytes& image) { m_profile = m_saved = image; }
     const Bytes& SavedProfile() const { return m_saved; }
     Bytes MacroSlot(uint8_t index) const;
     const Bytes& UpgradeData() const { return m_upgrade.data; }

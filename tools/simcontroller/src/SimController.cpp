@@ -3,6 +3,8 @@
 #include "Core.h"
 #include "Wire.h"
 
+#include <stdexcept>
+
 namespace simcontroller {
 
 SimController::SimController(Testbed& testbed, ModelSpec model)
@@ -55,6 +57,14 @@ bool SimController::EndpointHalted(uint8_t endpoint) const { return m_core->Endp
 
 Bytes SimController::Profile() const { return m_core->Profile(); }
 void SimController::SetProfile(const Bytes& image) { m_core->SetProfile(image); }
+std::string SimController::ProfileImageFault(const ModelSpec& model, const Bytes& image) {
+    return Firmware::ImageFault(model, image);
+}
+void SimController::LoadProfile(const Bytes& image) {
+    if (const std::string fault = ProfileImageFault(Model(), image); !fault.empty())
+        throw std::invalid_argument("not a stored profile: " + fault);
+    m_core->LoadProfile(image);
+}
 Bytes SimController::SavedProfile() const { return m_core->SavedProfile(); }
 Bytes SimController::MacroSlot(uint8_t index) const { return m_core->MacroSlot(index); }
 Bytes SimController::UpgradeData() const { return m_core->UpgradeData(); }

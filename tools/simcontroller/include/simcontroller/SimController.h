@@ -142,6 +142,12 @@ public:
     Bytes Profile() const;
     void SetProfile(const Bytes& image);   // fills the size and CRC fields itself
     Bytes SavedProfile() const;            // the image as last saved by command 0x0E
+    // Why the controller would refuse the image as its stored profile (another size than the model's,
+    // a size field or CRC that does not match); empty when it would take it.
+    static std::string ProfileImageFault(const ModelSpec& model, const Bytes& image);
+    // The image, byte for byte, as the stored and saved profile, as if written and saved before; an
+    // image ProfileImageFault refuses throws std::invalid_argument.
+    void LoadProfile(const Bytes& image);
     Bytes MacroSlot(uint8_t index) const;  // the stored definition payload of one slot
     Bytes UpgradeData() const;             // firmware bytes received since the last upgrade begin
     // The parameter bytes a setting command answers with (0x04 power, 0x19 test mode, 0xD2, 0xD4,
