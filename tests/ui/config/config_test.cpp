@@ -471,7 +471,12 @@ TEST_F(ConfigPage, PickingARowAppliesItAndMakesItPermanent) {
     ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
     EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == wanted)
         << "the controller did not keep the picked configuration";
-    EXPECT_EQ(ShortcutText(), L"Sniper");
+    // A report asked for before the pick may still come with the old profile and unmark the row; the
+    // controller answers in order, so the report asked for now marks it for good.
+    const int before = m_reports.reports;
+    Manager()->RequestDeviceBaseProfile();
+    EXPECT_TRUE(Pump([&] { return m_reports.reports > before && ShortcutText() == L"Sniper"; }))
+        << ShortcutText();
 }
 
 TEST_F(ConfigPage, AConfigurationThatDoesNotFitTheControllerIsRefusedOrAsked) {
