@@ -56,6 +56,7 @@ protected:
 };
 
 TEST_F(ClassicWindow, AConnectionFillsTheRecordAndTheFirstReportOnlyReadiesTheButton) {
+    EXPECT_FALSE(ConnectEnabled()) << "the button waits for a controller from the start";
     ScriptedDevice device;
     device.model = VEXO_FENK;
     device.kvzr = 0x36;
