@@ -33,9 +33,10 @@ function(korvane_library name)
     endif()
 endfunction()
 
-# korvane_test(<name> SOURCES ... [LIBS ...] [ENV ...]): one focused GoogleTest binary, its cases run by CTest.
+# korvane_test(<name> SOURCES ... [LIBS ...] [ENV ...] [PRIVATE_NET] [TIMEOUT s]): one focused GoogleTest binary,
+# its cases run by CTest (120 s each unless TIMEOUT says otherwise).
 function(korvane_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "PRIVATE_NET" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -46,10 +47,21 @@ function(korvane_test name)
     endif()
     # The environment goes through the test launcher: gtest_discover_tests flattens a list-valued
     # ENVIRONMENT property, so every variable after the first would become a property name.
+    set(launcher)
     if(env)
-        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+        set(launcher ${CMAKE_COMMAND} -E env ${env})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    # PRIVATE_NET: in a network namespace of its own, with loopback and an adapter that has an address.
+    if(ARG_PRIVATE_NET)
+        list(PREPEND launcher ${CMAKE_SOURCE_DIR}/tests/e2e/private-net.sh)
+    endif()
+    if(launcher)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # korvane_tests_from_glob(<prefix> <libs...> [EXCLUDE <file names...>]): every *_test.cpp in the current

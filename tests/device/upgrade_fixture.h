@@ -15,6 +15,7 @@
 
 #include "ProgramFolder.h"
 #include "WindowMessages.h"
+#include "vendorupgrade/UfwImage.h"
 #include "test_window.h"
 
 namespace upgrade_test {
@@ -59,6 +60,18 @@ inline Bytes Pattern(size_t size, uint32_t seed) {
 }
 
 // Links a built file into the program folder under its name there, replacing what was there.
+// The UFW image the simulated Vandrel's upgrade disk accepts, around a payload.
+inline Bytes VandrelUfwImage(const Bytes& payload) {
+    vendorupgrade::UfwImage image;
+    image.productCode = "WQZ8";
+    image.pid = "4C4A2342";
+    image.accepted = {"WQZ8"};
+    image.payload = payload;
+    Bytes ufw;
+    EXPECT_TRUE(vendorupgrade::BuildUfwImage(image, ufw));
+    return ufw;
+}
+
 inline void LinkIntoProgramFolder(const std::filesystem::path& target, const std::filesystem::path& name) {
     const std::filesystem::path link = common_test::ProgramFolder() / name;
     std::filesystem::create_directories(link.parent_path());

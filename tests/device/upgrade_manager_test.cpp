@@ -182,13 +182,7 @@ TEST_F(ManagerUpgrade, BinFotAndUfwRunInOrderAcrossTheControllersChangesOfIdenti
     const Bytes bin = Pattern(3 * 60 + 11, 31);
     const Bytes fot = Pattern(1000, 32);
     const Bytes payload = Pattern(12000, 33);
-    vendorupgrade::UfwImage image;
-    image.productCode = "WQZ8";
-    image.pid = "4C4A2342";
-    image.accepted = {"WQZ8"};
-    image.payload = payload;
-    Bytes ufw;
-    ASSERT_TRUE(vendorupgrade::BuildUfwImage(image, ufw));
+    const Bytes ufw = VandrelUfwImage(payload);
 
     ModeSwitch::Options options = VandrelDisk();
     options.returnAfterFotBytes = fot.size();
@@ -230,13 +224,7 @@ TEST_F(ManagerUpgrade, BinFotAndUfwRunInOrderAcrossTheControllersChangesOfIdenti
 
 TEST_F(ManagerUpgrade, AFotFileOfTheControllersVersionIsSkippedAndTheUfwStepFollowsAtOnce) {
     const Bytes payload = Pattern(6000, 41);
-    vendorupgrade::UfwImage image;
-    image.productCode = "WQZ8";
-    image.pid = "4C4A2342";
-    image.accepted = {"WQZ8"};
-    image.payload = payload;
-    Bytes ufw;
-    ASSERT_TRUE(vendorupgrade::BuildUfwImage(image, ufw));
+    const Bytes ufw = VandrelUfwImage(payload);
     ModeSwitch::Options options = VandrelDisk();
     options.returnAfterUfwImages = 1;
     Attach(0x413D, 0x2114, options);

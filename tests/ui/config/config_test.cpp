@@ -176,8 +176,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
         ASSERT_TRUE(m_library.Bound());
-        if (std::string(CMacAddress::GetMacAddressEx()).empty())
-            GTEST_SKIP() << "no network adapter to name the computer";
+        ASSERT_FALSE(std::string(CMacAddress::GetMacAddressEx()).empty())
+            << "no adapter address to name the computer";
         m_server = web_test::StartStandIn(m_dir.path());
         center()->RegisterCallbackNoticeCompleteGetConfigList("zz-config-test", {&OnList, this});
         center()->RegisterCallbackNoticeCompleteAddConfig("zz-config-test", {&OnAdd, this});

@@ -53,19 +53,9 @@ using simcontroller::Testbed;
 constexpr int kPatienceMs = 90000;
 
 using upgrade_test::Pattern;
+using upgrade_test::VandrelUfwImage;
 using vendorupgrade::Crc32;
 
-// The UFW image the simulated controller's upgrade disk accepts, around a payload.
-Bytes UfwImageOf(const Bytes& payload) {
-    vendorupgrade::UfwImage image;
-    image.productCode = "WQZ8";
-    image.pid = "4C4A2342";
-    image.accepted = {"WQZ8"};
-    image.payload = payload;
-    Bytes ufw;
-    EXPECT_TRUE(vendorupgrade::BuildUfwImage(image, ufw));
-    return ufw;
-}
 
 // The files of the versions the tests add to the service's catalogue for the controller ("Solvex").
 const Bytes& BinFile() {
@@ -172,8 +162,8 @@ protected:
         const fs::path files = DataDir() / "files/Firmware/Solvex";
         WriteFile(files / "Solvex_V9.1.0.bin", BinFile());
         WriteFile(files / "Solvex_V9.2.7.fot", FotFile());
-        WriteFile(files / "Solvex_V9.2.7_chip1.ufw", UfwImageOf(UfwPayload()));
-        WriteFile(files / "Solvex_V9.3.0_chip2.ufw", UfwImageOf(Pattern(3000, 94)));
+        WriteFile(files / "Solvex_V9.2.7_chip1.ufw", VandrelUfwImage(UfwPayload()));
+        WriteFile(files / "Solvex_V9.3.0_chip2.ufw", VandrelUfwImage(Pattern(3000, 94)));
         nlohmann::json catalogue = nlohmann::json::parse(ReadText(DataDir() / "firmware.json"));
         auto version = [](int id, const char* number, nlohmann::json urls) {
             nlohmann::json entry = {{"id", id},
