@@ -109,7 +109,7 @@ bool CWevrin::UserLogin(stNetLoginParam* pParam) {
         int64_t userId = -1;
         if (data->is_object()) {
             auto found = data->find("userId");
-            if (found != data->end() && !found->is_null()) userId = found->get<int64_t>();
+            if (found != data->end() && !found->is_null()) userId = json_bounds::Integer<int64_t>(*found, "userId");
         }
         pParam->userId = userId;
         return data->at("result").get<bool>();
