@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <unzip.h>
 #include <zlib.h>
@@ -149,8 +150,10 @@ std::string EntryNameFault(const std::string& entry, const std::string& strTopFo
     return std::string();
 }
 
-// Walks the archive's central directory, handing each entry's info and stored name to `visit`, which
-// returns why it refuses one (empty to go on). Why the walk stopped; empty when every entry passed.
+// Walks the archive's central directory, handing each entry's info, stored name and the other names an
+// unpacker may take for it (the Unicode path fields of the central and the local header) to `visit`,
+// which returns why it refuses one (empty to go on). An entry this reader cannot open is refused: its
+// local header could not be checked. Why the walk stopped; empty when every entry passed.
 template <typename Visit> std::string EachEntry(const std::string& strArchive, Visit&& visit) {
     unzFile zip = unzOpen64(strArchive.c_str());
     if (!zip) return "not a zip archive";
@@ -160,13 +163,20 @@ template <typename Visit> std::string EachEntry(const std::string& strArchive, V
     for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         char name[1024] = {};
-        unsigned char extra[65536];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, extra, sizeof extra, nullptr, 0) != UNZ_OK)
+        std::vector<unsigned char> extra(65536);
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, extra.data(), uLong(extra.size()), nullptr,
+                                    0) != UNZ_OK)
             return "an unreadable entry";
         if (info.size_filename >= sizeof name - 1) return "an overlong entry name";
         const std::string entry(name, info.size_filename);
-        const std::string why =
-            visit(info, entry, UnicodePathOf(extra, std::min<size_t>(info.size_file_extra, sizeof extra)));
+        std::vector<std::string> otherNames;
+        otherNames.push_back(UnicodePathOf(extra.data(), std::min<size_t>(info.size_file_extra, extra.size())));
+        if (unzOpenCurrentFile(zip) != UNZ_OK) return "entry " + entry + ": cannot be opened";
+        const int local = unzGetLocalExtrafield(zip, extra.data(), unsigned(extra.size()));
+        unzCloseCurrentFile(zip);
+        if (local < 0) return "entry " + entry + ": an unreadable local header";
+        otherNames.push_back(UnicodePathOf(extra.data(), size_t(local)));
+        const std::string why = visit(info, entry, otherNames);
         if (!why.empty()) return why;
     }
     return rc == UNZ_END_OF_LIST_OF_FILE ? std::string() : "a damaged directory";
@@ -192,10 +202,11 @@ uLong FileCrc(const fs::path& path, uint64_t& size) {
 
 bool SupportArchiveIsSafe(const std::string& strArchive, const std::string& strTopFolder, std::string* pstrWhy) {
     const std::string why = EachEntry(strArchive, [&](const unz_file_info64& info, const std::string& entry,
-                                                      const std::string& unicodeName) {
-        // The unpacker may take either name: both must stay in the package's folder.
+                                                      const std::vector<std::string>& otherNames) {
+        // The unpacker may take any of the names: every one must stay in the package's folder.
         std::string fault = EntryNameFault(entry, strTopFolder);
-        if (fault.empty() && !unicodeName.empty()) fault = EntryNameFault(unicodeName, strTopFolder);
+        for (const std::string& other : otherNames)
+            if (fault.empty() && !other.empty()) fault = EntryNameFault(other, strTopFolder);
         if (!fault.empty()) return fault;
         const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
         if ((mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG && (mode & S_IFMT) != S_IFDIR)
@@ -209,7 +220,7 @@ bool SupportArchiveIsSafe(const std::string& strArchive, const std::string& strT
 
 bool SupportFolderMatchesArchive(const std::string& strArchive, const std::string& strProgramFolder) {
     const std::string why = EachEntry(strArchive, [&](const unz_file_info64& info, const std::string& entry,
-                                                      const std::string&) {
+                                                      const std::vector<std::string>&) {
         std::error_code ec;
         const fs::path path = fs::path(strProgramFolder) / entry;
         const fs::file_status status = fs::symlink_status(path, ec);

@@ -31,6 +31,7 @@ struct ZipEntry {
     unsigned mode = 0100644; // with 0120777 the entry is a link to `bytes`
     std::string unicodeName = {}; // the name of an Info-ZIP Unicode path field, when not empty
     unsigned madeBy = 3;          // the host system: 3 Unix, 0 MS-DOS, 19 OS X
+    bool localOnly = false;       // the Unicode path field in the local header only
 };
 
 // The Unicode path extra field: tag 0x7075, its length, version 1, the stored name's CRC, the name.
@@ -49,8 +50,9 @@ void WriteZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
         zip_fileinfo info{};
         info.external_fa = static_cast<uLong>(e.mode) << 16;
         const std::string extra = e.unicodeName.empty() ? "" : UnicodePathField(e.name, e.unicodeName);
+        const std::string central = e.localOnly ? "" : extra;
         ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, extra.data(), static_cast<uInt>(extra.size()),
-                                          extra.data(), static_cast<uInt>(extra.size()), nullptr, Z_DEFLATED,
+                                          central.data(), static_cast<uInt>(central.size()), nullptr, Z_DEFLATED,
                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                                           nullptr, 0, (e.madeBy << 8) | 20, 0, 0),
                   ZIP_OK);
@@ -145,6 +147,7 @@ TEST_F(SupportPackages, AHostileArchiveIsRefusedRemovedAndNothingIsUnpacked) {
         {"a link made on MS-DOS", {{"BurnTool/link", "/etc/passwd", 0120777, "", 0}}},
         {"a Unicode path out of the folder", {{"BurnTool/ok", "x", 0100644, "../evil.txt"}}},
         {"a Unicode path of another top-level name", {{"BurnTool/ok", "x", 0100644, "Korvane"}}},
+        {"a Unicode path out of the folder in the local header", {{"BurnTool/ok", "x", 0100644, "../evil.txt", 3, true}}},
         {"no entries at all", {}},
     };
     for (const auto& c : cases) {
