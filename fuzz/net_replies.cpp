@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,8 @@ namespace {
 class Service {
 public:
     Service() {
+        // The IP look-up downloads its page into the current folder.
+        std::filesystem::current_path(fuzz::ScratchFolder());
         auto answer = [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard<std::mutex> lock(m_lock);
             response.set_content(m_body, "application/json");
