@@ -129,7 +129,9 @@ private:
 // One client connection. The reader thread owns it while it waits for a request, a worker while that
 // request is served.
 struct Connection {
-    enum class Phase { kHandshake, kWaiting, kHead, kBody };
+    // kDraining: answered and closed for writing; what the client still sends is read and dropped for a
+    // while, so that closing does not reset the connection before the client has read the answer.
+    enum class Phase { kHandshake, kWaiting, kHead, kBody, kDraining };
 
     int sock = -1;
     SSL* ssl = nullptr;
@@ -168,7 +170,7 @@ struct Connection {
         }
     }
 
-    bool Idle() const { return phase == Phase::kWaiting && in.empty(); }
+    bool Idle() const { return phase == Phase::kDraining || (phase == Phase::kWaiting && in.empty()); }
 
     void NextRequest() {
         in.erase(0, std::min(request_end, in.size()));
@@ -545,8 +547,29 @@ void Connections::Read() {
     std::vector<pollfd> fds;
     char chunk[kReadChunk];
 
+    // Answers a head over its limits and drains the connection, as a worker does after a refusal.
+    auto refuse_head = [&](Connection& c) {
+        c.SendNow(kHeadTooLarge);
+        if (c.ssl) SSL_shutdown(c.ssl);
+        shutdown(c.sock, SHUT_WR);
+        c.in.clear();
+        c.phase = Connection::Phase::kDraining;
+        c.want = POLLIN;
+        c.deadline = Clock::now() + m_limits.idle;
+        return Step::kWait;
+    };
+
     // Takes in what can be read now and moves the connection on; kReady once a request is whole.
     auto advance = [&](Connection& c) -> Step {
+        if (c.phase == Connection::Phase::kDraining) {
+            for (;;) {
+                ssize_t got = c.ssl ? SSL_read(c.ssl, chunk, sizeof chunk) : recv(c.sock, chunk, sizeof chunk, 0);
+                if (got > 0) continue;
+                bool later = c.ssl ? SSL_get_error(c.ssl, static_cast<int>(got)) == SSL_ERROR_WANT_READ
+                                   : got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+                return later ? Step::kWait : Step::kClose;
+            }
+        }
         if (c.phase == Connection::Phase::kHandshake) {
             int rc = SSL_accept(c.ssl);
             if (rc != 1) {
@@ -615,10 +638,7 @@ void Connections::Read() {
             }
             c.in.append(chunk, static_cast<size_t>(got));
             if (c.head_end == 0) {
-                if (!ScanHead(c, m_limits)) {
-                    c.SendNow(kHeadTooLarge);
-                    return Step::kClose;
-                }
+                if (!ScanHead(c, m_limits)) return refuse_head(c);
                 if (c.head_end == 0) continue;
                 TakeHead(c, m_limits);
                 c.phase = Connection::Phase::kBody;
@@ -631,10 +651,7 @@ void Connections::Read() {
             c.deadline = Clock::now() + m_limits.request;
         }
         if (c.phase == Connection::Phase::kHead) {
-            if (!ScanHead(c, m_limits)) {
-                c.SendNow(kHeadTooLarge);
-                return Step::kClose;
-            }
+            if (!ScanHead(c, m_limits)) return refuse_head(c);
             if (c.head_end != 0) {
                 TakeHead(c, m_limits);
                 c.phase = Connection::Phase::kBody;
@@ -736,12 +753,20 @@ void Connections::Work() {
         bool kept = m_serve(stream, last, closed);
         t_refusal = Refusal::kNone;
         Release(c);
-        if (!kept || closed || last || t_closeAfterRequest) {
+        bool linger = kept && !c.peer_closed && (c.close_after || t_closeAfterRequest);
+        if (!linger && (!kept || closed || last || t_closeAfterRequest)) {
             Close(std::move(connection));
             continue;
         }
-        c.NextRequest();
-        c.phase = Connection::Phase::kWaiting;
+        if (linger) {
+            if (c.ssl) SSL_shutdown(c.ssl);
+            shutdown(c.sock, SHUT_WR);
+            c.in.clear();
+            c.phase = Connection::Phase::kDraining;
+        } else {
+            c.NextRequest();
+            c.phase = Connection::Phase::kWaiting;
+        }
         c.want = POLLIN;
         bool stopping = false;
         {
