@@ -170,7 +170,7 @@ struct Connection {
         }
     }
 
-    bool Idle() const { return phase == Phase::kDraining || (phase == Phase::kWaiting && in.empty()); }
+    bool Draining() const { return phase == Phase::kDraining; }
 
     void NextRequest() {
         in.erase(0, std::min(request_end, in.size()));
@@ -507,8 +507,9 @@ void Connections::Admit(int sock, std::vector<Owned>& reading) {
         if (!peer_full)
             for (const auto& [peer, count] : open)
                 if (count > open[crowded]) crowded = peer;
+        // Not "sent nothing yet": a newcomer whose request is still unread would look so.
         auto better = [](const Owned& a, const Owned& b) {
-            return a->Idle() != b->Idle() ? a->Idle() : a->since < b->since;
+            return a->Draining() != b->Draining() ? a->Draining() : a->since < b->since;
         };
         auto victim = reading.end();
         for (auto it = reading.begin(); it != reading.end(); ++it)

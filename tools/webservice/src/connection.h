@@ -47,8 +47,8 @@ struct Connection;
 // handshake, the head, the body) without blocking on any client; a request goes to a worker only once it
 // has arrived whole, so a slow or idle client holds no worker. Ready requests are taken in turns per peer
 // address. When the bound in total or per peer is reached, a newcomer closes the longest-waiting
-// connection of the peer holding the most (one that sent nothing of a request first), so that a client
-// on the same address as a flood still gets in.
+// connection of the peer holding the most (one only being drained first), so that a client on the same
+// address as a flood still gets in.
 class Connections {
 public:
     Connections(ConnectionLimits limits, SSL_CTX* ctx, ServeRequest serve);
