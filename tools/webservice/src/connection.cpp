@@ -31,6 +31,8 @@ constexpr size_t kFreeBody = 64 * 1024;
 constexpr size_t kReserveStep = 256 * 1024;
 constexpr size_t kReadChunk = 16 * 1024;
 constexpr size_t kChunkLine = 4096;
+// What a refused client may still send while its answer is read.
+constexpr size_t kDrainBytes = 1 << 20;
 
 enum class Wait { kReady, kTimeout, kStopped };
 
@@ -158,6 +160,7 @@ struct Connection {
     Refusal refusal = Refusal::kNone;
     bool close_after = false; // the request's body is left unread or its framing unclear
     size_t reserved = 0;      // of the shared allowance
+    size_t drained = 0;
 
     ~Connection() {
         if (ssl) {
@@ -565,7 +568,12 @@ void Connections::Read() {
         if (c.phase == Connection::Phase::kDraining) {
             for (;;) {
                 ssize_t got = c.ssl ? SSL_read(c.ssl, chunk, sizeof chunk) : recv(c.sock, chunk, sizeof chunk, 0);
-                if (got > 0) continue;
+                if (got > 0) {
+                    // A client that keeps sending is cut off: the reader has other connections to serve.
+                    c.drained += static_cast<size_t>(got);
+                    if (c.drained > kDrainBytes) return Step::kClose;
+                    continue;
+                }
                 bool later = c.ssl ? SSL_get_error(c.ssl, static_cast<int>(got)) == SSL_ERROR_WANT_READ
                                    : got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
                 return later ? Step::kWait : Step::kClose;
