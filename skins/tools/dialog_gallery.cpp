@@ -16,7 +16,7 @@
 #include "StaticPubFunc.h"
 #include "app/Global.h"
 #include "app/LanguageSetup.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "controls/CurveKeySelectDlg.h"
 #include "controls/DigitalBox.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
