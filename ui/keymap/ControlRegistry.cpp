@@ -22,6 +22,7 @@
 #include "controls/TwoWaySliderUI.h"
 #include "keymap/KeymapBtnUI.h"
 #include "keymap/KeymapSelBtnUI.h"
+#include "keymap/MacromapBtnUI.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ const CustomControlClass kClasses[] = {
     {L"CKeymapBtnUI", Create<CKeymapBtnUI>},
     {L"CKeymapVerticalLayoutUI", Create<CKeymapVerticalLayoutUI>},
     {L"CNumericEditUI", Create<CNumericEditUI>},
+    {L"CMacromapBtnUI", Create<CMacromapBtnUI>},
     {L"CGradeSliderUI", Create<CGradeSliderUI>},
     {L"CImgContainerUI", Create<CImgContainerUI>},
     {L"CAutoSizeHorizontalLayoutUI", Create<CAutoSizeHorizontalLayoutUI>},
@@ -56,6 +58,7 @@ const CustomControlClass kClasses[] = {
     {L"CRotateTextUI", Create<CRotateTextUI>},
     {L"CColorOptionUI", Create<CColorOptionUI>},
     {L"CKeymapSelBtnUI", Create<CKeymapSelBtnUI>},
+    {L"CMacromapSelBtnUI", Create<CMacromapSelBtnUI>},
     {nullptr, nullptr},
 };
 

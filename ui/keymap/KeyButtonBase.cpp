@@ -67,44 +67,41 @@ void CKeyButtonBaseUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     }
 }
 
-RECT CKeyButtonBaseUI::CalcKeyImagesRect(int w, int h, int pw, int ph, int n) const {
+RECT KeyImagesRect(const RECT& item, int w, int h, int pw, int ph, int n) {
     const int width = w * n + pw * (n - 1);
     const int height = h > ph ? h : ph;
-    const int left = (GetWidth() - width) / 2 + m_rcItem.left;
-    const int top = (GetHeight() - height) / 2 + m_rcItem.top;
+    const int left = (int(item.right - item.left) - width) / 2 + int(item.left);
+    const int top = (int(item.bottom - item.top) - height) / 2 + int(item.top);
     return RECT{left, top, left + width, top + height};
 }
 
-std::vector<std::wstring> CKeyButtonBaseUI::KeyPictureDescriptions(const std::vector<int>& keys,
-                                                                   bool remapped) const {
+std::vector<std::wstring> KeyPictureDescriptions(DuiLib::CPaintManagerUI* pm, const RECT& item,
+                                                 const std::vector<int>& keys, const std::wstring& stripDescription,
+                                                 const std::wstring& stripFile, const std::wstring& plusDescription,
+                                                 const std::wstring& noneDescription) {
     std::vector<std::wstring> out;
-    if (keys.empty() || m_sNormalImage.IsEmpty() || m_sPlusImage.empty()) return out;
     stPicture strip, plus;
-    if (!LoadPicture(m_pManager, m_sNormalImage.GetData(), strip, false) ||
-        !LoadPicture(m_pManager, m_sPlusImage, plus, true))
+    if (keys.empty() || !LoadPicture(pm, stripDescription, strip, false) ||
+        !LoadPicture(pm, plusDescription, plus, true))
         return out;
-    std::wstring stripFile = strip.file;
-    if (remapped) {
-        stPicture selected;
-        if (LoadPicture(m_pManager, m_sSelectedImage.GetData(), selected, false)) stripFile = selected.file;
-    }
+    const std::wstring cells = stripFile.empty() ? strip.file : stripFile;
     const int w = strip.w, h = strip.h, pw = plus.w, ph = plus.h;
     const int n = int(keys.size());
-    const RECT block = CalcKeyImagesRect(w, h, pw, ph, n);
-    const int bx = block.left - m_rcItem.left, by = block.top - m_rcItem.top;
+    const RECT block = KeyImagesRect(item, w, h, pw, ph, n);
+    const int bx = block.left - item.left, by = block.top - item.top;
     for (int i = 0; i < n; ++i) {
         const int k = keys[i];
         if (k < 0) {
             // "No key" takes its own cell, in the place of the key it stands for.
-            stPicture null;
-            if (!LoadPicture(m_pManager, m_sNullImage, null, false)) continue;
-            const RECT nb = CalcKeyImagesRect(null.w, null.h, pw, ph, n);
-            const int left = nb.left - m_rcItem.left + (null.w + pw) * i, top = nb.top - m_rcItem.top;
-            out.push_back(Describe(null.file, null.resType, RECT{left, top, left + null.w, top + null.h},
-                                   RECT{0, 0, null.w, null.h}, null.corner));
+            stPicture none;
+            if (!LoadPicture(pm, noneDescription, none, false)) continue;
+            const RECT nb = KeyImagesRect(item, none.w, none.h, pw, ph, n);
+            const int left = nb.left - item.left + (none.w + pw) * i, top = nb.top - item.top;
+            out.push_back(Describe(none.file, none.resType, RECT{left, top, left + none.w, top + none.h},
+                                   RECT{0, 0, none.w, none.h}, none.corner));
         } else {
             const int left = bx + (w + pw) * i;
-            out.push_back(Describe(stripFile, strip.resType, RECT{left, by, left + w, by + h},
+            out.push_back(Describe(cells, strip.resType, RECT{left, by, left + w, by + h},
                                    RECT{k * w, 0, k * w + w, h}, strip.corner));
         }
         if (i + 1 < n) {
@@ -116,6 +113,19 @@ std::vector<std::wstring> CKeyButtonBaseUI::KeyPictureDescriptions(const std::ve
         }
     }
     return out;
+}
+
+RECT CKeyButtonBaseUI::CalcKeyImagesRect(int w, int h, int pw, int ph, int n) const {
+    return KeyImagesRect(m_rcItem, w, h, pw, ph, n);
+}
+
+std::vector<std::wstring> CKeyButtonBaseUI::KeyPictureDescriptions(const std::vector<int>& keys,
+                                                                   bool remapped) const {
+    std::wstring selectedFile;
+    stPicture selected;
+    if (remapped && LoadPicture(m_pManager, m_sSelectedImage.GetData(), selected, false)) selectedFile = selected.file;
+    return ::KeyPictureDescriptions(m_pManager, m_rcItem, keys, m_sNormalImage.GetData(), selectedFile, m_sPlusImage,
+                                    m_sNullImage);
 }
 
 void CKeyButtonBaseUI::PaintKeyPictures(HDC hDC, const std::vector<int>& keys, bool remapped) {

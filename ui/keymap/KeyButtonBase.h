@@ -7,6 +7,16 @@
 #include <string>
 #include <vector>
 
+// The block of n cells w×h with a pw×ph plus picture between two cells, centred in `item`.
+RECT KeyImagesRect(const RECT& item, int w, int h, int pw, int ph, int n);
+// The image descriptions that draw `keys` as cells of `strip` (its "size" is the cell) joined by `plus`,
+// relative to `item`'s top-left, in drawing order; a negative key draws `none` in its cell. The cells
+// come from `stripFile` when it is not empty. Empty when the strip or the plus picture is missing.
+std::vector<std::wstring> KeyPictureDescriptions(DuiLib::CPaintManagerUI* pm, const RECT& item,
+                                                 const std::vector<int>& keys, const std::wstring& strip,
+                                                 const std::wstring& stripFile, const std::wstring& plus,
+                                                 const std::wstring& none);
+
 class CKeyButtonBaseUI : public DuiLib::COptionUI {
 public:
     // "defaultmap" (a preset binding "type:code,…"), "plusimage" and "nullimage", after the option's own.
