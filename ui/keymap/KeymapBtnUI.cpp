@@ -48,12 +48,8 @@ std::wstring CKeymapBtnUI::GetPressBindText() const {
 }
 
 bool CKeymapBtnUI::Activate() {
-    DuiLib::CDispatchScope scope;
-    if (!CButtonUI::Activate()) return false;
-    if (!m_sGroupName.IsEmpty())
-        Selected(true);
-    else
-        Selected(!m_bSelected);
+    // "click", then a grouped button is selected and an ungrouped one toggled.
+    if (!COptionUI::Activate()) return false;
     m_sPressText = GetPressBindText();
     m_bCaptureStarted = false;
     Invalidate();

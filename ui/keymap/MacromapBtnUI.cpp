@@ -88,12 +88,8 @@ void CMacromapBtnUI::AddPadKeys(uint32_t mask, uint8_t sticks) {
 }
 
 bool CMacromapBtnUI::Activate() {
-    DuiLib::CDispatchScope scope;
-    if (!CButtonUI::Activate()) return false;
-    if (!m_sGroupName.IsEmpty())
-        Selected(true);
-    else
-        Selected(!m_bSelected);
+    // "click", then a grouped button is selected and an ungrouped one toggled.
+    if (!COptionUI::Activate()) return false;
     Invalidate();
     if (m_pManager) m_pManager->SendNotify(this, L"macromapstart");
     return true;
