@@ -4,7 +4,7 @@
 
 #include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace dialog_test {

@@ -11,7 +11,7 @@
 #include "app/MainWndModern.h"
 #include "app/WorkerThreads.h"
 #include "app/XinputMonitorCenter.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace {

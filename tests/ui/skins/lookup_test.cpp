@@ -11,7 +11,7 @@
 #include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "skin_tree.h"
 #include "win32/text.h"
 

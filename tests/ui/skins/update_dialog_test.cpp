@@ -21,7 +21,7 @@
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
 #include "archive_window.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "web/WebServiceAccessCenter.h"
 #include "win32/text.h"
 

@@ -17,7 +17,7 @@
 #include "app/LanguageSetup.h"
 #include "app/UpgradingWnd.h"
 #include "archive_window.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace {
