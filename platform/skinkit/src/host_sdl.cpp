@@ -2,7 +2,13 @@
 // kit's back buffer (wrapped, not copied) onto the window surface.
 #include "skinkit/sdl_host.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "sdl/sdl_init.h"
 #include "sdl_message_box.h"
@@ -47,7 +53,68 @@ SDL_HitTestResult ResizeResultOf(LRESULT hit) {
     }
 }
 
+// The X display going away (its connection closed, or another client destroying a window of ours)
+// must not end the process from inside Xlib, whose default handlers call exit() in the middle of
+// whatever the program was writing. The handlers below only log and raise this flag; every host's
+// next pump then closes its top-level windows, which takes the program's own quit path.
+std::atomic<bool> g_displayLost{false};
+std::atomic<int> g_xErrorsLogged{0};
+
+void LogDisplayLine(const std::string& line) {
+    std::fprintf(stderr, "skinkit: %s\n", line.c_str());
+    std::fflush(stderr);
+    OutputDebugStringA(("skinkit: " + line + "\n").c_str());
+}
+
+int OnXError(Display* display, XErrorEvent* event) {
+    // A window or drawable of ours that no longer exists: another client destroyed it.
+    const bool windowGone = event->error_code == BadWindow || event->error_code == BadDrawable;
+    if (g_xErrorsLogged.fetch_add(1) < 8) {
+        char text[256] = {};
+        XGetErrorText(display, event->error_code, text, sizeof text - 1);
+        LogDisplayLine("X error " + std::to_string(event->error_code) + " (" + text + "), request " +
+                       std::to_string(event->request_code) + ", resource 0x" +
+                       [&] {
+                           char hex[32];
+                           std::snprintf(hex, sizeof hex, "%lx", event->resourceid);
+                           return std::string(hex);
+                       }() +
+                       (windowGone ? ": a window of the program is gone, closing" : ""));
+    }
+    if (windowGone) g_displayLost = true;
+    return 0;
+}
+
+int OnXIOError(Display*) {
+    if (!g_displayLost.exchange(true)) LogDisplayLine("the X display connection was lost, closing");
+    return 0;
+}
+
+// Called after OnXIOError instead of exit(): the connection stays dead (Xlib ignores further calls on
+// it) and the program ends through its quit path.
+void OnXIOErrorExit(Display*, void*) {}
+
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// The IO error exit handler belongs to a display: installed once, with the first native window.
+void WatchDisplayOf(SDL_Window* window) {
+    static std::atomic<bool> installed{false};
+    if (installed || !OnX11()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
+    if (installed.exchange(true)) return;
+    XSetIOErrorExitHandler(info.info.x11.display, &OnXIOErrorExit, nullptr);
+}
+
 } // namespace
+
+bool CSdlHost::DisplayLost() {
+    return g_displayLost;
+}
 
 std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
     // Window surfaces are the display's own shared-memory images: the kit paints in software anyway,
@@ -56,6 +123,11 @@ std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
     if (!platform::sdl::InitSubsystems(SDL_INIT_VIDEO, error)) return nullptr;
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) == 0) platform::win32::SetDisplaySize(bounds.w, bounds.h);
+    if (OnX11()) {
+        // After SDL's own start, which puts a handler of its own in place.
+        XSetErrorHandler(&OnXError);
+        XSetIOErrorHandler(&OnXIOError);
+    }
     const Uint32 wake = SDL_RegisterEvents(1);
     if (wake == static_cast<Uint32>(-1)) {
         if (error) *error = "no SDL user event left";
@@ -101,6 +173,7 @@ void CSdlHost::CreateNative(TSurface& surface) {
     }
     surface.native = window;
     surface.windowId = SDL_GetWindowID(window);
+    WatchDisplayOf(window);
     SDL_SetWindowHitTest(window, &CSdlHost::HitTestCallback, this);
     SyncNative(surface, SW_SHOW);
 }
@@ -143,6 +216,20 @@ void CSdlHost::Pump(DWORD milliseconds) {
         HandleEvent(event);
         got = SDL_PollEvent(&event);
     }
+    if (g_displayLost && !m_closedForLostDisplay) {
+        m_closedForLostDisplay = true;
+        CloseForLostDisplay();
+    }
+}
+
+void CSdlHost::CloseForLostDisplay() {
+    // The windows that own no other: the main window's close is the program's quit.
+    std::vector<HWND> tops;
+    for (auto& [hwnd, surface] : m_surfaces)
+        if (IsWindow(hwnd) && !GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT)) tops.push_back(hwnd);
+    LogDisplayLine("closing " + std::to_string(tops.size()) + " window(s) for the lost display");
+    // The desktop's close, as the window manager's would come.
+    for (HWND hwnd : tops) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void CSdlHost::Wake() {
