@@ -133,7 +133,10 @@ CURLcode EasyCurl::Perform() {
 bool EasyCurl::InRedirect() const {
     if (!m_bFollow) return false;
     const long status = GetResponseCode();
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+    // A redirect without a target is an answer like any other.
+    curl_header* location = nullptr;
+    return curl_easy_header(m_pCurl, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK;
 }
 
 #define EASYCURL_SET(option, value) (m_pCurl ? curl_easy_setopt(m_pCurl, option, value) : CURLE_FAILED_INIT)

@@ -475,6 +475,18 @@ TEST_F(ModernProgramTest, MainWindowDestroyedByAnotherClientEndsTheProgramCleanl
     EXPECT_NE(ProgramLog().find("a window of the program is gone"), std::string::npos) << ProgramLog();
 }
 
+// The X server goes away under the running program: Xlib's connection breaks, and the program ends
+// through its quit path with a line saying why, not from inside Xlib.
+TEST_F(ModernProgramTest, LostDisplayConnectionEndsTheProgramCleanly) {
+    StartProgram("Fenk");
+    ASSERT_NE(WaitForMainWindow(), 0u) << ProgramLog();
+    m_x.Stop();
+    const int status = m_program->Wait();
+    EXPECT_TRUE(status == 0 || status == 1) << "status " << status << "\n" << ProgramLog();
+    ExpectNoSanitizerReport(ProgramLog());
+    EXPECT_NE(ProgramLog().find("the X display connection was lost"), std::string::npos) << ProgramLog();
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramTest, testing::Values(1, 0),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(info.param == 1 ? "Modern" : "Classic");

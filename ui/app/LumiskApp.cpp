@@ -46,7 +46,10 @@ BOOL CLumiskApp::InitInstance() {
     CScopeLog trace("CLumiskApp::InitInstance");
     CWinApp::InitInstance();
     // The threads of the web-service client start on demand; whenever they ran, they end on the
-    // library's stop list: the firmware downloads first, then the request workers.
+    // library's stop list: the firmware downloads first, then the request workers. A library loaded
+    // again into the same process takes requests and transfers again.
+    common_http::AbortTransfers(false);
+    CWebServiceAccessCenter::Restart();
     RegisterWorkerStop("web-service request workers", [] { CWebServiceAccessCenter::Shutdown(); });
     RegisterWorkerStop("firmware downloads", [] { CFileDownload::JoinAll(); });
 

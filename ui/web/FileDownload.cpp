@@ -60,6 +60,13 @@ PassThreads& Threads() {
     return *threads;
 }
 
+// Held by a pass for its whole run: the network library keeps one pass's state at a time, so a new
+// pass waits (on its own thread) until one let go by a destroyed downloader has ended.
+std::mutex& PassLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
 // Joins the passes that have ended by themselves.
 void ReapFinished() {
     std::vector<std::thread> done;
@@ -233,6 +240,8 @@ void CFileDownload::LoopProcess(const std::shared_ptr<Pass>& pass) {
     CScopeLog trace("CFileDownload::LoopProcess");
     LogPrintfA("文件下载线程");
     LogPrintfA("file download thread");
+    std::lock_guard<std::mutex> serial(PassLock());
+    if (pass->abort) return;
     HWND relay = CreateWindowExW(0, kRelayClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SetWindowLongPtrW(relay, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pass.get()));
     struct RelayGuard {

@@ -164,6 +164,7 @@ private:
 
     // One worker: its queue, its thread and the flag that aborts its running transfer.
     struct Lane {
+        explicit Lane(const char* pszName) : name(pszName) {}
         const char* name;
         std::deque<Mission> missions;
         std::condition_variable wake;

@@ -13,6 +13,7 @@
 #include "sdl/sdl_init.h"
 #include "sdl_message_box.h"
 #include "win32/misc.h"
+#include "win32/sync.h"
 #include "win32/text.h"
 
 namespace DuiLib {
@@ -58,7 +59,22 @@ SDL_HitTestResult ResizeResultOf(LRESULT hit) {
 // whatever the program was writing. The handlers below only log and raise this flag; every host's
 // next pump then closes its top-level windows, which takes the program's own quit path.
 std::atomic<bool> g_displayLost{false};
+// The connection itself is gone: nothing may reach SDL's video (Xlib) any more.
+std::atomic<bool> g_connectionLost{false};
 std::atomic<int> g_xErrorsLogged{0};
+std::atomic<Uint32> g_wakeEvent{0};
+
+// Marks the display lost and ends a wait of the pump, which would otherwise wait for an event that
+// can no longer come.
+void MarkDisplayLost() {
+    g_displayLost = true;
+    if (const Uint32 wake = g_wakeEvent) {
+        SDL_Event event;
+        std::memset(&event, 0, sizeof event);
+        event.type = wake;
+        SDL_PushEvent(&event);
+    }
+}
 
 void LogDisplayLine(const std::string& line) {
     std::fprintf(stderr, "skinkit: %s\n", line.c_str());
@@ -81,12 +97,14 @@ int OnXError(Display* display, XErrorEvent* event) {
                        }() +
                        (windowGone ? ": a window of the program is gone, closing" : ""));
     }
-    if (windowGone) g_displayLost = true;
+    if (windowGone) MarkDisplayLost();
     return 0;
 }
 
 int OnXIOError(Display*) {
-    if (!g_displayLost.exchange(true)) LogDisplayLine("the X display connection was lost, closing");
+    if (!g_displayLost) LogDisplayLine("the X display connection was lost, closing");
+    g_connectionLost = true;
+    MarkDisplayLost();
     return 0;
 }
 
@@ -133,12 +151,15 @@ std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
         if (error) *error = "no SDL user event left";
         return nullptr;
     }
+    g_wakeEvent = wake;
     return std::unique_ptr<CSdlHost>(new CSdlHost(wake));
 }
 
 CSdlHost::CSdlHost(Uint32 wakeEvent) : m_wakeEvent(wakeEvent) {
     platform::win32::SetMessageBoxPresenter(
         [](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
+            // Without a display no box can be shown: it counts as closed.
+            if (g_connectionLost) return IDCANCEL;
             return skinkit::ShowSdlMessageBox(text, caption, type);
         });
 }
@@ -148,12 +169,13 @@ CSdlHost::~CSdlHost() {
     platform::win32::SetMessageBoxPresenter(nullptr);
     for (auto& [hwnd, surface] : m_surfaces) DestroyNative(surface);
     for (SDL_Cursor*& cursor : m_cursors) {
-        if (cursor) SDL_FreeCursor(cursor);
+        if (cursor && !g_connectionLost) SDL_FreeCursor(cursor);
         cursor = nullptr;
     }
 }
 
 void CSdlHost::CreateNative(TSurface& surface) {
+    if (g_connectionLost) return;
     RECT rect{};
     GetWindowRect(surface.hwnd, &rect);
     const DWORD style = static_cast<DWORD>(GetWindowLongW(surface.hwnd, GWL_STYLE));
@@ -179,11 +201,17 @@ void CSdlHost::CreateNative(TSurface& surface) {
 }
 
 void CSdlHost::DestroyNative(TSurface& surface) {
+    // Without a connection the native window went with it.
+    if (g_connectionLost) {
+        surface.native = nullptr;
+        return;
+    }
     if (SDL_Window* window = NativeOf(&surface)) SDL_DestroyWindow(window);
     surface.native = nullptr;
 }
 
 void CSdlHost::SyncNative(TSurface& surface, int showCommand) {
+    if (g_connectionLost) return;
     SDL_Window* window = NativeOf(&surface);
     if (!window) return;
     RECT rect{};
@@ -206,6 +234,16 @@ void CSdlHost::SyncNative(TSurface& surface, int showCommand) {
 }
 
 void CSdlHost::Pump(DWORD milliseconds) {
+    if (g_connectionLost) {
+        // SDL would wait on a dead connection: the windows are closed once, and the thread's own
+        // messages (the quit path) are looked at again shortly.
+        if (!m_closedForLostDisplay) {
+            m_closedForLostDisplay = true;
+            CloseForLostDisplay();
+        }
+        if (milliseconds) Sleep(std::min<DWORD>(milliseconds, 10));
+        return;
+    }
     SDL_Event event;
     int got;
     if (milliseconds == 0)
@@ -255,17 +293,20 @@ void CSdlHost::HandleEvent(const SDL_Event& event) {
 }
 
 void CSdlHost::WindowStyleChanged(HWND hwnd, DWORD, DWORD exStyle) {
+    if (g_connectionLost) return;
     // The taskbar hint is fixed once the native window exists; the stacking one is not.
     if (SDL_Window* window = NativeOf(SurfaceOf(hwnd)))
         SDL_SetWindowAlwaysOnTop(window, (exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
 }
 
 void CSdlHost::WindowTitleChanged(HWND hwnd, const std::wstring& title) {
+    if (g_connectionLost) return;
     if (SDL_Window* window = NativeOf(SurfaceOf(hwnd)))
         SDL_SetWindowTitle(window, platform::win32::WideToUtf8(title).c_str());
 }
 
 void CSdlHost::WindowRaised(HWND hwnd) {
+    if (g_connectionLost) return;
     if (SDL_Window* window = NativeOf(SurfaceOf(hwnd))) SDL_RaiseWindow(window);
 }
 
@@ -274,6 +315,7 @@ void CSdlHost::CaptionDragRequested(HWND hwnd) {
 }
 
 void CSdlHost::CursorChanged(HCURSOR cursor) {
+    if (g_connectionLost) return;
     const SDL_SystemCursor id = SystemCursorOf(cursor);
     SDL_Cursor*& slot = m_cursors[id];
     if (!slot) slot = SDL_CreateSystemCursor(id);
@@ -281,6 +323,7 @@ void CSdlHost::CursorChanged(HCURSOR cursor) {
 }
 
 void CSdlHost::Present(HWND hwnd, const RECT& rc) {
+    if (g_connectionLost) return;
     TSurface* surface = SurfaceOf(hwnd);
     SDL_Window* window = NativeOf(surface);
     if (!window || !surface->buffer) return;
@@ -302,6 +345,7 @@ void CSdlHost::Present(HWND hwnd, const RECT& rc) {
 }
 
 void CSdlHost::SetIcon(HWND hwnd, const TImageInfo& image) {
+    if (g_connectionLost) return;
     SDL_Window* window = NativeOf(SurfaceOf(hwnd));
     cairo_surface_t* picture = image.GetSurface();
     if (!window || !picture) return;
