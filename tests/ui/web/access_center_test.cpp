@@ -224,6 +224,7 @@ TEST_F(CenterTest, DownloadToFileChecksTheDigestAndSkipsAFileInPlace) {
     EXPECT_EQ(m_recorder.WaitFor(2).back().result, 0);
     CWebServiceAccessCenter::DownloadToFile(url, target.string(), id, std::string(32, '0'));
     EXPECT_EQ(m_recorder.WaitFor(3).back().result, 1) << "downloaded, digest differs";
+    EXPECT_FALSE(std::filesystem::exists(target)) << "a refused file is removed";
     CWebServiceAccessCenter::DownloadToFile("http://127.0.0.1:1/none", (m_dir / "x.bin").string(), id, "");
     EXPECT_EQ(m_recorder.WaitFor(4).back().result, 2);
 }
