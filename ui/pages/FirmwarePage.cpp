@@ -55,7 +55,7 @@ CFirmwarePage::CFirmwarePage(const stFirmwarePageStyle& style, DuiLib::CPaintMan
     m_pPaintManager = pm;
     if (CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance())
         m_bRegistered = center->RegisterCallbackNoticeCompleteGetFirmwareList(
-            m_style.pszCallbackName, {&CFirmwarePage::OnNoticeCompleteGetFirmwareList, this});
+            InstanceCallbackName(m_style.pszCallbackName, this), {&CFirmwarePage::OnNoticeCompleteGetFirmwareList, this});
 }
 
 CFirmwarePage::~CFirmwarePage() {
@@ -63,7 +63,7 @@ CFirmwarePage::~CFirmwarePage() {
     // after this; the downloader's destruction then ends its pass.
     if (m_bRegistered)
         if (CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance())
-            center->RemoveCallbackNoticeCompleteGetFirmwareList(m_style.pszCallbackName);
+            center->RemoveCallbackNoticeCompleteGetFirmwareList(InstanceCallbackName(m_style.pszCallbackName, this));
     m_fileDownload.reset();
 }
 

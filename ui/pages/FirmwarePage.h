@@ -4,8 +4,8 @@
 // upgrade at a time — the files downloaded by the page's downloader, then written by the device
 // library step by step, with the upgrading window showing the progress and the result shown at the end.
 //
-// Threads: the firmware-list completion runs on the web-service worker, SetUpgradeFileNum and
-// ReadyForUpgrade on the download thread; everything else on the user-interface thread. The list
+// Threads: the firmware-list completion runs on the web-service worker; everything else, the
+// downloader's SetUpgradeFileNum and ReadyForUpgrade included, on the user-interface thread. The list
 // results wait under a lock until the window's thread takes them, and message boxes open on the
 // user-interface thread only.
 #include <skinkit/builder.h>
