@@ -622,7 +622,7 @@ TYPED_TEST(FirmwareUpgrade, AWrongDigestEndsTheUpgradeBeforeTheControllerIsTouch
     }
 }
 
-TYPED_TEST(FirmwareUpgrade, AListTheServiceFailsToGiveSaysSoAndItsRetryLoadsIt) {
+TYPED_TEST(FirmwareList, AListTheServiceFailsToGiveSaysSoAndItsRetryLoadsIt) {
     auto& pm = this->m_window->m_PaintManager;
     // The service's error code, a reply without a body, and both behind a server error.
     webservice::Fault code, empty, all;
