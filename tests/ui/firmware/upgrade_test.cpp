@@ -691,6 +691,20 @@ TYPED_TEST(FirmwareList, AListTheServiceFailsToGiveSaysSoAndItsRetryLoadsIt) {
     }
 }
 
+// A reply may come back before the request's queuing has returned: the page knows its mission by then.
+TYPED_TEST(FirmwareUpgrade, EveryLoadInQuickSuccessionEndsInItsList) {
+    auto& pm = this->m_window->m_PaintManager;
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_version_list"));
+    DuiLib::CControlUI* loading = pm.FindControl(L"gifAnimLoadingFirmwareList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(loading, nullptr);
+    for (int load = 0; load < 30; ++load) {
+        pm.SendNotify(pm.FindControl(L"btnRefreshFirmwareList"), L"click");
+        ASSERT_TRUE(this->Pump([&] { return list->GetCount() > 0; })) << "load " << load << " stayed loading";
+        EXPECT_FALSE(pm.FindControl(L"hlFirmwareListFailed")->IsVisible());
+    }
+}
+
 TEST(TutorialTable, TheRegionalPageOfTheLanguageOrTheDefaultPage) {
     const std::string mainland = KORVANE_SUPPORT_HOST_MAINLAND, world = KORVANE_SUPPORT_HOST_INTERNATIONAL;
     struct Case {
