@@ -24,11 +24,6 @@
 #include "web/IFirmwareUpgradeWnd.h"
 #include "web/WebResults.h"
 
-// How many NearLink devices are present, from the system's device listing once one is set; without
-// one only the connected device is assumed.
-using NearLinkCounter = int (*)();
-void SetNearLinkCounter(NearLinkCounter counter);
-
 // What the two layouts' pages differ in.
 struct stFirmwarePageStyle {
     const char* pszCallbackName;  // the firmware-list completion's registration name
@@ -67,6 +62,8 @@ public:
 
     // Reloads the version list; nothing while an upgrade runs.
     void LoadFwVersionInfo();
+    // Asks for the model's whole list, for the version list or the search.
+    void QueueFirmwareList(bool bQuery);
     // The device's version line, then the shown list loaded again (for the new language).
     void RefreshDeviceVersion();
     // Builds the items of a list reply; true.
