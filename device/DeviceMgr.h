@@ -215,6 +215,8 @@ private:
     // Polls for a device `polls` times; true when it was seen more than `needed` times in a row, or
     // when the last poll saw it.
     bool WaitForDevicePresence(int needed, const char* traceName);
+    // The upgrade's first step, once the controller is ready for it.
+    bool StartFirstUpgradeStep();
     void SendUpgradeFail(const char* where, int line);
     bool StartNearLinkStep();
     // Starts the step thread on the current device; a thread that cannot start fails the upgrade.

@@ -135,11 +135,31 @@ bool CDeviceMgr::LaunchUpgrade() {
     if (m_nLaunchDevType == 0) m_nLaunchVexoType = GetVexoDevType();
 
     if (m_nLaunchDevType == 0 && m_nLaunchVexoType == VEXO_TORVY2) {
-        // The controller changes its connection first and comes back with a short version text.
-        SetUsbSwitchStatus_Asynchronization(0);
-        if (!UpgradePause(kSwitchWait) || !WaitForDevicePresence(3, nullptr)) return false;
-        if (std::wstring(GetDeviceVersion()).size() != 4) return false;
+        // The controller changes its connection first and comes back with a short version text. The
+        // wait runs on the upgrade's task thread: the caller is the window's thread, which must go on
+        // answering (the controller's return reaches the manager through it).
+        if (m_bUpgradeStopping) return false;
+        ++m_nUpgradeStarts;
+        m_upgradeDelegate.commit([this] {
+            static const char kTask[] = "CDeviceMgr::LaunchUpgrade switch";
+            CScopeLog taskTrace(kTask);
+            SetUsbSwitchStatus_Asynchronization(0);
+            if (!UpgradePause(kSwitchWait) || !WaitForDevicePresence(3, nullptr) ||
+                std::wstring(GetDeviceVersion()).size() != 4) {
+                SendUpgradeFail(kTask, __LINE__);
+                return;
+            }
+            StartFirstUpgradeStep();
+        });
+        return true;
     }
+    return StartFirstUpgradeStep();
+}
+
+bool CDeviceMgr::StartFirstUpgradeStep() {
+    static const char kWhere[] = "CDeviceMgr::StartFirstUpgradeStep";
+    CScopeLog trace(kWhere);
+    if (m_bUpgradeStopping) return false;
     m_nCurStep = 1;
     int32_t type = 0;
     UpgradeFileInfo* entry = nullptr;
