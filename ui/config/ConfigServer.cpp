@@ -180,7 +180,10 @@ void CConfigUIMgr::OnGetConfigListComplete() {
     stConfigListInfo info;
     if (!Take(m_listSlot, status, info)) return;
     LogPrintfA("status(%d), code(%d), rows(%d)", status, info.code, int(info.configList.size()));
-    if (status != 0) info.configList.clear();
+    // A list the service did not give is not an empty list: the user is told, and nothing that adds a
+    // configuration is offered until a list has loaded, since the limit cannot be checked.
+    const bool failed = status != 0 || info.code != 0;
+    if (failed) info.configList.clear();
     ClearConfigList();
     for (stConfigInfo& entry : info.configList)
         if (entry.kvzrVersionNumber == 0) {
@@ -208,7 +211,8 @@ void CConfigUIMgr::OnGetConfigListComplete() {
     SetControlVisible(L"btnRefreshConfigList", true);
     SetControlVisible(L"gifAnimLoadingConfigList", false);
     for (const wchar_t* name : {L"btn_config_shortcut", L"btn_config_import", L"btn_add_config"})
-        SetControlEnabled(name, true);
+        SetControlEnabled(name, !failed);
+    if (failed) ShowToast(OwnerWindow(), L"config_list_failed_text");
 }
 
 void CConfigUIMgr::OnShareConfigComplete() {

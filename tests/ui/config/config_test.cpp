@@ -558,6 +558,37 @@ TEST_F(ConfigPage, AnAnswerToAReplacedListRequestIsDropped) {
     EXPECT_EQ(RowName(0), L"Fresh");
 }
 
+// A failed list is told, not shown as an empty one, and nothing that adds a configuration is offered
+// (the limit cannot be checked) until a refresh has loaded the list.
+TEST_F(ConfigPage, AListTheServiceDidNotGiveIsToldAndOffersNoAddUntilARefreshLoadsIt) {
+    StoreOnServer("Kept", Other(60), DeviceVersion(), 0x37);
+    webservice::Fault code, serverError, nested;
+    code.code = 5;
+    serverError.http_500 = true;
+    serverError.empty_body = true;
+    nested.body = std::string(90000, '[') + std::string(90000, ']');
+    const struct {
+        const char* what;
+        webservice::Fault fault;
+    } cases[] = {{"code 5", code}, {"a server error without a body", serverError}, {"a reply nested too deep", nested}};
+    const wchar_t* adders[] = {L"btn_config_shortcut", L"btn_config_import", L"btn_add_config"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int toasts = Dialogs(stAnswer::Kind::Toast);
+        m_server->switches().Set("/dev/queryConfigList", c.fault);
+        Expect({stAnswer::Kind::Toast, L"", L""});
+        Click(L"btnRefreshConfigList");
+        ASSERT_TRUE(Pump([&] { return ListShown() && Dialogs(stAnswer::Kind::Toast) > toasts; }))
+            << "the failure was not told";
+        EXPECT_TRUE(Manager()->Configs().empty());
+        for (const wchar_t* name : adders) EXPECT_FALSE(Control(name)->IsEnabled());
+        m_server->switches().Clear("/dev/queryConfigList");
+        ASSERT_TRUE(ReloadUntilRows(1));
+        EXPECT_EQ(RowName(0), L"Kept");
+        for (const wchar_t* name : adders) EXPECT_TRUE(Control(name)->IsEnabled());
+    }
+}
+
 TEST_F(ConfigPage, TheRowMenuRenamesAndDeletesOnTheServer) {
     StoreOnServer("Old name", Other(60), DeviceVersion(), 0x37);
     StoreOnServer("Keep", Other(61), DeviceVersion(), 0x37);
