@@ -62,8 +62,10 @@ protected:
         ASSERT_NE(m_hWnd, nullptr);
         m_window->ShowWindow(true, true);
         m_host.PumpUntilIdle();
+        g_replyWindow = m_hWnd;
     }
     void CloseWindow() {
+        g_replyWindow = nullptr;
         m_host.SetModalLoopHook(nullptr);
         ResetDeviceRecord();
         mainwnd_test::DestroyAndDrain(m_hWnd);
