@@ -157,6 +157,8 @@ protected:
     std::unique_ptr<SimController> m_sim;
     std::unique_ptr<CUsbMonitor> m_monitor;
     std::unique_ptr<CUsbCmdHelper> m_helper;
+    // Outlives the receive thread, which may still be handing it the last report as a test ends.
+    Received m_received;
 };
 
 // ---- opening
@@ -527,7 +529,7 @@ TEST_F(UsbTransport, AMultiFrameReplyCompletesItsCommandOnceWithTheJoinedPacket)
 TEST_F(UsbTransport, OnlyAReplyWithTheAwaitedCommandByteCompletesTheCommandInFlight) {
     Attach();
     Open();
-    Received received;
+    Received& received = m_received;
     ASSERT_TRUE(m_monitor->RegisterRecvCallback(L"Test::OnReceiveDataFromDevice", received.Callback()));
     Bytes payload(150, 0x11);
     payload[2] = 0x00, payload[3] = 150;
@@ -563,7 +565,7 @@ TEST_F(UsbTransport, OnlyAReplyWithTheAwaitedCommandByteCompletesTheCommandInFli
 TEST_F(UsbTransport, AQueuedProfileReadHoldsTheNextExchangeBackUntilItsLastFrame) {
     Attach();
     Open();
-    Received received;
+    Received& received = m_received;
     ASSERT_TRUE(m_monitor->RegisterRecvCallback(L"Test::OnReceiveDataFromDevice", received.Callback()));
     const Bytes profileRequest = {0xA5, 0x04, 0xD6, 0x7F};
     const Bytes profileKey = {0xA4, 0xD6};
