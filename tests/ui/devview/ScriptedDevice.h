@@ -26,6 +26,7 @@ public:
     bool sizeAnswers = true;
     uint32_t profileSize = 280;
     std::wstring version = L"300000";
+    bool resetTaken = true;  // the transport takes the reset
 
     bool Mark(const std::string& op, bool result = false) {
         calls.push_back({op, {}, -1});
@@ -74,6 +75,7 @@ public:
     bool GetDeviceModeInfo() override { return Mark("GetDeviceModeInfo", true); }
     bool GetDevicePowerInfo() override { return Mark("GetDevicePowerInfo", true); }
     bool GetBaseProfile() override { return Mark("GetBaseProfile", true); }
+    bool Reset() override { return Mark("Reset", resetTaken); }
     bool SetTestMode(uint8_t mode) override { return Mark("SetTestMode " + std::to_string(mode), true); }
 
 private:
