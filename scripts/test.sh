@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test.
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test, then builds an optimised tree (RelWithDebInfo) and runs every test there too: timing faults
+# hide under the sanitizers' slowness.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
-cd "$top/build-asan"
+(cd "$top/build-asan" && ctest --no-tests=error --output-on-failure -j "$(nproc)" "$@")
+"$top/scripts/build.sh" "$top/build-rel" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cd "$top/build-rel"
 exec ctest --no-tests=error --output-on-failure -j "$(nproc)" "$@"

@@ -105,8 +105,9 @@ protected:
     bool LaunchGrouped(UpgradeFileInfo* files, int32_t count, const std::vector<int32_t>& typeOrder);
 
 private:
-    // A short command A5, length, command, parameters, sum, queued without waiting.
-    bool SendShortNoWait(uint8_t command, std::initializer_list<uint8_t> params);
+    // A short command A5, length, command, parameters, sum, queued without waiting; false when the
+    // transport refused it. A read whose reply is a long packet stays in flight until that came.
+    bool SendShortNoWait(uint8_t command, std::initializer_list<uint8_t> params, bool longReply = false);
     // Send-only profile write of the protocol's image, with the sensor key bytes logged.
     bool SendProfileOnly(uint8_t kvzrVersion, const uint8_t* image, size_t size, const char* form);
     // Synchronous profile exchanges of one image size.

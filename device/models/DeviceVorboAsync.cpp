@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "Log.h"
+#include "protocol/PacketFormat.h"
 #include "transport/UsbCmdHelper.h"
 
-bool CDeviceVorbo::SendShortNoWait(uint8_t command, std::initializer_list<uint8_t> params) {
+bool CDeviceVorbo::SendShortNoWait(uint8_t command, std::initializer_list<uint8_t> params, bool longReply) {
     std::vector<uint8_t> packet = {0xA5, uint8_t(params.size() + 4), command};
     packet.insert(packet.end(), params.begin(), params.end());
     uint8_t sum = 0;
@@ -17,9 +18,11 @@ bool CDeviceVorbo::SendShortNoWait(uint8_t command, std::initializer_list<uint8_
         SetLastError(ERROR_NOT_READY);
         return false;
     }
-    // A command the transport cannot take is lost like one that is never answered.
-    m_pCmdHelper->SendCmdOnlyNoWait(packet.data(), uint16_t(packet.size()));
-    return true;
+    // False when the transport did not take the command: it never reaches the controller.
+    if (!longReply) return m_pCmdHelper->SendCmdOnlyNoWait(packet.data(), uint16_t(packet.size()));
+    // A read answered in frames keeps the next command back until its last frame has come.
+    const uint8_t key[] = {LongPacketLayout::kMark, command};
+    return m_pCmdHelper->SendCmdOnlyNoWait(packet.data(), uint16_t(packet.size()), key, int32_t(sizeof key));
 }
 
 bool CDeviceVorbo::GetProfileSize() {
@@ -83,7 +86,7 @@ bool CDeviceVorbo::GetWirelessFlag() {
 }
 bool CDeviceVorbo::GetBaseProfile() {
     CScopeLog trace("CDeviceVorbo::GetBaseProfile");
-    return SendShortNoWait(0xD6, {});
+    return SendShortNoWait(0xD6, {}, true);
 }
 bool CDeviceVorbo::Get_SmartStartStop_SmartTriggerLock_Info() {
     CScopeLog trace("CDeviceVorbo::Get_SmartStartStop_SmartTriggerLock_Info");
@@ -123,7 +126,7 @@ bool CDeviceVorbo::SetUsbSwitchStatus_Asynchronization(uint8_t status) {
     CScopeLog trace("CDeviceVorbo::SetUsbSwitchStatus_Asynchronization");
     return SendShortNoWait(0xF8, {status});
 }
-// Leaves the protocol code unchanged: only the synchronous GetKvzrVersion sets it.
+// Its answer sets the protocol code as the synchronous GetKvzrVersion does (OnReceiveDataFromDevice).
 bool CDeviceVorbo::GetKVZRVersion() {
     CScopeLog trace("CDeviceVorbo::GetKVZRVersion");
     return SendShortNoWait(0x0B, {});
@@ -146,5 +149,5 @@ bool CDeviceVorbo::GetMacroListRequest() {
 }
 bool CDeviceVorbo::GetMacroInfo(uint8_t index) {
     CScopeLog trace("CDeviceVorbo::GetMacroInfo");
-    return SendShortNoWait(0xD9, {index});
+    return SendShortNoWait(0xD9, {index}, true);
 }

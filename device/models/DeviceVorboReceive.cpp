@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint8_t kShortMark = 0xA5, kLongMark = 0xA4;
 constexpr uint8_t kInputCommand = 0x02, kScreenRecordCommand = 0xFC, kMacroFrameCommand = 0xFD;
-constexpr uint8_t kProfileCommand = 0xD6;
+constexpr uint8_t kProfileCommand = 0xD6, kKvzrCommand = 0x0B;
 
 int32_t BigEndian32(const uint8_t* at) { return int32_t(uint32_t(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3]); }
 int16_t BigEndian16(const uint8_t* at) { return int16_t(uint16_t(at[0] << 8 | at[1])); }
@@ -107,6 +107,12 @@ bool CDeviceVorbo::OnReceiveDataFromDevice(const uint8_t* data, int32_t size) {
     CScopeLog trace("CDeviceVorbo::OnReceiveDataFromDevice");
     if (!data || size < 3) return true;
     if (data[0] == kShortMark) {
+        // The protocol code answered to the queued question counts as the synchronous one's does: the
+        // window asks it this way so that its thread never waits for the controller.
+        if (data[2] == kKvzrCommand) {
+            CParserGetKvzrVer kvzr;
+            if (FindReport(kvzr, data, size, CParserGetKvzrVer::kReplySize)) m_nKvzrVersion = kvzr.GetVersion();
+        }
         if (report_messages::PostReply(m_hWnd, data, size_t(size)) && data[2] == kMacroFrameCommand) {
             DebugLine(L"%s%d - %d", L"CDeviceVorbo::OnReceiveDataFromDevice", 2055, 253);
         }

@@ -33,6 +33,10 @@ public:
 class CParserLaunchKeymap final : public CShortParser<0xFB, 5, 5> {
 public:
     CParserLaunchKeymap() : CShortParser("CParserLaunchKeymap") {}
+    // The pages switch key capture on and off from the window's thread: a controller that has not
+    // answered within this time is not waited for longer.
+    static constexpr int32_t kTimeoutMs = 500;
+    int32_t GetTimeoutMs() const override { return kTimeoutMs; }
     using OnOff = Field<3, 1>;
     void SetOnOff(uint8_t on) { SetRequestByte(OnOff::offset, on); }
     // 0 when the controller accepted.

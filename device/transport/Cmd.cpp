@@ -1,5 +1,7 @@
 #include "transport/Cmd.h"
 
+#include "protocol/PacketFormat.h"
+
 #include "Log.h"
 
 #include <algorithm>
@@ -20,6 +22,17 @@ void CCmd::Complete(int32_t status) {
     m_nStatus.store(status);
     if (status != CMD_PENDING) m_bCompleted.store(true);
     SetEvent(m_hEvent);
+}
+
+int32_t CCmd::GetAwaitedCommand() const {
+    if (AwaitsLongReply()) return m_keyBytes[LongPacketLayout::Command::offset];
+    if (m_nKeyBytesSize > int32_t(ShortPacketLayout::Command::offset) && m_keyBytes[0] == ShortPacketLayout::kMark)
+        return m_keyBytes[ShortPacketLayout::Command::offset];
+    return -1;
+}
+
+bool CCmd::AwaitsLongReply() const {
+    return m_nKeyBytesSize > int32_t(LongPacketLayout::Command::offset) && m_keyBytes[0] == LongPacketLayout::kMark;
 }
 
 CUsbCmd::CUsbCmd(const uint8_t* bytes, uint16_t size) : CUsbCmd(bytes, size, nullptr, 0) {}

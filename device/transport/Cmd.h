@@ -39,6 +39,16 @@ public:
     // The leading bytes of the awaited reply; none for a command that awaits no reply.
     const uint8_t* GetKeyBytes() const { return m_keyBytes; }
     int32_t GetKeyBytesSize() const { return m_nKeyBytesSize; }
+    // The command byte the awaited reply repeats (read from key bytes of the short or the long form),
+    // or -1 when the key bytes name none. Only a reply with this byte may complete the command.
+    int32_t GetAwaitedCommand() const;
+    // The key bytes begin a long reply, which comes back in frames.
+    bool AwaitsLongReply() const;
+
+    // How long the command in flight may hold the next one back while awaiting its reply.
+    static constexpr uint32_t kDefaultInFlightLimitMs = 10000;
+    uint32_t GetInFlightLimitMs() const { return m_nInFlightLimitMs; }
+    void SetInFlightLimitMs(uint32_t milliseconds) { m_nInFlightLimitMs = milliseconds; }
 
 protected:
     // Key bytes past kMaxKeyBytes are not kept; a null or negative count keeps none.
@@ -49,6 +59,7 @@ protected:
     HANDLE m_hEvent;
     std::atomic<int32_t> m_nStatus{CMD_PENDING};
     std::atomic<bool> m_bCompleted{false};
+    uint32_t m_nInFlightLimitMs = kDefaultInFlightLimitMs;
 };
 
 // A request of this system with room for its reply; always on the heap.

@@ -21,14 +21,36 @@ bool CUsbCmdHelper::Acceptable(const char* method, const uint8_t* bytes, uint16_
     return false;
 }
 
-bool CUsbCmdHelper::SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size) {
-    CScopeLog trace("CUsbCmdHelper::SendCmdOnlyNoWait");
-    if (!Acceptable("CUsbCmdHelper::SendCmdOnlyNoWait", bytes, size)) return false;
-    if (m_pMonitor->SendCmd(CCmdPtr(new CUsbCmd(bytes, size)))) return true;
+bool CUsbCmdHelper::AcceptableKey(const char* method, const uint8_t* keyBytes, int32_t keyCount) const {
+    if (keyBytes && keyCount > 0 && keyCount <= CCmd::kMaxKeyBytes) return true;
+    LogPrintfA("%s, refused: %d key bytes (1 to %d)", method, keyCount, CCmd::kMaxKeyBytes);
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+bool CUsbCmdHelper::QueueNoWait(CUsbCmd* cmd) {
+    if (m_pMonitor->SendCmd(CCmdPtr(cmd))) return true;
     LogPrintfA("%s, cancelled: the controller's send thread does not run",
                "CUsbCmdHelper::SendCmdOnlyNoWait");
     SetLastError(ERROR_NOT_READY);
     return false;
+}
+
+bool CUsbCmdHelper::SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size) {
+    CScopeLog trace("CUsbCmdHelper::SendCmdOnlyNoWait");
+    if (!Acceptable("CUsbCmdHelper::SendCmdOnlyNoWait", bytes, size)) return false;
+    return QueueNoWait(new CUsbCmd(bytes, size));
+}
+
+bool CUsbCmdHelper::SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size, const uint8_t* keyBytes,
+                                      int32_t keyCount) {
+    CScopeLog trace("CUsbCmdHelper::SendCmdOnlyNoWait");
+    if (!Acceptable("CUsbCmdHelper::SendCmdOnlyNoWait", bytes, size) ||
+        !AcceptableKey("CUsbCmdHelper::SendCmdOnlyNoWait", keyBytes, keyCount))
+        return false;
+    auto* cmd = new CUsbCmd(bytes, size, keyBytes, keyCount);
+    cmd->SetInFlightLimitMs(kNoWaitReadLimitMs);
+    return QueueNoWait(cmd);
 }
 
 void CUsbCmdHelper::SendCmdOnly(const uint8_t* bytes, uint16_t size, uint8_t& errorCode) {
@@ -49,10 +71,7 @@ void CUsbCmdHelper::SendRecvCmdKeyword(const uint8_t* bytes, uint16_t size, cons
         errorCode = CMD_ERROR_FAILED;
         return;
     }
-    if (!keyBytes || keyCount <= 0 || keyCount > CCmd::kMaxKeyBytes) {
-        LogPrintfA("%s, refused: %d key bytes (1 to %d)", "CUsbCmdHelper::SendRecvCmdKeyword", keyCount,
-                   CCmd::kMaxKeyBytes);
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!AcceptableKey("CUsbCmdHelper::SendRecvCmdKeyword", keyBytes, keyCount)) {
         errorCode = CMD_ERROR_FAILED;
         return;
     }

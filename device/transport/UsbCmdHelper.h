@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CUsbMonitor;
+class CUsbCmd;
 
 class CUsbCmdHelper {
 public:
@@ -21,6 +22,12 @@ public:
     // Queues a command that awaits no reply and returns at once; false when refused, and false
     // (ERROR_NOT_READY) when the queue cancelled it at once because no send thread runs.
     bool SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size);
+    // The same for a read whose reply comes back through the receive callbacks: it returns at once,
+    // but the command stays in flight until the reply beginning with the key bytes has arrived whole
+    // (a long reply's last frame) or kNoWaitReadLimitMs passed, so that no later command is sent
+    // into the middle of its reply.
+    static constexpr uint32_t kNoWaitReadLimitMs = 3000;
+    bool SendCmdOnlyNoWait(const uint8_t* bytes, uint16_t size, const uint8_t* keyBytes, int32_t keyCount);
     // Queues a command that awaits no reply and waits up to 5000 ms for it to be written.
     void SendCmdOnly(const uint8_t* bytes, uint16_t size, uint8_t& errorCode);
     // Queues a command and waits up to the time-out for the reply that begins with the key bytes. On
@@ -32,6 +39,8 @@ public:
 
 private:
     bool Acceptable(const char* method, const uint8_t* bytes, uint16_t size) const;
+    bool AcceptableKey(const char* method, const uint8_t* keyBytes, int32_t keyCount) const;
+    bool QueueNoWait(CUsbCmd* cmd);
 
     CUsbMonitor* m_pMonitor;
 };

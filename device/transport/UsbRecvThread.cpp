@@ -120,10 +120,17 @@ void CUsbRecvThread::OnLongFrame(const uint8_t* data, int32_t size) {
     std::vector<uint8_t> joined;
     *m_pRecvPacket >> joined;
     m_pRecvPacket.reset();
-    // A long reply goes to the command in flight whatever it awaits: its parser judges it.
-    CPacket packet(kBufferSize);
-    packet.Write(joined.data(), int32_t(joined.size()));
-    if (CCmdPtr cmd = m_monitor.CurrentCmd()) cmd->FromPacket(packet);
+    // A long reply completes the command in flight only when that one awaits its command byte (its
+    // parser judges the rest); any other is a late or unasked reply, for the callbacks alone.
+    const int32_t replyCommand = joined.size() > LongPacketLayout::Command::offset
+                                     ? joined[LongPacketLayout::Command::offset]
+                                     : -1;
+    if (CCmdPtr cmd = m_monitor.CurrentCmd();
+        cmd && !cmd->IsCompleted() && replyCommand >= 0 && cmd->GetAwaitedCommand() == replyCommand) {
+        CPacket packet(kBufferSize);
+        packet.Write(joined.data(), int32_t(joined.size()));
+        cmd->FromPacket(packet);
+    }
     Call_cbs(joined.data(), int32_t(joined.size()));
 }
 
@@ -139,8 +146,9 @@ void CUsbRecvThread::OnShortReport(const uint8_t* data, int32_t size) {
     }
 
     // The reply of the command in flight: its key bytes anywhere in the report, and the whole packet
-    // its length byte gives behind them.
-    if (CCmdPtr cmd = m_monitor.CurrentCmd(); cmd && !cmd->IsCompleted() && cmd->GetKeyBytesSize() > 0) {
+    // its length byte gives behind them. A command awaiting a long reply is not completed by a short one.
+    if (CCmdPtr cmd = m_monitor.CurrentCmd();
+        cmd && !cmd->IsCompleted() && cmd->GetKeyBytesSize() > 0 && !cmd->AwaitsLongReply()) {
         const uint8_t* match =
             Utils::sunday_find_byte(data, size_t(size), cmd->GetKeyBytes(), size_t(cmd->GetKeyBytesSize()));
         const ptrdiff_t left = match ? data + size - match : 0;

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr DWORD kQueueWaitMs = 30;
-// A command awaiting a reply holds the next one back for at most kInFlightWaits * kInFlightWaitMs.
-constexpr int kInFlightWaits = 50;
+// A command awaiting a reply holds the next one back for at most its in-flight limit, in steps of
+// kInFlightWaitMs.
 constexpr DWORD kInFlightWaitMs = 200;
 constexpr unsigned kTransferTimeoutMs = 5000;
 constexpr int32_t kPacketCapacity = 2048;
@@ -78,7 +78,8 @@ bool CUsbSendThread::SendData() {
     // One command in flight: the next waits for the current one's completion. One that was cancelled or
     // timed out holds nothing back.
     if (CCmdPtr current = m_monitor.CurrentCmd()) {
-        for (int wait = 0; wait < kInFlightWaits; ++wait) {
+        const uint32_t waits = (current->GetInFlightLimitMs() + kInFlightWaitMs - 1) / kInFlightWaitMs;
+        for (uint32_t wait = 0; wait < waits; ++wait) {
             const bool signalled = WaitForSingleObject(current->GetEvent(), kInFlightWaitMs) == WAIT_OBJECT_0;
             if (signalled && current->GetStatus() != CMD_CANCELLED) break;
             if (Stopping()) return false;
@@ -98,7 +99,8 @@ bool CUsbSendThread::SendData() {
     const uint32_t written = WriteToUsb(bytes.data(), uint32_t(bytes.size()));
     if (written == 0 || written < uint32_t(m_monitor.m_nBulkSize)) next->Complete(CMD_FAILED);
     else if (next->GetKeyBytesSize() == 0) next->Complete(CMD_DONE);
-    // A command awaiting a reply stays pending: the reply, its sender's time-out or a stop completes it.
+    // A command awaiting a reply stays pending, also one whose sender does not wait for it: the reply
+    // (a long one's last frame), its sender's time-out, its in-flight limit or a stop completes it.
     return true;
 }
 

@@ -243,13 +243,19 @@ TEST_F(VorboReports, TheProfileReportIsPostedOnlyOnceTheProtocolCodeIsKnownAndCu
     struct Case {
         uint8_t code;
         size_t block;
+        bool queued;  // the code asked without waiting, as the windows ask it
     };
-    for (const Case& c : {Case{0x37, 488}, Case{0x36, 284}}) {
-        SCOPED_TRACE(c.code);
+    for (const Case& c : {Case{0x37, 488, false}, Case{0x36, 284, true}, Case{0x37, 488, true}}) {
+        SCOPED_TRACE(testing::Message() << int(c.code) << (c.queued ? " queued" : " synchronous"));
         m_sim->Script(0x0B, Reaction::WithPackets({Short(0x0B, {c.code})}));
-        uint8_t code = 0;
-        ASSERT_TRUE(m_device->GetKvzrVersion(code));
-        ASSERT_EQ(code, c.code);
+        if (c.queued) {
+            ASSERT_TRUE(m_device->GetKVZRVersion());
+            PumpUntil(WM_GetKVZRVersionResponse);
+        } else {
+            uint8_t code = 0;
+            ASSERT_TRUE(m_device->GetKvzrVersion(code));
+            ASSERT_EQ(code, c.code);
+        }
         testwin::Drain();
         m_messages.clear();
         ASSERT_TRUE(m_device->GetBaseProfile());

@@ -252,10 +252,15 @@ TEST_F(VorboRequests, EveryOperationSendsItsExactBytes) {
     }
 }
 
-// A send-only write that the transport cancels at once (its send thread no longer runs) never reached
-// the controller: the caller hears of it.
-TEST_F(VorboRequests, SendOnlyWritesTheTransportCancelledReportFailure) {
+// A send-only write or request that the transport cancels at once (its send thread no longer runs)
+// never reached the controller: the caller hears of it.
+TEST_F(VorboRequests, SendOnlyCommandsTheTransportCancelledReportFailure) {
     const std::pair<const char*, std::function<bool(IDevice&)>> writes[] = {
+        {"Save2Device", [](IDevice& d) { return d.Save2Device(); }},
+        {"Calibration", [](IDevice& d) { return d.Calibration(1, 2); }},
+        {"Reset", [](IDevice& d) { return d.Reset(); }},
+        {"GetBaseProfile", [](IDevice& d) { return d.GetBaseProfile(); }},
+        {"GetMacroInfo", [](IDevice& d) { return d.GetMacroInfo(1); }},
         {"SetBaseProfile_240_v34_SendOnly",
          [](IDevice& d) { return d.SetBaseProfile_240_v34_SendOnly(Image240v34()); }},
         {"SetBaseProfile_240_v35_SendOnly",
@@ -280,6 +285,21 @@ TEST_F(VorboRequests, SendOnlyWritesTheTransportCancelledReportFailure) {
         EXPECT_FALSE(write(*m_device));
         EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_READY));
     }
+}
+
+// The pages switch key capture from the window's thread: a controller slow to answer is not waited
+// for until its answer comes.
+TEST_F(VorboRequests, TheKeyCaptureSwitchGivesUpBeforeASlowControllerAnswers) {
+    Attach();
+    m_sim->ClearRecords();
+    m_sim->Script(0xFB, Reaction::Answer(std::chrono::milliseconds(4000)));
+    EXPECT_FALSE(m_device->StartKeymap(0));
+    for (const simcontroller::TrafficEntry& entry : m_sim->Traffic())
+        EXPECT_FALSE(entry.direction == simcontroller::TrafficEntry::Direction::ToHost && entry.report[2] == 0xFB)
+            << "returned only after the controller's answer";
+    // The late answer completes nothing, and the next switch is answered at once.
+    ASSERT_TRUE(m_sim->WaitForTraffic(2, std::chrono::milliseconds(kPatienceMs)));
+    EXPECT_TRUE(m_device->StartKeymap(1));
 }
 
 TEST_F(VorboRequests, A484ByteProfileIsStoredBigEndianWithSizeAndCrcAndReadBackInHostOrder) {

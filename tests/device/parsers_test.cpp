@@ -169,7 +169,7 @@ std::vector<ParserCase> Cases() {
         {"SetDefProfilev35", Make<CParserSetDefProfilev35>(), true, {}, 5, {0xA5, 0x05, 0xD8}, 5000, Short(0xD8, {2}), 4,
          Check<CParserSetDefProfilev35>([](auto& p) { EXPECT_EQ(p.GetResult(), 2); })},
         {"LaunchKeymap", Make<CParserLaunchKeymap>([](auto& p) { p.SetOnOff(1); }), true,
-         {0xA5, 0x05, 0xFB, 0x01, 0xA6}, 5, {0xA5, 0x05, 0xFB}, 5000, Short(0xFB, {0}), 4,
+         {0xA5, 0x05, 0xFB, 0x01, 0xA6}, 5, {0xA5, 0x05, 0xFB}, 500, Short(0xFB, {0}), 4,
          Check<CParserLaunchKeymap>([](auto& p) { EXPECT_EQ(p.GetResult(), 0); })},
         {"KeydownReport", Make<CParserKeydownReport>(), false, {}, 12, {0xA5, 0x0C, 0x02}, 5000,
          Short(0x02, {0x00, 0x00, 0x01, 0x00, 0x01, 0, 0, 0}), 11,

@@ -89,6 +89,12 @@ public:
             return std::find(m_packets.begin(), m_packets.end(), packet) != m_packets.end();
         });
     }
+    bool WaitForCount(const Bytes& packet, size_t count) {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, kPatience, [&] {
+            return size_t(std::count(m_packets.begin(), m_packets.end(), packet)) >= count;
+        });
+    }
     std::vector<Bytes> Packets() {
         std::lock_guard lock(m_lock);
         return m_packets;
@@ -151,6 +157,8 @@ protected:
     std::unique_ptr<SimController> m_sim;
     std::unique_ptr<CUsbMonitor> m_monitor;
     std::unique_ptr<CUsbCmdHelper> m_helper;
+    // Outlives the receive thread, which may still be handing it the last report as a test ends.
+    Received m_received;
 };
 
 // ---- opening
@@ -514,6 +522,82 @@ TEST_F(UsbTransport, AMultiFrameReplyCompletesItsCommandOnceWithTheJoinedPacket)
         EXPECT_EQ(received.Packets(), std::vector<Bytes>{c.joined}) << "one joined packet, handed on once";
         TearDown();
     }
+}
+
+// A long reply the command in flight does not await (an earlier read's, or one nobody asked for)
+// leaves that command pending for its own reply and reaches only the callbacks.
+TEST_F(UsbTransport, OnlyAReplyWithTheAwaitedCommandByteCompletesTheCommandInFlight) {
+    Attach();
+    Open();
+    Received& received = m_received;
+    ASSERT_TRUE(m_monitor->RegisterRecvCallback(L"Test::OnReceiveDataFromDevice", received.Callback()));
+    Bytes payload(150, 0x11);
+    payload[2] = 0x00, payload[3] = 150;
+    const Bytes profile = SimController::LongPacket(0xD6, payload);
+    const Bytes shortOfAnother = SimController::ShortPacket(0xD3, {1, 2, 3, 4, 5, 6});
+    struct Case {
+        const char* what;
+        Bytes request, key;
+        std::vector<Bytes> before;  // what the controller sends ahead of the reply
+        Bytes reply;
+    };
+    const std::vector<Case> cases = {
+        {"a short exchange behind a profile reply", kKvzrRequest, kKvzrKey, {profile}, KvzrReply()},
+        {"a short exchange behind another short reply", kKvzrRequest, kKvzrKey, {shortOfAnother}, KvzrReply()},
+        {"a profile read behind a macro reply", {0xA5, 0x04, 0xD6, 0x7F}, {0xA4, 0xD6},
+         {SimController::LongPacket(0xD9, payload)}, profile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Bytes> packets = c.before;
+        packets.push_back(c.reply);
+        m_sim->Script(c.request[2], Reaction::WithPackets(packets));
+        const Outcome outcome = Request(c.request, c.key);
+        EXPECT_EQ(outcome.error, 0);
+        EXPECT_EQ(outcome.Reply(), c.reply);
+        for (const Bytes& other : c.before) EXPECT_TRUE(received.WaitFor(other)) << "for the callbacks only";
+    }
+}
+
+// The profile read of the program's pages is queued without waiting and answered through the
+// callbacks in frames; a synchronous exchange queued behind it is written only once its last frame
+// came, and each gets its own reply.
+TEST_F(UsbTransport, AQueuedProfileReadHoldsTheNextExchangeBackUntilItsLastFrame) {
+    Attach();
+    Open();
+    Received& received = m_received;
+    ASSERT_TRUE(m_monitor->RegisterRecvCallback(L"Test::OnReceiveDataFromDevice", received.Callback()));
+    const Bytes profileRequest = {0xA5, 0x04, 0xD6, 0x7F};
+    const Bytes profileKey = {0xA4, 0xD6};
+    const Bytes profile = SimController::LongPacket(0xD6, m_sim->Profile());
+    constexpr size_t kRounds = 1000;
+    for (size_t round = 0; round < kRounds; ++round) {
+        ASSERT_TRUE(m_helper->SendCmdOnlyNoWait(profileRequest.data(), uint16_t(profileRequest.size()),
+                                                profileKey.data(), int32_t(profileKey.size())))
+            << round;
+        const Outcome sizes = Request(kSizesRequest, kSizesKey);
+        ASSERT_EQ(sizes.error, 0) << round;
+        const Bytes reply = sizes.Reply();
+        ASSERT_GE(reply.size(), 3u) << round;
+        ASSERT_EQ(Bytes(reply.begin(), reply.begin() + 3), kSizesKey) << round;
+    }
+    ASSERT_TRUE(received.WaitForCount(profile, kRounds)) << "every profile whole, to the callbacks";
+
+    // Each size request went out behind as many profile frames as one profile has.
+    size_t frames = 0, framesPerProfile = 0, requests = 0;
+    for (const TrafficEntry& entry : m_sim->Traffic()) {
+        const Bytes& report = entry.report;
+        if (entry.direction == TrafficEntry::Direction::ToHost && report[0] == 0xA4 && report[2] == 0xD6) ++frames;
+        if (entry.direction != TrafficEntry::Direction::ToDevice) continue;
+        if (report[2] == 0xD6) {
+            frames = 0;
+        } else if (report[2] == 0xD3) {
+            if (requests++ == 0) framesPerProfile = frames;
+            ASSERT_GT(frames, 1u) << "request " << requests;
+            ASSERT_EQ(frames, framesPerProfile) << "request " << requests;
+        }
+    }
+    EXPECT_EQ(requests, kRounds);
 }
 
 TEST_F(UsbTransport, CallbacksAreCalledInNameOrderAndAFirstRegistrationKeepsItsName) {

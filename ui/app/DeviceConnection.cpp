@@ -43,8 +43,7 @@ void CMainWndModern::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
             swprintf_s(record.sDeviceVer, L"%s", device->GetDeviceVersion());
             SetConnectButtonReady(true);
         } else {
-            if (device_replies::AskControllerAtConnection(*device, record, model))
-                SetConnectButtonReady(true);
+            m_connection.Ask(*device, record, model);
             device->GetDevicePowerInfo();
             SetTimer(m_hWnd, kBatteryPollTimer, kBatteryPollMs, nullptr);
             SetTimer(m_hWnd, kKeyCaptureTimer, kKeyCaptureTickMs, nullptr);
@@ -61,6 +60,7 @@ void CMainWndModern::OnDeviceDisconnect() {
     CScopeLog trace("CMainWndModern::OnDeviceDisconnect");
     KillTimer(m_hWnd, kBatteryPollTimer);
     KillTimer(m_hWnd, kKeyCaptureTimer);
+    m_connection.Forget();
     ResetUI();
     CGlobal::GetInstance()->ResetDeviceState();
 }

@@ -89,31 +89,31 @@ bool IsVersionAboveFeatureThreshold(const wchar_t* version) {
     return value > kFeatureThreshold;
 }
 
-bool AskControllerAtConnection(IDevice& device, stGlobalParam& record, int model) {
-    uint8_t protocol = 0;
-    const bool known = device.GetKvzrVersion(protocol);
-    record.nProtocolCode = protocol;
-    bool ready = false;
-    if (known) {
-        uint32_t board = 0, profile = 0, def = 0;
-        if (device.GetProfileSize(board, profile, def) && IsKnownProfileSize(int(profile)))
-            record.nBaseProfileSize = int(profile);
-        else if (int derived = ProfileSizeForProtocol(protocol))
-            record.nBaseProfileSize = derived;
-        swprintf_s(record.sDeviceVer, L"%s", device.GetDeviceVersion());
-        if (model == VEXO_TORVY2)
-            ready = true;
-        else
-            device.GetBaseProfile();
-        LogPrintfW(L"WebName(%s), Config Size(%d), KvzrVer(0x%02X)",
-                   CGlobal::GetInstance()->GetDeviceWebName(), record.nBaseProfileSize, record.nProtocolCode);
-    }
+void CConnectionQuestions::Ask(IDevice& device, stGlobalParam& record, int model) {
+    m_pDevice = &device;
+    m_nModel = model;
+    m_bSizeNamed = false;
+    // The device library's own text: no question to the controller, and the pages that see the
+    // arrival (and the registration the UUID's reply sends) need it.
+    swprintf_s(record.sDeviceVer, L"%s", device.GetDeviceVersion());
+    m_bWaiting = device.GetKVZRVersion();
+    if (!m_bWaiting) LogPrintfA("the protocol code question was not sent");
     device.GetDeviceUUID();
     device.GetWirelessFlag();
     device.GetProfileSize();
-    device.GetKVZRVersion();
     device.GetDeviceModeInfo();
-    return ready;
+}
+
+CConnectionQuestions::Outcome CConnectionQuestions::OnProtocolCode(stGlobalParam& record) {
+    if (!m_bWaiting || !m_pDevice) return Outcome::NotWaiting;
+    m_bWaiting = false;
+    if (!m_bSizeNamed)
+        if (int derived = ProfileSizeForProtocol(record.nProtocolCode)) record.nBaseProfileSize = derived;
+    LogPrintfW(L"WebName(%s), Config Size(%d), KvzrVer(0x%02X)", CGlobal::GetInstance()->GetDeviceWebName(),
+               record.nBaseProfileSize, record.nProtocolCode);
+    if (m_nModel == VEXO_TORVY2) return Outcome::Ready;
+    m_pDevice->GetBaseProfile();
+    return Outcome::ProfileRequested;
 }
 
 void StoreDeviceUUID(const uint8_t* block) {

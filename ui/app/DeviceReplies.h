@@ -58,10 +58,35 @@ inline bool IsWirelessReply(const uint8_t* block) {
 // 292828, read the same way, so a text of decimal digits only compares as it reads.
 bool IsVersionAboveFeatureThreshold(const wchar_t* version);
 
-// The connection's questions to a controller of device type 0 other than the Torvy2 receiver: the
-// protocol code and profile size (synchronous), the version, the profile request (not for the Torvy2,
-// which needs none), then the asynchronous questions. True when the connect button can be ready now.
-bool AskControllerAtConnection(IDevice& device, stGlobalParam& record, int model);
+// The connection's questions to a controller of device type 0 other than the Torvy2 receiver, all
+// queued so that the window's thread never waits for the controller: the protocol code first, then
+// the UUID, the wireless flag, the profile size and the mode. The protocol code's reply finishes the
+// connection: the profile size follows the code unless the controller named one it knows, and the
+// profile is requested (not of the Torvy2, which needs none), whose report readies the button.
+class CConnectionQuestions {
+public:
+    enum class Outcome {
+        NotWaiting,        // no connection waits for the code: a later answer only updates it
+        Ready,             // finished, and the connect button can be ready now
+        ProfileRequested,  // finished; the profile report readies the button
+    };
+
+    // Stores the version the device library holds and queues the questions.
+    void Ask(IDevice& device, stGlobalParam& record, int model);
+    // A profile size the controller named (and the record took) while the connection waits.
+    void OnProfileSizeStored() { m_bSizeNamed = m_bWaiting; }
+    // After the code's reply was stored in the record.
+    Outcome OnProtocolCode(stGlobalParam& record);
+    // Removal: a reply still on its way finishes nothing.
+    void Forget() { m_bWaiting = false; }
+    bool Waiting() const { return m_bWaiting; }
+
+private:
+    IDevice* m_pDevice = nullptr;
+    int m_nModel = 0;
+    bool m_bWaiting = false;
+    bool m_bSizeNamed = false;
+};
 
 // The profile report's two sensor keys in the log, for protocols 0x35 to 0x37.
 void LogProfileReport(const uint8_t* block, int protocolCode);

@@ -1,5 +1,6 @@
 #include "app/DoEverythingCenter.h"
 
+#include <system_error>
 #include <vector>
 
 #include "CmdLineExecuter.h"
@@ -49,31 +50,33 @@ void CDoEverythingCenter::Stop() {
     std::thread worker;
     {
         std::lock_guard<std::mutex> lock(m_lockMission);
-        m_stopping = true;
         m_vecMission.clear();
+        if (m_run) m_run->stop = true;
+        // A callback stopping its own worker: the run ends once the callback returns, and the thread
+        // stays here for the next start or the final stop to join.
+        if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id()) {
+            m_wake.notify_all();
+            return;
+        }
         worker = std::move(m_thread);
+        m_run.reset();
     }
     m_wake.notify_all();
-    if (worker.joinable()) {
-        if (worker.get_id() == std::this_thread::get_id())
-            worker.detach(); // a callback stopping its own worker: the loop ends after it returns
-        else
-            worker.join();
-    }
-    std::lock_guard<std::mutex> lock(m_lockMission);
-    m_stopping = false;
+    if (worker.joinable()) worker.join();
 }
 
 // ---- queuing
 
-// A new mission of the kind with its argument; its id goes out before it is queued.
+// A new mission of the kind with its argument; its id goes out before it is queued (a callback may
+// come before this returns), and is taken back when the mission could not be queued.
 template <typename Param> static bool Queue(int kind, Param param, std::string* pstrMissionGuid) {
     stMission mission;
     if (pstrMissionGuid) *pstrMissionGuid = mission.strMissionGUID;
     mission.nMissionType = kind;
     mission.param = std::move(param);
-    CDoEverythingCenter::AddMissionToDoEverythingCenter(mission);
-    return true;
+    if (CDoEverythingCenter::AddMissionToDoEverythingCenter(mission)) return true;
+    if (pstrMissionGuid) pstrMissionGuid->clear();
+    return false;
 }
 
 bool CDoEverythingCenter::Uncompress(std::string strArchive, std::string strDestination,
@@ -119,12 +122,32 @@ bool CDoEverythingCenter::AddMissionToDoEverythingCenter(stMission mission) {
 bool CDoEverythingCenter::AddMissionToDoEverythingCenterToExecute(const stMission& mission) {
     bool started = false;
     {
-        std::lock_guard<std::mutex> lock(m_lockMission);
-        m_vecMission.push_back(mission);
+        std::unique_lock<std::mutex> lock(m_lockMission);
+        if (m_run && m_run->stop && m_thread.joinable()) {
+            if (m_thread.get_id() == std::this_thread::get_id()) {
+                // Queued by a callback after it shut its own worker down: that run goes on.
+                m_run->stop = false;
+            } else {
+                // A run that a callback stopped is ending: it is joined before the next one starts.
+                std::thread ending = std::move(m_thread);
+                m_run.reset();
+                lock.unlock();
+                ending.join();
+                lock.lock();
+            }
+        }
         if (!m_thread.joinable()) {
-            m_thread = std::thread([this] { LoopProcess(); });
+            auto run = std::make_shared<Run>();
+            try {
+                m_thread = std::thread([this, run] { LoopProcess(run); });
+            } catch (const std::system_error& e) {
+                LogPrintfA("the task worker did not start: %s", e.what());
+                return false;
+            }
+            m_run = std::move(run);
             started = true;
         }
+        m_vecMission.push_back(mission);
     }
     m_wake.notify_all();
     if (started) RegisterWorkerStop(kWorkerName, [] { Shutdown(); });
@@ -133,22 +156,22 @@ bool CDoEverythingCenter::AddMissionToDoEverythingCenterToExecute(const stMissio
 
 // ---- the worker
 
-void CDoEverythingCenter::LoopProcess() {
+void CDoEverythingCenter::LoopProcess(std::shared_ptr<Run> run) {
     LogPrintfA("DoEverything 线程");
     LogPrintfA("DoEverything thread");
     std::unique_lock<std::mutex> lock(m_lockMission);
-    while (!m_stopping) {
+    while (!run->stop) {
         if (m_vecMission.empty()) {
             m_wake.wait(lock);
             continue;
         }
-        StartExecute(lock);
+        StartExecute(lock, *run);
     }
 }
 
-void CDoEverythingCenter::StartExecute(std::unique_lock<std::mutex>& lock) {
+void CDoEverythingCenter::StartExecute(std::unique_lock<std::mutex>& lock, const Run& run) {
     CScopeLog trace("CDoEverythingCenter::StartExecute");
-    while (!m_vecMission.empty() && !m_stopping) {
+    while (!m_vecMission.empty() && !run.stop) {
         stMission mission = std::move(m_vecMission.front());
         m_vecMission.pop_front();
         m_currentMission = mission;

@@ -6,9 +6,12 @@
 // thread, with the list's lock held: a callback hands work for a window over by posting a message).
 //
 // The thread waits for work once started, so a mission queued while it finishes a drain is never
-// left behind; it is stopped and joined with the library's other threads (WorkerThreads.h).
+// left behind; it is stopped and joined with the library's other threads (WorkerThreads.h). Each run
+// of the worker has its own stop flag: a callback that shuts the worker down ends its own run, which
+// the next start (or the final stop) joins, and a mission it queues afterwards resumes that run.
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,11 +43,12 @@ public:
     static bool LaunchNoWait(stLaunchParam param, std::string* pstrMissionGuid);
     // Opens an address read from data (an ini file, a server reply): anything but http and https fails.
     static bool LaunchWebAddressNoWait(std::string strAddress, std::string* pstrMissionGuid);
-    // False only when there is no instance.
+    // False, queuing nothing, when there is no instance or the worker cannot be started; the queuing
+    // forms above then give out no mission id.
     static bool AddMissionToDoEverythingCenter(stMission mission);
 
-    // Stops the worker after the running mission, drops the queued ones and joins the thread; a later
-    // mission starts it again.
+    // Stops the worker after the running mission, drops the queued ones and joins the thread (called
+    // from a callback, the thread ends once the callback returns); a later mission starts it again.
     static void Shutdown();
     // How long 7za may run before it is ended and the unzip fails (ten minutes unless changed).
     static void SetUncompressTimeout(DWORD dwMilliseconds);
@@ -67,12 +71,17 @@ private:
     ~CDoEverythingCenter();
     friend struct DoEverythingCenterHolder;
 
+    // One run of the worker thread; its flag is read and written under m_lockMission.
+    struct Run {
+        bool stop = false;
+    };
+
     bool AddMissionToDoEverythingCenterToExecute(const stMission& mission);
     void Stop();
-    void LoopProcess();
-    // Runs the queued missions until the queue is empty, then the all-missions notice. The lock is
-    // held by the caller on entry and on return.
-    void StartExecute(std::unique_lock<std::mutex>& lock);
+    void LoopProcess(std::shared_ptr<Run> run);
+    // Runs the queued missions until the queue is empty or the run is stopped, then the all-missions
+    // notice. The lock is held by the caller on entry and on return.
+    void StartExecute(std::unique_lock<std::mutex>& lock, const Run& run);
     bool ExecuteMission_Uncompress(stMission mission);
     bool ExecuteMission_LaunchNoWait(stMission mission);
 
@@ -80,7 +89,7 @@ private:
     std::condition_variable m_wake;
     std::deque<stMission> m_vecMission;
     stMission m_currentMission;
-    bool m_stopping = false;
+    std::shared_ptr<Run> m_run;  // the run of m_thread
     std::thread m_thread;
     DWORD m_dwUncompressTimeout = 10 * 60 * 1000;
 

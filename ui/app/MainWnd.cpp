@@ -28,6 +28,7 @@
 #include "controls/FirmwareUpgradeTipDlg.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
+#include "pages/SettingPages.h"
 
 namespace {
 
@@ -274,10 +275,16 @@ void CMainWnd::OnMainTabSelected(int index, int previous) {
     if (!device) return;
     if (index == kKeyTestTab) device->SetTestMode(1);
     if (index == kSettingsTab) {
-        device->GetDeviceModeInfo();
-        device->GetStepAccuracy();
-        device->GetRateOfReturn();
-        device->Get_SmartStartStop_SmartTriggerLock_Info();
+        // Through the page's form once it is there, which tells its answers from older ones by the
+        // requests it sent.
+        if (auto* settings = m_pages.FindAs<CDebugSettingVirtualWnd>(L"DebugSettingVirtualWnd")) {
+            settings->SwitchDeviceUI();
+        } else {
+            device->GetDeviceModeInfo();
+            device->GetStepAccuracy();
+            device->GetRateOfReturn();
+            device->Get_SmartStartStop_SmartTriggerLock_Info();
+        }
     }
     // Leaving the key test always ends the controller's test mode.
     if (previous == kKeyTestTab) device->SetTestMode(0);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DeviceReplies.h"
 #include "app/IMainWnd.h"
 #include "app/KeyHandlers.h"
 #include "app/PageHost.h"
@@ -112,6 +113,7 @@ private:
     CWebBrowserEventHandlerEx m_browserEvents;   // handed to the browsers the window creates
     CWebBrowserEx* m_pAnalysisBrowser = nullptr; // owned by the control tree
     stGlobalParam* m_pGlobalParam;
+    device_replies::CConnectionQuestions m_connection;
     CPageHost m_pages;
     std::unique_ptr<DuiLib::CMenuWnd> m_pMainMenu; // the last menu opened; its window closes by itself
     CKeyHandlers m_keyHandlers;

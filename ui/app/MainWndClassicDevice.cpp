@@ -69,10 +69,7 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
             swprintf_s(record.sDeviceVer, L"%s", device->GetDeviceVersion());
             SetConnectButtonEnabled(true);
         } else {
-            if (device_replies::AskControllerAtConnection(*device, record, model)) SetConnectButtonEnabled(true);
-            // A new configuration starts from the default of the form the controller just named.
-            if (CConfigUIMgr* config = ConfigManager())
-                config->SetDefaultProfile(CProfileAdaptor::GetInstance()->GetDefaultProfile());
+            m_connection.Ask(*device, record, model);
         }
         if (model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE)
             main_wnd::StartBurnToolVersionDownload(*this);
@@ -94,6 +91,7 @@ CConfigUIMgr* CMainWnd::ConfigManager() const {
 
 void CMainWnd::OnDeviceDisconnect() {
     CScopeLog trace("CMainWnd::OnDeviceDisconnect");
+    m_connection.Forget();
     ResetUI(false);
     CGlobal::GetInstance()->ResetDeviceState();
 }
@@ -223,13 +221,22 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (CConfigUIMgr* config = ConfigManager()) config->LoadBaseProfiles();
         break;
     case WM_GetProfileSizeResponse:
-        if (block) device_replies::StoreProfileSize(block, *m_pGlobalParam);
+        if (block && device_replies::StoreProfileSize(block, *m_pGlobalParam)) m_connection.OnProfileSizeStored();
         break;
     case WM_GetWirelessFlagResponse:
         if (block) CGlobal::GetInstance()->SetWirelessFlag(device_replies::IsWirelessReply(block));
         break;
     case WM_GetKVZRVersionResponse:
-        if (block) device_replies::StoreProtocolCode(block, *m_pGlobalParam);
+        if (!block) break;
+        device_replies::StoreProtocolCode(block, *m_pGlobalParam);
+        // The code the connection waits for; a later answer only updates it.
+        if (const auto outcome = m_connection.OnProtocolCode(*m_pGlobalParam);
+            outcome != device_replies::CConnectionQuestions::Outcome::NotWaiting) {
+            if (outcome == device_replies::CConnectionQuestions::Outcome::Ready) SetConnectButtonEnabled(true);
+            // A new configuration starts from the default of the form the controller just named.
+            if (CConfigUIMgr* config = ConfigManager())
+                config->SetDefaultProfile(CProfileAdaptor::GetInstance()->GetDefaultProfile());
+        }
         break;
     case WM_DeviceResetResponse:
         main_wnd::ShowDeviceResetReply(m_hWnd, block);

@@ -43,7 +43,7 @@ void CMainWndModern::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         OnGetWirelessFlagResponse(wParam);
         break;
     case WM_GetKVZRVersionResponse:
-        if (wParam) device_replies::StoreProtocolCode(BlockOf(wParam), *m_pGlobalParam);
+        OnGetKVZRVersionResponse(wParam);
         break;
     case WM_GetDevicePowerInfoResponse:
         if (wParam) ShowBatteryLevel(BlockOf(wParam)[3]);
@@ -83,7 +83,15 @@ void CMainWndModern::OnGetDeviceUUIDResponse(WPARAM wParam) {
 
 void CMainWndModern::OnGetProfileSizeResponse(WPARAM wParam) {
     if (!wParam) return;
-    device_replies::StoreProfileSize(BlockOf(wParam), *m_pGlobalParam);
+    if (device_replies::StoreProfileSize(BlockOf(wParam), *m_pGlobalParam)) m_connection.OnProfileSizeStored();
+}
+
+void CMainWndModern::OnGetKVZRVersionResponse(WPARAM wParam) {
+    if (!wParam) return;
+    // The code the connection waits for; a later answer only updates it.
+    device_replies::StoreProtocolCode(BlockOf(wParam), *m_pGlobalParam);
+    if (m_connection.OnProtocolCode(*m_pGlobalParam) == device_replies::CConnectionQuestions::Outcome::Ready)
+        SetConnectButtonReady(true);
 }
 
 void CMainWndModern::OnGetWirelessFlagResponse(WPARAM wParam) {

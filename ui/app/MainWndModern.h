@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DeviceReplies.h"
 #include "app/GamepadRegistration.h"
 #include "app/IMainWnd.h"
 #include "app/KeyHandlers.h"
@@ -114,6 +115,7 @@ private:
     void OnGetDeviceUUIDResponse(WPARAM wParam);
     void OnGetProfileSizeResponse(WPARAM wParam);
     void OnGetWirelessFlagResponse(WPARAM wParam);
+    void OnGetKVZRVersionResponse(WPARAM wParam);
     void OnMainTabSelected(int index);
     void OnPageSwitch();
     void AddDeviceListEntry(const wchar_t* name);
@@ -132,6 +134,7 @@ private:
     CWebBrowserEventHandlerEx m_browserEvents;   // handed to the browsers the window creates
     CWebBrowserEx* m_pAnalysisBrowser = nullptr; // owned by the control tree
     stGlobalParam* m_pGlobalParam;
+    device_replies::CConnectionQuestions m_connection;
     CPageHost m_pages;
     std::unique_ptr<DuiLib::CMenuWnd> m_pMainMenu; // the last menu opened; its window closes by itself
     CKeyHandlers m_keyHandlers; // nothing registers here: the pages capture keys themselves

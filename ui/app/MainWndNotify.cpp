@@ -61,18 +61,27 @@ bool AddCustomLightEffectRow(DuiLib::CPaintManagerUI& pm, DuiLib::IDialogBuilder
     return true;
 }
 
+namespace {
+
+void ShowDeviceResetOutcome(HWND owner, bool done) {
+    const wchar_t* id = done ? L"device_reset_successful_text" : L"device_reset_failed_text";
+    const DuiLib::CDuiString text = DuiLib::CResourceManager::GetInstance()->GetText(id);
+    LogPrintfW(L"reset reply: %s", text.GetData());
+    CToast::ShowToast(owner, text, L"", 0x40, 1500);
+}
+
+} // namespace
+
 void ConfirmDeviceReset(HWND owner, IDevice* device) {
     const int answer =
         CMsgWnd::ShowMsgWnd(owner, L"tip_text", L"are_you_sure_reset_device_text", L"yes_text", L"no_text");
-    if (answer == 1 && device) device->Reset();
+    // A reset the controller never got is answered by nothing: the user hears of it now.
+    if (answer == 1 && device && !device->Reset()) ShowDeviceResetOutcome(owner, false);
 }
 
 void ShowDeviceResetReply(HWND owner, const uint8_t* block) {
     if (!block) return;
-    const wchar_t* id = block[3] == 0 ? L"device_reset_successful_text" : L"device_reset_failed_text";
-    const DuiLib::CDuiString text = DuiLib::CResourceManager::GetInstance()->GetText(id);
-    LogPrintfW(L"reset reply: %s", text.GetData());
-    CToast::ShowToast(owner, text, L"", 0x40, 1500);
+    ShowDeviceResetOutcome(owner, block[3] == 0);
 }
 
 void CollectFocusableControls(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* control,

@@ -365,8 +365,8 @@ bool CConfigUIMgr::OnMenuClicked_Share(const std::wstring& name, const std::wstr
     if (!CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(&config->profile, &json)) return true;
     CGlobal& global = *CGlobal::GetInstance();
     IDevice* device = Device();
-    uint8_t protocol = 0;
-    if (device && device->GetKvzrVersion(protocol)) global.GetGlobalParam()->nProtocolCode = protocol;
+    // The protocol code the controller gave at its connection, kept current by each of its answers:
+    // asking again would hold the window until the controller answers.
     const std::string phone = CMacAddress::GetMacAddressEx(), devUuid = global.GetDeviceUUID();
     const std::string configName = platform::win32::WideToUtf8(config->profile.sName);
     const std::string firmware = device ? UnicodeToAnsi(device->GetDeviceVersion()) : std::string();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProgramFolder.h"
@@ -232,6 +233,56 @@ TEST_F(TaskWorker, AMissionQueuedDuringTheLastDrainStillRuns) {
     CDoEverythingCenter::GetInstance()->RemoveCallbackNoticeCompleteAllDoEverythingCenterMission("late");
     ASSERT_TRUE(ran);
     EXPECT_EQ(recorder.Of("open https://example.test/late").size(), 1u);
+}
+
+// A callback that shuts the worker down ends that worker's run: the missions queued afterwards, from
+// the callback itself or from elsewhere, run one after another on one worker.
+TEST_F(TaskWorker, ACallbackThatShutsTheWorkerDownLeavesOneWorkerForLaterMissions) {
+    struct Threads {
+        std::mutex lock;
+        std::vector<std::thread::id> ids;  // the thread of each launch callback
+        bool stopped = false;
+        bool fromCallback = false;  // the callback queues a mission after its shutdown
+    } threads;
+    const auto onLaunch = [](std::string, int, void* user) {
+        auto* t = static_cast<Threads*>(user);
+        bool stopNow = false;
+        {
+            std::lock_guard<std::mutex> lock(t->lock);
+            t->ids.push_back(std::this_thread::get_id());
+            stopNow = !t->stopped;
+            t->stopped = true;
+        }
+        if (!stopNow) return;
+        CDoEverythingCenter::Shutdown();
+        if (t->fromCallback) EXPECT_TRUE(CDoEverythingCenter::LaunchNoWait("https://example.test/again", nullptr));
+    };
+    for (const bool fromCallback : {false, true}) {
+        SCOPED_TRACE(fromCallback ? "queued by the callback" : "queued afterwards");
+        {
+            std::lock_guard<std::mutex> lock(threads.lock);
+            threads.ids.clear();
+            threads.stopped = false;
+            threads.fromCallback = fromCallback;
+        }
+        const size_t launches = recorder.Of("launch").size();
+        CDoEverythingCenter::GetInstance()->RegisterCallbackNoticeCompleteLaunchNoWait("stopper", onLaunch, &threads);
+        ASSERT_TRUE(CDoEverythingCenter::LaunchNoWait("https://example.test/stop", nullptr));
+        ASSERT_TRUE(recorder.WaitFor("launch", launches + 1));
+        constexpr size_t kLater = 6;
+        for (size_t i = 0; i < kLater; ++i)
+            ASSERT_TRUE(CDoEverythingCenter::LaunchNoWait("https://example.test/later" + std::to_string(i), nullptr));
+        const size_t expected = launches + 1 + kLater + (fromCallback ? 1 : 0);
+        ASSERT_TRUE(recorder.WaitFor("launch", expected));
+        CDoEverythingCenter::Shutdown();
+        CDoEverythingCenter::GetInstance()->RemoveCallbackNoticeCompleteLaunchNoWait("stopper");
+        EXPECT_EQ(recorder.Of("launch").size(), expected) << "each mission ran once";
+        std::lock_guard<std::mutex> lock(threads.lock);
+        ASSERT_EQ(threads.ids.size(), expected - launches);
+        for (size_t i = 2; i < threads.ids.size(); ++i)
+            EXPECT_EQ(threads.ids[i], threads.ids[1]) << "one worker after the shutdown, mission " << i;
+        if (fromCallback) EXPECT_EQ(threads.ids[1], threads.ids[0]) << "the stopped run went on";
+    }
 }
 
 TEST_F(TaskWorker, AnAddressFromDataOpensOnlyWhenItIsHttpOrHttps) {

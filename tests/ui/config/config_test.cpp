@@ -765,10 +765,14 @@ TEST_F(ConfigPage, ASharedConfigurationComesBackByItsShareCode) {
     StoreOnServer("Shared", shared, DeviceVersion(), 0x37);
     ASSERT_TRUE(ReloadUntilRows(1));
     Expect({stAnswer::Kind::Text, L"", L"btnCancel"});
+    m_sim->ClearRecords();
     auto* record = new DuiLib::MenuCmdRecord{L"menu_share_config", RowTag(0).c_str(), L""};
     PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
     ASSERT_TRUE(Pump([&] { return Dialogs(stAnswer::Kind::Edit) == 1; }));
     ASSERT_FALSE(m_shownText.empty()) << "no share code was shown";
+    // The share names the protocol the controller gave at its connection; the window waits for none.
+    for (const simcontroller::Bytes& command : m_sim->ReceivedCommands())
+        EXPECT_FALSE(command.size() > 2 && command[0] == 0xA5 && command[2] == 0x0B) << "the protocol asked again";
 
     // The code typed into the import adds the configuration to the list once more.
     Expect({stAnswer::Kind::Edit, m_shownText, L"btnConfirm"});

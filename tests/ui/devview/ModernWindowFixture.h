@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedDevice.h"
 #include "WindowMessages.h"
 #include "app/ControlLookup.h"
 #include "app/DeviceReplies.h"
@@ -86,8 +87,10 @@ protected:
         m_window = new CMainWndModern();
         m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
         ASSERT_NE(m_hWnd, nullptr);
+        g_replyWindow = m_hWnd;
     }
     void TearDown() override {
+        g_replyWindow = nullptr;
         ResetRecord(); // the tests' devices are gone before the window's destruction talks to one
         mainwnd_test::DestroyAndDrain(m_hWnd);
         SetPageFactory(m_previous);

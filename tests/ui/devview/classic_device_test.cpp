@@ -26,8 +26,10 @@ protected:
         m_window = new CMainWnd();
         m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
         ASSERT_NE(m_hWnd, nullptr);
+        g_replyWindow = m_hWnd;
     }
     void TearDown() override {
+        g_replyWindow = nullptr;
         ResetDeviceRecord();
         mainwnd_test::DestroyAndDrain(m_hWnd);
         SetPageFactory(m_previous);
@@ -62,6 +64,7 @@ TEST_F(ClassicWindow, AConnectionFillsTheRecordAndTheFirstReportOnlyReadiesTheBu
     device.kvzr = 0x36;
     device.sizeAnswers = false;
     SendMessageW(m_hWnd, WM_PLUGDEVICE, VEXO_FENK, reinterpret_cast<LPARAM>(&device));
+    m_host.PumpUntilIdle();  // the replies to the queued questions
     const stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
     EXPECT_EQ(record.pDevice, &device);
     EXPECT_EQ(record.nDeviceSubType, VEXO_FENK);
@@ -88,7 +91,9 @@ TEST_F(ClassicWindow, EveryDeviceMessagesBlockIsReleasedExactlyOnce) {
     ScriptedDevice device;
     device.model = VEXO_TORVY2; // ready at once: the next report is no first report
     SendMessageW(m_hWnd, WM_PLUGDEVICE, VEXO_TORVY2, reinterpret_cast<LPARAM>(&device));
+    m_host.PumpUntilIdle();  // the protocol code's reply finishes the connection
     ASSERT_TRUE(ConnectEnabled());
+    g_releases.clear();      // the replies to the connection's own questions
     const UINT inWParam[] = {WM_DeviceLastConfigReport,
                              WM_GetDeviceUUIDResponse,
                              WM_GetProfileSizeResponse,

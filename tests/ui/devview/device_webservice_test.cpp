@@ -88,8 +88,10 @@ protected:
         else
             m_hWnd = mainwnd_test::CreateShown(*new CMainWnd(), m_host);
         ASSERT_NE(m_hWnd, nullptr);
+        g_replyWindow = m_hWnd;
     }
     void TearDown() override {
+        g_replyWindow = nullptr;
         ResetDeviceRecord();
         mainwnd_test::DestroyAndDrain(m_hWnd);
         SetPageFactory(m_previous);

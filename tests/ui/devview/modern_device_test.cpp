@@ -101,7 +101,8 @@ TEST_F(ModernWindow, EveryModelShowsItsPicturesNamesAndButtonStateAndRemovalClea
         EXPECT_EQ(Text(L"btn_connect_device"),
                   row.readyAtOnce ? L"connect_device_text" : L"Device_is_not_connected_text");
         EXPECT_EQ(DeviceListCount(), 1);
-        EXPECT_EQ(Count(device.Ops(), "GetKvzrVersion"), row.asked ? 1 : 0);
+        EXPECT_EQ(Count(device.Ops(), "GetKVZRVersion"), row.asked ? 1 : 0);
+        EXPECT_EQ(Count(device.Ops(), "GetKvzrVersion"), 0) << "the window's thread never waits for the controller";
         EXPECT_EQ(Count(device.Ops(), "GetDeviceUUID"), row.asked ? 1 : 0);
 
         Unplug(device);
@@ -122,16 +123,16 @@ TEST_F(ModernWindow, EveryModelShowsItsPicturesNamesAndButtonStateAndRemovalClea
     }
 }
 
+// Every question is queued; the protocol code's reply finishes the connection with the profile request.
 TEST_F(ModernWindow, AControllerIsAskedTheConnectionsQuestionsInOrderBeforeThePagesSeeIt) {
     ScriptedDevice device;
     device.model = VEXO_FENK;
     device.kvzr = 0x36;
     Plug(device, VEXO_FENK);
-    EXPECT_EQ(
-        Only(device.Ops(), kQuestions),
-        (std::vector<std::string>{"GetKvzrVersion", "GetProfileSize3", "GetDeviceVersion", "GetBaseProfile",
-                                  "GetDeviceUUID", "GetWirelessFlag", "GetProfileSize", "GetKVZRVersion",
-                                  "GetDeviceModeInfo", "GetDevicePowerInfo"}));
+    EXPECT_EQ(Only(device.Ops(), kQuestions),
+              (std::vector<std::string>{"GetDeviceVersion", "GetKVZRVersion", "GetDeviceUUID", "GetWirelessFlag",
+                                        "GetProfileSize", "GetDeviceModeInfo", "GetDevicePowerInfo",
+                                        "GetBaseProfile"}));
     const stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
     EXPECT_EQ(record.pDevice, &device);
     EXPECT_EQ(record.nDeviceType, 0);
@@ -161,13 +162,35 @@ TEST_F(ModernWindow, AControllerWithoutAProtocolAnswerStaysUnreadyButIsStillAske
     device.model = VEXO_FENK;
     device.kvzrAnswers = false;
     Plug(device, VEXO_FENK);
-    EXPECT_EQ(
-        Only(device.Ops(), kQuestions),
-        (std::vector<std::string>{"GetKvzrVersion", "GetDeviceUUID", "GetWirelessFlag", "GetProfileSize",
-                                  "GetKVZRVersion", "GetDeviceModeInfo", "GetDevicePowerInfo"}));
+    EXPECT_EQ(Only(device.Ops(), kQuestions),
+              (std::vector<std::string>{"GetDeviceVersion", "GetKVZRVersion", "GetDeviceUUID", "GetWirelessFlag",
+                                        "GetProfileSize", "GetDeviceModeInfo", "GetDevicePowerInfo"}))
+        << "no profile request without the protocol code";
     EXPECT_EQ(CGlobal::GetInstance()->GetGlobalParam()->nProtocolCode, 0);
     EXPECT_FALSE(Enabled(L"btn_connect_device"));
-    EXPECT_EQ(Text(L"label_upgrade_device_version"), L"Current version Unknown");
+    // The version is the device library's own, not an answer of the controller.
+    EXPECT_EQ(Text(L"label_upgrade_device_version"), L"Current version 300000");
+}
+
+// The first protocol answer of a connection finishes it; a later one, or one that comes after the
+// removal, only updates the code.
+TEST_F(ModernWindow, OnlyTheFirstProtocolAnswerOfAConnectionFinishesIt) {
+    ScriptedDevice device;
+    device.model = VEXO_FENK;
+    Plug(device, VEXO_FENK);
+    ASSERT_EQ(Count(device.Ops(), "GetBaseProfile"), 1);
+    Post(WM_GetKVZRVersionResponse, Block({0xA5, 0x05, 0x0B, 0x37, 0x00}));
+    EXPECT_EQ(CGlobal::GetInstance()->GetGlobalParam()->nProtocolCode, 0x37);
+    EXPECT_EQ(Count(device.Ops(), "GetBaseProfile"), 1) << "no second profile request";
+
+    ScriptedDevice silent;
+    silent.model = VEXO_TORVY2;
+    silent.kvzrAnswers = false;
+    Plug(silent, VEXO_TORVY2);
+    EXPECT_FALSE(Enabled(L"btn_connect_device"));
+    Unplug(silent);
+    Post(WM_GetKVZRVersionResponse, Block({0xA5, 0x05, 0x0B, 0x37, 0x00}));
+    EXPECT_FALSE(Enabled(L"btn_connect_device")) << "a removed controller is not made ready";
 }
 
 TEST_F(ModernWindow, TheProfileSizeFollowsTheProtocolWhenTheControllerGivesNoneItKnows) {
@@ -227,6 +250,7 @@ TEST_F(ModernWindow, RepliesAreStoredAndShownAndEachBlockIsReleasedOnce) {
     ScriptedDevice device;
     device.model = VEXO_TORVY2;
     Plug(device, VEXO_TORVY2);
+    g_releases.clear(); // the replies to the connection's own questions
     CGlobal& global = *CGlobal::GetInstance();
     stGlobalParam& record = *global.GetGlobalParam();
 
@@ -331,6 +355,7 @@ TEST_F(ModernWindowWithoutPages, EveryDeviceMessagesBlockIsReleasedExactlyOnce) 
     ScriptedDevice device;
     device.model = VEXO_TORVY2;
     Plug(device, VEXO_TORVY2); // ready at once: the next report is no first report
+    g_releases.clear();        // the replies to the connection's own questions
     const struct {
         UINT message;
         bool inLParam;

@@ -170,8 +170,10 @@ TEST_F(TarnoxModernWindow, EachSimulatedControllerShowsItsModelVersionAndBattery
             ASSERT_TRUE(PumpUntil([&] { return Seen(WM_PLUGDEVICE) > plugsBefore; })) << "no arrival";
             const stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
             EXPECT_EQ(record.nDeviceType, DT_VORBO_SERIES);
-            EXPECT_EQ(record.nProtocolCode, spec.kvzrVersion);
-            EXPECT_EQ(record.nBaseProfileSize, spec.profileSize);
+            // The answers to the connection's queued questions.
+            EXPECT_TRUE(PumpUntil([&] {
+                return record.nProtocolCode == spec.kvzrVersion && record.nBaseProfileSize == spec.profileSize;
+            })) << "code " << record.nProtocolCode << ", size " << record.nBaseProfileSize;
             const std::wstring version = m_manager->GetDeviceVersion();
             EXPECT_FALSE(version.empty());
             EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), version);
@@ -219,6 +221,31 @@ TEST_F(TarnoxModernWindow, EachSimulatedControllerShowsItsModelVersionAndBattery
     }
     EXPECT_GT(g_releasesThroughLibrary, 0);
     EXPECT_GT(Seen(WM_GamepadKeyReport), 0u) << "the key press never arrived";
+}
+
+// The window asks the controller at its arrival without waiting: while the controller takes its time
+// to name its protocol, the window goes on with the other answers, and the connection finishes when
+// the protocol's answer comes.
+TEST_F(TarnoxModernWindow, TheWindowGoesOnWhileTheControllerIsSlowToNameItsProtocol) {
+    const simcontroller::ModelSpec spec = simcontroller::ModelByUsbId(0x413D, 0x2114).value();
+    simcontroller::SimController controller(m_testbed, spec);
+    controller.SetSetting(kPowerQuestion, {57, 0x00});
+    controller.Script(kProtocolQuestion, simcontroller::Reaction::Answer(4s));
+    const stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"labelPowerPercent") == L"57%"; })) << "no battery level";
+    bool answered = false;
+    for (const simcontroller::TrafficEntry& entry : controller.Traffic())
+        answered = answered || (entry.direction == simcontroller::TrafficEntry::Direction::ToHost &&
+                                entry.report[2] == kProtocolQuestion);
+    EXPECT_FALSE(answered) << "the battery level was shown only after the protocol's answer";
+    EXPECT_EQ(record.nProtocolCode, 0);
+    EXPECT_FALSE(Enabled(L"btn_connect_device"));
+
+    ASSERT_TRUE(PumpUntil([&] { return Enabled(L"btn_connect_device"); })) << "the connection never finished";
+    EXPECT_EQ(record.nProtocolCode, spec.kvzrVersion);
+    EXPECT_EQ(record.nBaseProfileSize, spec.profileSize);
+    controller.Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"labelCurrentDeviceName").empty(); }));
 }
 
 } // namespace

@@ -62,8 +62,10 @@ protected:
         ASSERT_NE(m_hWnd, nullptr);
         m_window->ShowWindow(true, true);
         m_host.PumpUntilIdle();
+        g_replyWindow = m_hWnd;
     }
     void CloseWindow() {
+        g_replyWindow = nullptr;
         m_host.SetModalLoopHook(nullptr);
         ResetDeviceRecord();
         mainwnd_test::DestroyAndDrain(m_hWnd);
@@ -202,6 +204,28 @@ TEST_P(BothWindows, TheResetClickResetsTheControllerOnlyWhenTheUserConfirms) {
         CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
     }
     EXPECT_EQ(m_modalCount, 3);
+}
+
+// No reply comes for a reset that never reached the controller: the failure shows at once.
+TEST_P(BothWindows, AResetTheControllerNeverGotShowsTheFailure) {
+    m_host.UseManualClock();
+    ScriptedDevice device;
+    device.resetTaken = false;
+    CGlobal::GetInstance()->GetGlobalParam()->pDevice = &device;
+    std::wstring shown;
+    WhenModal([&](HWND hwnd) {
+        if (KitControl(hwnd, L"msg_text")) {
+            ClickInDialog(hwnd, L"btnConfirm");
+            return;
+        }
+        shown = KitText(hwnd, L"labelText");
+        m_host.AdvanceClock(1600);
+        m_host.PumpUntilIdle();
+    });
+    ClickOn(L"btnReset");
+    CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
+    EXPECT_EQ(shown, std::wstring(DuiLib::CResourceManager::GetInstance()->GetText(L"device_reset_failed_text").GetData()));
+    EXPECT_EQ(m_modalCount, 2) << "the question and the toast";
 }
 
 TEST_P(BothWindows, TheResetReplyShowsItsOutcomeAsAToastForOneAndAHalfSeconds) {

@@ -11,6 +11,7 @@
 #include <skinkit/progress.h>
 #include <skinkit/resources.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -277,14 +278,99 @@ TYPED_TEST(PagesOverTarnox, EachSettingTheUserChangesIsWrittenToTheController) {
     for (const SettingWrite& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = this->Commands(c.command).size();
+        const Bytes written = SimController::ShortPacket(c.command, c.params);
         c.act(*this->m_window);
-        ASSERT_TRUE(this->PumpUntilCommands(c.command, before + 1));
-        EXPECT_EQ(this->Commands(c.command).back(), SimController::ShortPacket(c.command, c.params));
+        // A read still on its way may reach the controller first: the write itself is waited for.
+        ASSERT_TRUE(this->Pump([&] {
+            const std::vector<Bytes> sent = this->Commands(c.command);
+            return std::find(sent.begin() + std::ptrdiff_t(before), sent.end(), written) != sent.end();
+        })) << "not written";
+        const std::vector<Bytes> sent = this->Commands(c.command);
+        for (auto it = sent.begin() + std::ptrdiff_t(before); it != sent.end(); ++it)
+            EXPECT_TRUE(*it == written || *it == SimController::ShortPacket(c.command, {})) << "another write";
         EXPECT_EQ(this->m_sim->Setting(c.command), c.kept);
     }
     // The controller's answers show what it kept.
     ASSERT_TRUE(this->PumpUntilFreed(0xF7, 2));
     EXPECT_EQ(this->TextOf(L"labelStepAccuracyValue"), L"110");
+}
+
+// Notes each text the step accuracy shows, as the window's messages go by.
+class LabelHistory : public DuiLib::IMessageFilterUI {
+public:
+    LabelHistory(DuiLib::CPaintManagerUI& pm, const wchar_t* name) : m_pm(pm), m_name(name) {}
+    LRESULT MessageHandler(UINT, WPARAM, LPARAM, bool&) override {
+        Note();
+        return 0;
+    }
+    void Note() {
+        DuiLib::CControlUI* label = m_pm.FindControl(m_name);
+        const std::wstring text = label ? label->GetText().GetData() : L"";
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+    }
+    std::vector<std::wstring> shown;
+
+private:
+    DuiLib::CPaintManagerUI& m_pm;
+    const wchar_t* m_name;
+};
+
+// The controller answers a read sent before the user's change only after it took the change: that
+// answer is older than the change and is not shown over it.
+TYPED_TEST(PagesOverTarnox, AReplyToAReadSentBeforeAChangeDoesNotUndoIt) {
+    this->m_sim->SetSetting(0xF7, {1, 100, 0});
+    this->OpenSettings();
+    ASSERT_TRUE(this->PumpUntilFreed(0xF8, 1));
+    ASSERT_TRUE(this->PumpUntilFreed(0xF7, 1));
+    ASSERT_TRUE(this->Pump([&] { return g_freed[0xF7] >= int(this->Commands(0xF7).size()); }))
+        << "every read answered";
+    ASSERT_EQ(this->TextOf(L"labelStepAccuracyValue"), L"100");
+    // A second read whose answer the controller holds back until the write has come.
+    const size_t reads = this->Commands(0xF7).size();
+    this->m_sim->Script(0xF7, Reaction::Silence());
+    if constexpr (std::is_same_v<TypeParam, CMainWndModern>) {
+        // The page reads its values each time it comes into view.
+        this->Option(L"optionMainFunctionConfig")->Selected(true);
+        this->m_host.PumpUntilIdle();
+    }
+    this->OpenSettings();
+    ASSERT_TRUE(this->PumpUntilCommands(0xF7, reads + 1));
+    const int freed = g_freed[0xF7];
+    this->m_sim->Script(0xF7, Reaction::WithPackets({SimController::ShortPacket(0xF7, {1, 100, 0}),
+                                                     SimController::ShortPacket(0xF7, {1, 110, 0})}));
+    LabelHistory history(this->m_window->m_PaintManager, L"labelStepAccuracyValue");
+    this->m_window->m_PaintManager.AddMessageFilter(&history);
+    history.Note();
+    this->Click(L"btnStepAccuracyUp");
+    history.Note();
+    const Bytes written = SimController::ShortPacket(0xF7, {1, 110, 0});
+    ASSERT_TRUE(this->Pump([&] {
+        const std::vector<Bytes> sent = this->Commands(0xF7);
+        return g_freed[0xF7] >= freed + 2 && std::find(sent.begin(), sent.end(), written) != sent.end();
+    })) << "the write or the controller's two answers did not come";
+    history.Note();
+    this->m_window->m_PaintManager.RemoveMessageFilter(&history);
+    EXPECT_EQ(history.shown, (std::vector<std::wstring>{L"100", L"110"}));
+}
+
+// A step from a value nobody read would overwrite what the controller holds: the page reads instead.
+TYPED_TEST(PagesOverTarnox, NothingIsWrittenBeforeTheControllersValueCame) {
+    this->m_sim->SetSetting(0xF7, {1, 100, 0});
+    this->m_sim->Script(0xF7, Reaction::Silence(), SimController::kAlways);
+    this->OpenSettings();
+    ASSERT_TRUE(this->PumpUntilCommands(0xF7, 1));
+    this->Click(L"btnStepAccuracyUp");
+    ASSERT_TRUE(this->PumpUntilCommands(0xF7, 2)) << "the value is asked for again";
+    for (const Bytes& command : this->Commands(0xF7))
+        EXPECT_EQ(command, SimController::ShortPacket(0xF7, {})) << "a read, no write";
+    EXPECT_NE(this->TextOf(L"labelStepAccuracyValue"), L"10");
+
+    this->m_sim->ClearScripts();
+    this->Click(L"btnStepAccuracyUp");
+    ASSERT_TRUE(this->Pump([&] { return this->TextOf(L"labelStepAccuracyValue") == L"100"; }));
+    this->Click(L"btnStepAccuracyUp");
+    ASSERT_TRUE(this->Pump([&] { return this->m_sim->Setting(0xF7) == Bytes{1, 110, 0}; }))
+        << "one step up from what the controller holds";
 }
 
 TYPED_TEST(PagesOverTarnox, StepAccuracyStaysInItsRangeAndWritesNothingAtTheEnd) {
