@@ -2,6 +2,7 @@
 // name, finds every control it looks up, and the buttons of the classic areas lead where they say.
 #include <gtest/gtest.h>
 
+#include <skinkit/button.h>
 #include <skinkit/layouts.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
@@ -104,6 +105,23 @@ TEST_P(ModernPageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitc
         m_host.PumpUntilIdle();
         EXPECT_EQ(TabOf(L"tabLayoutSetting"), c.tab) << platform::win32::WideToUtf8(c.option);
     }
+}
+
+TEST_P(ModernPageLayouts, AFirmwareVersionsCalibrateOpensTheStickCalibrationOfTheSettingsPage) {
+    // The button of a listed version, where the firmware page's list puts it.
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"vl_firmware_upgrade_version_list"));
+    ASSERT_NE(list, nullptr);
+    auto* calibrate = new DuiLib::CButtonUI();
+    calibrate->SetName(L"btnGotoCalibration");
+    ASSERT_TRUE(list->Add(calibrate));
+    Click(L"btnGotoCalibration");
+    m_host.PumpUntilIdle();
+    auto* settings = dynamic_cast<DuiLib::COptionUI*>(Control(L"optionMainFunctionSetting"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->IsSelected());
+    EXPECT_EQ(TabOf(L"tabLayoutSetting"), 1) << "the stick calibration, not the settings";
+    auto* stick = dynamic_cast<DuiLib::COptionUI*>(Control(L"optionRockerCalibration"));
+    EXPECT_TRUE(stick && stick->IsSelected());
 }
 
 TEST_P(ClassicPageLayouts, TheHomePagesAndBackButtonsSwitchTheirTabs) {
