@@ -188,6 +188,7 @@ TEST_P(BothWindows, TheConnectButtonWaitsForAControllerFromTheStartAsAfterARemov
     SendMessageW(m_hWnd, WM_PLUGDEVICE, VEXO_TORVY2, reinterpret_cast<LPARAM>(&device));
     m_host.PumpUntilIdle();
     EXPECT_EQ(state(), L"enabled connect_device_text");
+    if (GetParam().modern) EXPECT_EQ(Pm().GetFocus(), connect) << "the ready button takes the view's focus";
     SendMessageW(m_hWnd, WM_PULLDEVICE, 0, reinterpret_cast<LPARAM>(&device));
     m_host.PumpUntilIdle();
     EXPECT_EQ(state(), waiting) << "after the removal";

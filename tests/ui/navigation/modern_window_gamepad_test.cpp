@@ -61,9 +61,14 @@ TEST(ModernWindowGamepad, RegistersAfterItsInitialisationFollowsTheDpadAndWithdr
     EXPECT_TRUE(monitor->IsRunning());
 
     DuiLib::CPaintManagerUI& pm = window->m_PaintManager;
+    DuiLib::CControlUI* connect = pm.FindControl(L"btn_connect_device");
+    ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(pm.GetFocus(), nullptr) << "the connect button waits disabled for a controller";
+    // A controller is ready: the button answers and takes the focus.
+    connect->SetEnabled(true);
+    connect->SetFocus();
     DuiLib::CControlUI* start = pm.GetFocus();
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->GetName().str(), L"btn_connect_device");
+    ASSERT_EQ(start, connect);
     // What the monitor posts for a D-pad release reaches the window's navigation.
     for (WPARAM button : {WPARAM(eiGamepadButton_DPAD_DOWN), WPARAM(eiGamepadButton_DPAD_RIGHT)})
         monitor->PostMessageToAll(WM_GamepadButtonReleased, button, 0);
