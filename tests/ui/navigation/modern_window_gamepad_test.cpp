@@ -5,8 +5,14 @@
 #include <skinkit/offscreen_host.h>
 #include <skinkit/paint_manager.h>
 
+#include <skinkit/option.h>
+
+#include <string>
+
+#include "DeviceTypes.h"
 #include "ProgramFolder.h"
 #include "WindowMessages.h"
+#include "app/Global.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "app/WorkerThreads.h"
@@ -79,6 +85,60 @@ TEST(ModernWindowGamepad, RegistersAfterItsInitialisationFollowsTheDpadAndWithdr
     DestroyWindow(hwnd);
     host.PumpUntilIdle();
     EXPECT_FALSE(monitor->IsRunning());
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    StopAllWorkers();
+}
+
+TEST(ModernWindowGamepad, TheShouldersStepThroughTheShownFunctionOptionsWithoutWrappingAround) {
+    UseArchive(L"skin_Modern.dll");
+    DuiLib::COffscreenHost host;
+    stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    record.nDeviceType = DT_VORBO_SERIES;
+    record.nDeviceSubType = VEXO_FENK;
+    record.nBaseProfileSize = 280;
+    record.nProtocolCode = 0x36;
+    auto* window = new CMainWndModern();
+    HWND hwnd = window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+    ASSERT_NE(hwnd, nullptr);
+    window->ShowWindow(true, true);
+    SetForegroundWindow(hwnd);
+    host.PumpUntilIdle();
+    DuiLib::CPaintManagerUI& pm = window->m_PaintManager;
+    // The connect click shows the controller's functions: configuration, macros, firmware, settings.
+    pm.SendNotify(pm.FindControl(L"btn_connect_device"), L"click", 0, 0, false);
+    host.PumpUntilIdle();
+    auto selected = [&] {
+        for (const wchar_t* name :
+             {L"optionMainFunctionTest", L"optionMainFunctionConfig", L"optionMainFunctionLight",
+              L"optionMainFunctionMacro", L"optionMainFunctionFirmware", L"optionMainFunctionSetting"})
+            if (auto* option = dynamic_cast<DuiLib::COptionUI*>(pm.FindControl(name));
+                option && option->IsSelected())
+                return std::wstring(name);
+        return std::wstring();
+    };
+    ASSERT_EQ(selected(), L"optionMainFunctionConfig");
+    const struct {
+        WPARAM shoulder;
+        const wchar_t* selected;
+    } presses[] = {
+        {eiGamepadButton_LEFT_SHOULDER, L"optionMainFunctionConfig"}, // the first shown: no wrap-around
+        {eiGamepadButton_RIGHT_SHOULDER, L"optionMainFunctionMacro"}, // the hidden lighting is skipped
+        {eiGamepadButton_RIGHT_SHOULDER, L"optionMainFunctionFirmware"},
+        {eiGamepadButton_RIGHT_SHOULDER, L"optionMainFunctionSetting"},
+        {eiGamepadButton_RIGHT_SHOULDER, L"optionMainFunctionSetting"},
+        {eiGamepadButton_LEFT_SHOULDER, L"optionMainFunctionFirmware"},
+    };
+    for (const auto& press : presses) {
+        SendMessageW(hwnd, WM_GamepadButtonReleased, press.shoulder, 0);
+        host.PumpUntilIdle();
+        EXPECT_EQ(selected(), press.selected)
+            << (press.shoulder == eiGamepadButton_LEFT_SHOULDER ? "LB" : "RB");
+    }
+    DestroyWindow(hwnd);
+    host.PumpUntilIdle();
+    record.nDeviceType = record.nDeviceSubType = record.nBaseProfileSize = record.nProtocolCode = 0;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
