@@ -30,6 +30,16 @@ void UseArchive(const wchar_t* archive) {
     RegisterCustomControls();
 }
 
+// The window shown and in front, as the navigation wants it.
+HWND OpenInFront(CMainWndModern& window, DuiLib::COffscreenHost& host) {
+    const HWND hwnd = window.Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+    if (!hwnd) return nullptr;
+    window.ShowWindow(true, true);
+    SetForegroundWindow(hwnd);
+    host.PumpUntilIdle();
+    return hwnd;
+}
+
 TEST(ClassicWindowGamepad, StartsTheMonitorWhenInitialisedAndStopsItWhenClosed) {
     UseArchive(L"skin.dll");
     DuiLib::COffscreenHost host;
@@ -59,11 +69,8 @@ TEST(ModernWindowGamepad, RegistersAfterItsInitialisationFollowsTheDpadAndWithdr
     EXPECT_FALSE(monitor->IsRunning());
 
     auto* window = new CMainWndModern();
-    HWND hwnd = window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+    const HWND hwnd = OpenInFront(*window, host);
     ASSERT_NE(hwnd, nullptr);
-    window->ShowWindow(true, true);
-    SetForegroundWindow(hwnd);
-    host.PumpUntilIdle();
     EXPECT_TRUE(monitor->IsRunning());
 
     DuiLib::CPaintManagerUI& pm = window->m_PaintManager;
@@ -100,11 +107,8 @@ TEST(ModernWindowGamepad, TheShouldersStepThroughTheShownFunctionOptionsWithoutW
     record.nBaseProfileSize = 280;
     record.nProtocolCode = 0x36;
     auto* window = new CMainWndModern();
-    HWND hwnd = window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+    const HWND hwnd = OpenInFront(*window, host);
     ASSERT_NE(hwnd, nullptr);
-    window->ShowWindow(true, true);
-    SetForegroundWindow(hwnd);
-    host.PumpUntilIdle();
     DuiLib::CPaintManagerUI& pm = window->m_PaintManager;
     // The connect click shows the controller's functions: configuration, macros, firmware, settings.
     pm.SendNotify(pm.FindControl(L"btn_connect_device"), L"click", 0, 0, false);
