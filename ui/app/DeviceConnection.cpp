@@ -25,6 +25,8 @@ constexpr UINT kKeyCaptureTickMs = 1000;
 void CMainWndModern::SetConnectButtonReady(bool ready) {
     SetControlEnabled(L"btn_connect_device", ready);
     SetControlText(L"btn_connect_device", ready ? L"connect_device_text" : L"Device_is_not_connected_text");
+    // A disabled button cannot hold the focus the connect view gives it: it takes it once it answers.
+    if (ready && IsControlVisible(L"btn_connect_device")) SetControlFocus(L"btn_connect_device");
 }
 
 void CMainWndModern::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {

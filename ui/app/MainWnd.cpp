@@ -204,6 +204,13 @@ void CMainWnd::OnClick(DuiLib::TNotifyUI& msg) {
             option && wcscmp(option->GetGroup(), L"category") == 0)
             m_pBottomBar->SetVisible(option->GetName() != L"opt_keystrock");
     }
+    // A page's link may lead away while the left bar keeps its option: a click on that option brings
+    // the option's page back instead of doing nothing.
+    if (auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
+        option && option->IsSelected() && m_pTabLayoutMain)
+        for (const stTabOption& tab : kTabOptions)
+            if (option->GetName().CompareNoCase(tab.name) == 0 && m_pTabLayoutMain->GetCurSel() != tab.index)
+                m_pTabLayoutMain->SelectItem(tab.index);
     if (msg.pSender) {
         const DuiLib::CDuiString name = msg.pSender->GetName();
         if (name == L"btn_connect_device") OnClick_btn_connect_device();
@@ -246,6 +253,11 @@ bool CMainWnd::ShowUpdateDlg() {
 }
 
 void CMainWnd::OnClick_btn_start_setting(DuiLib::TNotifyUI& msg) {
+    // On the start view the options are in the closed left bar: a ready controller opens it first, as
+    // the connect button does.
+    const DuiLib::CControlUI* leftBar = m_PaintManager.FindControl(L"left_bar");
+    const DuiLib::CControlUI* connect = m_PaintManager.FindControl(L"btn_connect_device");
+    if (leftBar && !leftBar->IsVisible() && connect && connect->IsEnabled()) OnClick_btn_connect_device();
     if (CConfigUIMgr* config = ConfigManager()) config->SetRootPath(L"tabLayoutMain", 1);
     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->SetRootPath(L"tabLayoutMain", 1);
     for (const stTabOption& start : kStartOptions) {

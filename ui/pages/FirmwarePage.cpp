@@ -312,7 +312,13 @@ void CFirmwarePage::OnClick_btnGotoCalibration() {
     m_pPaintManager->SendNotify(option, L"selectchanged", 1, 0, true);
     m_pPaintManager->SendNotify(option, L"click", 0, 0, false);
     option->Selected(true, true);
-    if (m_style.pszCalibrationStart) ClickControl(m_style.pszCalibrationStart, false);
+    if (!m_style.pszCalibrationStart) return;
+    // A tab's option is chosen with its events; a button is clicked.
+    DuiLib::CControlUI* start = m_pPaintManager->FindControl(m_style.pszCalibrationStart);
+    if (auto* tab = dynamic_cast<DuiLib::COptionUI*>(start))
+        tab->Selected(true, true);
+    else
+        ClickControl(m_style.pszCalibrationStart, false);
 }
 
 void CFirmwarePage::OnClick_btnGotoCalibrationFromQueryList() {

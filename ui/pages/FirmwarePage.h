@@ -32,7 +32,7 @@ struct stFirmwarePageStyle {
     bool bClassicItemButtons;     // "upgrade_with_number_text" where calibration is offered; the
                                   // latest mark is set on the first item but never shown or hidden
     const wchar_t* pszCalibrationOption; // the option that opens the calibration
-    const wchar_t* pszCalibrationStart;  // a button clicked after it, or null
+    const wchar_t* pszCalibrationStart;  // a button clicked or a tab's option chosen after it, or null
 };
 
 class CFirmwarePage : public CPageBase, public DuiLib::IDialogBuilderCallback, public IFirmwareUpgradeWnd {

@@ -12,7 +12,7 @@ const stFirmwarePageStyle kModernStyle = {
     true,
     false,
     L"optionMainFunctionSetting",
-    nullptr,
+    L"optionRockerCalibration", // the settings page opens on its settings tab otherwise
 };
 
 const stFirmwarePageStyle kClassicStyle = {

@@ -1,5 +1,7 @@
 #include "pages/KeyTestPages.h"
 
+#include <skinkit/option.h>
+
 #include "IDevice.h"
 #include "WindowMessages.h"
 #include "pages/NavigationPages.h"
@@ -28,7 +30,11 @@ void CTestKeysUIMgr::OnClick(DuiLib::TNotifyUI& msg) {
         ResetUI();
         pages::SelectTab(m_pPaintManager, L"tabLayoutMain", 0);
     } else if (pages::SenderIs(msg, L"btn_goto_keymap")) {
-        pages::SelectTab(m_pPaintManager, L"tabLayoutMain", 3);
+        // Through the left bar's option, so that the bar follows and the key test's option is free.
+        if (auto* keymap = pages::FindAs<DuiLib::COptionUI>(m_pPaintManager, L"opt_setting"))
+            keymap->Selected(true, true);
+        else
+            pages::SelectTab(m_pPaintManager, L"tabLayoutMain", 3);
     }
 }
 

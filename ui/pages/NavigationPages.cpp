@@ -7,7 +7,8 @@ namespace {
 const stHomeTarget kDebugTargets[3] = {
     {L"btnTest4Debug", L"tabLayoutMain", kClassicKeyTestTab},
     {L"btnDebugRocker", L"tabLayoutDebug", 1},
-    {L"btnDebugGyroscope", L"tabLayoutDebug", 1},
+    // The motion sensor has no settings of its own: its calibration is what the area offers for it.
+    {L"btnDebugGyroscope", L"tabLayoutMain", kClassicCalibrationTab, L"tabLayoutCalibration", 2},
 };
 const stHomeTarget kCalibrationTargets[3] = {
     {L"btnTest4Calibration", L"tabLayoutMain", kClassicKeyTestTab},
@@ -33,7 +34,10 @@ void CHomePage::InitWindow() {
 
 void CHomePage::OnClick(DuiLib::TNotifyUI& msg) {
     for (const stHomeTarget& target : m_targets)
-        if (pages::SenderIs(msg, target.button)) pages::SelectTab(m_pPaintManager, target.tab, target.index);
+        if (pages::SenderIs(msg, target.button)) {
+            pages::SelectTab(m_pPaintManager, target.tab, target.index);
+            if (target.innerTab) pages::SelectTab(m_pPaintManager, target.innerTab, target.innerIndex);
+        }
 }
 
 CDebugHomepageVirtualWnd::CDebugHomepageVirtualWnd() : CHomePage(kDebugTargets) {}

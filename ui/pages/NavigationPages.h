@@ -28,11 +28,14 @@ public:
     SKIN_DECLARE_NOTIFY_MAP(CCalibrationVirtualWnd);
 };
 
-// A home page: each of its three buttons selects a tab of the area, or of the window's main tabs.
+// A home page: each of its three buttons selects a tab of the area, or of the window's main tabs and
+// then a tab inside the page shown there.
 struct stHomeTarget {
     const wchar_t* button;
     const wchar_t* tab;
     int index;
+    const wchar_t* innerTab = nullptr;
+    int innerIndex = 0;
 };
 
 class CHomePage : public CPageBase {
@@ -60,3 +63,4 @@ public:
 
 // The classic main tabs the home pages lead to.
 constexpr int kClassicKeyTestTab = 7;
+constexpr int kClassicCalibrationTab = 8;

@@ -411,6 +411,7 @@ TEST_F(ModernWindow, EveryTabChangePostsOnePageSwitch) {
     m_host.PumpUntilIdle();
     EXPECT_EQ(SightsOf(WM_PageSwitch), 2 * pages) << "no change, no notice";
     EXPECT_FALSE(Visible(L"btnMendrelDownload"));
+    Control(L"btn_connect_device")->SetEnabled(true); // a controller is ready: the button can hold focus
     mainTabs->SelectItem(0);
     m_host.PumpUntilIdle();
     EXPECT_EQ(SightsOf(WM_PageSwitch), 3 * pages);

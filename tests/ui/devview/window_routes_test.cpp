@@ -175,6 +175,27 @@ TEST_P(BothWindows, AColourNotificationShowsBothValuesInTheirReadouts) {
     }
 }
 
+TEST_P(BothWindows, TheConnectButtonWaitsForAControllerFromTheStartAsAfterARemoval) {
+    DuiLib::CControlUI* connect = Control(L"btn_connect_device");
+    ASSERT_NE(connect, nullptr);
+    auto state = [&] {
+        return std::wstring(connect->IsEnabled() ? L"enabled " : L"disabled ") + connect->GetText().GetData();
+    };
+    // The modern button names the missing controller; the classic one keeps its text.
+    const std::wstring waiting =
+        GetParam().modern ? L"disabled Device_is_not_connected_text" : L"disabled connect_device_text";
+    EXPECT_EQ(state(), waiting) << "at the start";
+    ScriptedDevice device;
+    device.model = VEXO_TORVY2; // ready at once
+    SendMessageW(m_hWnd, WM_PLUGDEVICE, VEXO_TORVY2, reinterpret_cast<LPARAM>(&device));
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(state(), L"enabled connect_device_text");
+    if (GetParam().modern) EXPECT_EQ(Pm().GetFocus(), connect) << "the ready button takes the view's focus";
+    SendMessageW(m_hWnd, WM_PULLDEVICE, 0, reinterpret_cast<LPARAM>(&device));
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(state(), waiting) << "after the removal";
+}
+
 TEST_P(BothWindows, AColourNotificationWithoutReadoutsChangesNothing) {
     DuiLib::CButtonUI wheel;
     Pm().SendNotify(&wheel, L"colorchanged", 1, 2, false);

@@ -77,8 +77,10 @@ TEST_F(LanguageChange, EveryLanguageAppliesAtOnceToTextsTooltipsAndTheCrashRepor
         host.PumpUntilIdle();
         const std::string code = platform::win32::WideToUtf8(to.code);
         EXPECT_EQ(std::wstring(DuiLib::CResourceManager::GetInstance()->GetLanguage().GetData()), to.code);
-        EXPECT_EQ(Shown(Find(hwnd, L"btn_connect_device")),
-                  DuiLib::CResourceManager::GetInstance()->GetText(L"connect_device_text").GetData());
+        // Waiting for a controller.
+        EXPECT_EQ(
+            Shown(Find(hwnd, L"btn_connect_device")),
+            DuiLib::CResourceManager::GetInstance()->GetText(L"Device_is_not_connected_text").GetData());
         EXPECT_EQ(std::wstring(Find(hwnd, L"btnChangeThemeMode")->GetToolTip().GetData()), to.darkTip)
             << code;
         EXPECT_EQ(Title(), DuiLib::CResourceManager::GetInstance()->GetText(L"DariVozodazad_text").GetData());

@@ -2,6 +2,7 @@
 // name, finds every control it looks up, and the buttons of the classic areas lead where they say.
 #include <gtest/gtest.h>
 
+#include <skinkit/button.h>
 #include <skinkit/layouts.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "DeviceTypes.h"
 #include "app/ControlLookup.h"
+#include "app/Global.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "main_window.h"
@@ -104,6 +107,23 @@ TEST_P(ModernPageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitc
     }
 }
 
+TEST_P(ModernPageLayouts, AFirmwareVersionsCalibrateOpensTheStickCalibrationOfTheSettingsPage) {
+    // The button of a listed version, where the firmware page's list puts it.
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"vl_firmware_upgrade_version_list"));
+    ASSERT_NE(list, nullptr);
+    auto* calibrate = new DuiLib::CButtonUI();
+    calibrate->SetName(L"btnGotoCalibration");
+    ASSERT_TRUE(list->Add(calibrate));
+    Click(L"btnGotoCalibration");
+    m_host.PumpUntilIdle();
+    auto* settings = dynamic_cast<DuiLib::COptionUI*>(Control(L"optionMainFunctionSetting"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->IsSelected());
+    EXPECT_EQ(TabOf(L"tabLayoutSetting"), 1) << "the stick calibration, not the settings";
+    auto* stick = dynamic_cast<DuiLib::COptionUI*>(Control(L"optionRockerCalibration"));
+    EXPECT_TRUE(stick && stick->IsSelected());
+}
+
 TEST_P(ClassicPageLayouts, TheHomePagesAndBackButtonsSwitchTheirTabs) {
     const struct {
         const wchar_t* button;
@@ -118,12 +138,126 @@ TEST_P(ClassicPageLayouts, TheHomePagesAndBackButtonsSwitchTheirTabs) {
         {L"btnTest4Debug", L"tabLayoutMain", kClassicKeyTestTab},
         {L"btn_back_keystrock", L"tabLayoutMain", 0},
         {L"btnTest4Calibration", L"tabLayoutMain", kClassicKeyTestTab},
+        {L"btnDebugRocker", L"tabLayoutDebug", 1},
+        {L"btnDebugGyroscope", L"tabLayoutMain", kClassicCalibrationTab},
+        {L"btnDebugGyroscope", L"tabLayoutCalibration", 2},
     };
     for (const auto& c : cases) {
         Click(c.button);
         m_host.PumpUntilIdle();
         EXPECT_EQ(TabOf(c.tab), c.index) << platform::win32::WideToUtf8(c.button);
     }
+}
+
+constexpr int kClassicStatusTab = 1;
+constexpr int kClassicConfigTab = 3;
+constexpr int kClassicFirmwareTab = 6;
+constexpr int kClassicDebugTab = 9;
+
+// The classic left bar after the connect click for a controller with every function; the firmware
+// notes that its firmware option opens are dismissed at once.
+class ClassicLeftBar : public PageLayouts {
+protected:
+    void SetUp() override {
+        RecordTheController();
+        Click(L"btn_connect_device");
+        m_host.PumpUntilIdle();
+    }
+    void RecordTheController() {
+        PageLayouts::SetUp();
+        stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+        record.nDeviceType = DT_VORBO_SERIES;
+        record.nDeviceSubType = VEXO_FENK;
+        record.nBaseProfileSize = 280;
+        record.nProtocolCode = 0x36;
+        swprintf_s(record.sDeviceVer, L"%s", L"300000");
+        m_host.SetModalLoopHook([](HWND hwnd) { DestroyWindow(hwnd); });
+    }
+    void TearDown() override {
+        m_host.SetModalLoopHook(nullptr);
+        stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+        record.nDeviceType = record.nDeviceSubType = record.nBaseProfileSize = record.nProtocolCode = 0;
+        CGlobal::GetInstance()->ResetDeviceState();
+        PageLayouts::TearDown();
+    }
+    // The user's click on an option of the bar: the option's own activation.
+    void Choose(const wchar_t* name) {
+        DuiLib::CControlUI* option = Control(name);
+        ASSERT_NE(option, nullptr) << platform::win32::WideToUtf8(name);
+        ASSERT_TRUE(option->IsVisible()) << platform::win32::WideToUtf8(name);
+        option->Activate();
+        m_host.PumpUntilIdle();
+    }
+    bool Chosen(const wchar_t* name) {
+        auto* option = dynamic_cast<DuiLib::COptionUI*>(Control(name));
+        return option && option->IsSelected();
+    }
+};
+
+TEST_P(ClassicLeftBar, EachManagersBackReturnsToTheStatusPageRightAfterTheConnectClick) {
+    ASSERT_EQ(TabOf(L"tabLayoutMain"), kClassicStatusTab);
+    Choose(L"opt_upgrade");
+    ASSERT_EQ(TabOf(L"tabLayoutMain"), kClassicFirmwareTab);
+    Click(L"btn_back_upgrade");
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(TabOf(L"tabLayoutMain"), kClassicStatusTab) << "the firmware page's back";
+    Choose(L"opt_upgrade");
+    EXPECT_EQ(TabOf(L"tabLayoutMain"), kClassicFirmwareTab) << "the firmware option leads there again";
+}
+
+TEST_P(ClassicLeftBar, TheKeyTestsLinkToTheKeyMappingMovesTheBarToTheConfiguration) {
+    Choose(L"opt_debug");
+    ASSERT_EQ(TabOf(L"tabLayoutMain"), kClassicDebugTab);
+    Click(L"btnTest4Debug");
+    m_host.PumpUntilIdle();
+    ASSERT_EQ(TabOf(L"tabLayoutMain"), kClassicKeyTestTab);
+    Click(L"btn_goto_keymap");
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(TabOf(L"tabLayoutMain"), kClassicConfigTab);
+    EXPECT_TRUE(Chosen(L"opt_setting"));
+    EXPECT_FALSE(Chosen(L"opt_debug"));
+    Choose(L"opt_debug");
+    EXPECT_EQ(TabOf(L"tabLayoutMain"), kClassicDebugTab) << "the diagnostics option answers again";
+}
+
+TEST_P(ClassicLeftBar, TheChosenOptionBringsItsPageBackAfterAPageLedAway) {
+    const struct {
+        const wchar_t* option;
+        const wchar_t* link;
+        int tab;
+    } cases[] = {
+        {L"opt_debug", L"btnTest4Debug", kClassicDebugTab},
+        {L"opt_debug", L"btnDebugGyroscope", kClassicDebugTab},
+    };
+    for (const auto& c : cases) {
+        Choose(c.option);
+        Click(c.link);
+        m_host.PumpUntilIdle();
+        ASSERT_NE(TabOf(L"tabLayoutMain"), c.tab) << platform::win32::WideToUtf8(c.link);
+        ASSERT_TRUE(Chosen(c.option));
+        Choose(c.option);
+        EXPECT_EQ(TabOf(L"tabLayoutMain"), c.tab) << platform::win32::WideToUtf8(c.link);
+    }
+}
+
+// The same controller on the start view, before any click.
+class ClassicStartView : public ClassicLeftBar {
+protected:
+    void SetUp() override { RecordTheController(); }
+};
+
+TEST_P(ClassicStartView, StartSetupWithAReadyControllerOpensTheLeftBarAndItsFirstPage) {
+    DuiLib::CControlUI* start = Control(L"btn_start_setting");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->IsVisible());
+    Control(L"btn_connect_device")->SetEnabled(true); // the controller's profile has been read
+    m_host.PumpUntilIdle();
+    const RECT rc = start->GetPos();
+    m_host.Click(m_hWnd, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    m_host.PumpUntilIdle();
+    EXPECT_TRUE(Control(L"left_bar")->IsVisible());
+    EXPECT_TRUE(Chosen(L"opt_setting"));
+    EXPECT_EQ(TabOf(L"tabLayoutMain"), kClassicConfigTab);
 }
 
 std::string ArchiveName(const ::testing::TestParamInfo<ArchiveCase>& info) {
@@ -137,5 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Classic, PageLayouts, ::testing::ValuesIn(kClassic), Ar
 INSTANTIATE_TEST_SUITE_P(Modern, PageLayouts, ::testing::ValuesIn(kModern), ArchiveName);
 INSTANTIATE_TEST_SUITE_P(Classic, ClassicPageLayouts, ::testing::ValuesIn(kClassic), ArchiveName);
 INSTANTIATE_TEST_SUITE_P(Modern, ModernPageLayouts, ::testing::ValuesIn(kModern), ArchiveName);
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicLeftBar, ::testing::ValuesIn(kClassic), ArchiveName);
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicStartView, ::testing::ValuesIn(kClassic), ArchiveName);
 
 } // namespace

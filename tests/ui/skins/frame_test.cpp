@@ -142,9 +142,19 @@ TEST_F(ModernFrame, EachFunctionOptionShowsItsPageOnlyWhenSelected) {
     EXPECT_EQ(Page(L"tabLayoutMainFunctions"), 0);
 }
 
-TEST_F(ModernFrame, TheConnectButtonHasTheFocusAtStart) {
+TEST_F(ModernFrame, TheConnectButtonWaitsDisabledAtStartAndHasTheViewsFocusOnceItAnswers) {
     Open("skin_Modern_Dark.dll");
-    EXPECT_EQ(m_window->m_PaintManager.GetFocus(), Find(L"btn_connect_device"));
+    DuiLib::CControlUI* connect = Find(L"btn_connect_device");
+    ASSERT_NE(connect, nullptr);
+    EXPECT_FALSE(connect->IsEnabled());
+    EXPECT_NE(m_window->m_PaintManager.GetFocus(), connect);
+    connect->SetEnabled(true);
+    auto* tabs = Find<DuiLib::CTabLayoutUI>(L"tabLayoutMain");
+    ASSERT_NE(tabs, nullptr);
+    tabs->SelectItem(1);
+    tabs->SelectItem(0);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(m_window->m_PaintManager.GetFocus(), connect) << "back on the connect view";
 }
 
 TEST_F(ModernFrame, TheCloseButtonClosesTheWindowAndQuits) {
