@@ -179,6 +179,19 @@ std::string CmdlineOf(pid_t pid) {
     return text;
 }
 
+// Whether the process runs the program file: as its executable, or as the script an interpreter runs.
+bool RunsProgram(pid_t pid, const std::string& programExe) {
+    if (programExe.empty()) return false;
+    if (ExeOf(pid) == programExe) return true;
+    const std::string cmdline = CmdlineOf(pid);
+    for (size_t at = 0; at < cmdline.size();) {
+        const size_t end = std::min(cmdline.find('\0', at), cmdline.size());
+        if (cmdline.compare(at, end - at, programExe) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 // The children of this process: the command, and what it left that was adopted (a subreaper's).
 std::vector<Child> Children(const std::string& programExe) {
     std::vector<Child> children;
@@ -199,9 +212,12 @@ std::vector<Child> Children(const std::string& programExe) {
         stat[got] = 0;
         // "pid (name) state ppid ...": the name may hold blanks and parentheses.
         const char* close = strrchr(stat, ')');
+        char state = 0;
         int ppid = 0;
-        if (!close || sscanf(close + 1, " %*c %d", &ppid) != 1 || ppid != self) continue;
-        const bool program = !programExe.empty() && ExeOf(pid_t(pid)) == programExe;
+        if (!close || sscanf(close + 1, " %c %d", &state, &ppid) != 2 || ppid != self) continue;
+        // An ended child waits to be reaped; what it ran can no longer be read.
+        if (state == 'Z') continue;
+        const bool program = RunsProgram(pid_t(pid), programExe);
         const bool waitedFor = program || CmdlineOf(pid_t(pid)).find("Restart.sh") != std::string::npos;
         children.push_back({pid_t(pid), program, waitedFor});
     }
@@ -232,20 +248,21 @@ int RunCommand(std::vector<std::string> argv, const sigset_t& waited, const sigs
     const std::string programExe = ProgramFile(argv[0]);
 
     // The status is the command's, or that of the last copy of its program to end after it; a restart
-    // script's says nothing of the program's.
+    // script's, or another leftover's, says nothing of the program's.
     int lastStatus = 0;
     bool commandEnded = false;
-    std::set<pid_t> programs;
+    std::set<pid_t> others;
     const timespec poll{0, 100 * 1000 * 1000};
     for (;;) {
-        std::vector<Child> children = Children(programExe);
-        for (const Child& c : children)
-            if (c.program) programs.insert(c.pid);
+        // A child may be seen before it runs the program (a setsid, say, that has not started it yet).
+        for (const Child& c : Children(programExe))
+            if (c.program) others.erase(c.pid);
+            else if (c.pid != child) others.insert(c.pid);
         int status = 0;
         pid_t done = 0;
         while ((done = waitpid(-1, &status, WNOHANG)) > 0) {
             if (done == child) commandEnded = true;
-            if (done == child || programs.erase(done)) lastStatus = ExitStatusOf(status);
+            if (done == child || !others.erase(done)) lastStatus = ExitStatusOf(status);
         }
         if (commandEnded) {
             bool waiting = false;
