@@ -1,6 +1,7 @@
 // What a newcomer does with korvane-simulate and the stand-in service: upgrades each simulated model's
-// firmware to its end, calibrates, pulls the cable and plugs it in again on every page, and gets the
-// window back when the controller does not come back from an upgrade step.
+// firmware to its end, calibrates, pulls the cable and plugs it in again on every page, switches the
+// theme and finds the controller again, and gets the window back when the controller does not come
+// back from an upgrade step.
 #include "ProgramFixture.h"
 
 namespace {
@@ -52,6 +53,17 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return testing::AssertionSuccess();
+    }
+
+    // The program folder's log lines of the device library's start, for a failure message.
+    std::string RestartedProgramLog() const {
+        std::string lines;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_dir / "program/Log")) {
+            const std::string text = ReadFile(entry.path());
+            for (size_t at = text.find("libusb_init"); at != std::string::npos; at = text.find("libusb_init", at + 1))
+                lines += entry.path().filename().string() + ": " + text.substr(at, text.find('\n', at) - at) + "\n";
+        }
+        return lines;
     }
 
     testing::AssertionResult ShownDisconnected() {
@@ -107,6 +119,33 @@ TEST_F(SimulatedUse, UnplugAndPlugOnEveryPage) {
         ASSERT_TRUE(Shown(page, Selected));
     }
     CloseAndReadSettings(window);
+}
+
+// The theme switch restarts the program through Restart.sh: the new program finds the same simulated
+// controller, and korvane-simulate ends only with it.
+TEST_F(SimulatedUse, TheThemeSwitchRestartsWithTheControllerStillPluggedIn) {
+    const Window first = StartAndConnect("Fenk");
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(Click("btnChangeThemeMode"));
+    ASSERT_TRUE(Click("btnYes"));
+    // The first window goes, and another one comes (the new program's window may get the same id).
+    Display* display = XOpenDisplay(m_x.Display().c_str());
+    ASSERT_NE(display, nullptr);
+    bool gone = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!gone && std::chrono::steady_clock::now() < until) {
+        const std::vector<Window> windows = ClosableWindows(display);
+        gone = std::find(windows.begin(), windows.end(), first) == windows.end();
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(display);
+    ASSERT_TRUE(gone) << "the first window stayed";
+    const Window second = WaitForMainWindow();
+    ASSERT_NE(second, 0u) << ProgramLog();
+    EXPECT_NE(ReadFile(m_dir / "program/Skin.ini").find("ThemeMode=1"), std::string::npos);
+    EXPECT_TRUE(Shown("labelCurrentDeviceName", Showing("Fenk"))) << RestartedProgramLog();
+    EXPECT_TRUE(Connect());
+    CloseAndReadSettings(second);
 }
 
 // The stick calibration on the settings page runs to 100 % and says so.

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -130,8 +129,7 @@ int ExitStatusOf(int status) {
 // (by its file) and the restart scripts that start it again. Others it left behind are not waited for.
 struct Child {
     pid_t pid;
-    bool program;    // runs the command's program
-    bool waitedFor;  // the program or a restart script
+    bool waitedFor;  // runs the command's program or a restart script, or is to be reaped
 };
 
 // The file a command name runs, as the shell finds it; empty when none.
@@ -179,14 +177,16 @@ std::string CmdlineOf(pid_t pid) {
     return text;
 }
 
-// Whether the process runs the program file: as its executable, or as the script an interpreter runs.
+// Whether the process runs the program file: as its executable, or as a file named on its command line
+// (the script an interpreter runs, or what a starter such as setsid is about to run).
 bool RunsProgram(pid_t pid, const std::string& programExe) {
     if (programExe.empty()) return false;
     if (ExeOf(pid) == programExe) return true;
     const std::string cmdline = CmdlineOf(pid);
     for (size_t at = 0; at < cmdline.size();) {
         const size_t end = std::min(cmdline.find('\0', at), cmdline.size());
-        if (cmdline.compare(at, end - at, programExe) == 0) return true;
+        const std::string arg = cmdline.substr(at, end - at);
+        if (arg.find('/') != std::string::npos && ProgramFile(arg) == programExe) return true;
         at = end + 1;
     }
     return false;
@@ -215,11 +215,11 @@ std::vector<Child> Children(const std::string& programExe) {
         char state = 0;
         int ppid = 0;
         if (!close || sscanf(close + 1, " %c %d", &state, &ppid) != 2 || ppid != self) continue;
-        // An ended child waits to be reaped; what it ran can no longer be read.
-        if (state == 'Z') continue;
-        const bool program = RunsProgram(pid_t(pid), programExe);
-        const bool waitedFor = program || CmdlineOf(pid_t(pid)).find("Restart.sh") != std::string::npos;
-        children.push_back({pid_t(pid), program, waitedFor});
+        // An ended child is still to be reaped (its status may be the run's); what it ran can no
+        // longer be read.
+        const bool waitedFor = state == 'Z' || RunsProgram(pid_t(pid), programExe) ||
+                               CmdlineOf(pid_t(pid)).find("Restart.sh") != std::string::npos;
+        children.push_back({pid_t(pid), waitedFor});
     }
     closedir(proc);
     return children;
@@ -247,28 +247,35 @@ int RunCommand(std::vector<std::string> argv, const sigset_t& waited, const sigs
     }
     const std::string programExe = ProgramFile(argv[0]);
 
-    // The status is the command's, or that of the last copy of its program to end after it; a restart
-    // script's, or another leftover's, says nothing of the program's.
+    // The status is that of the last process to end: the command's, or that of the last copy of its
+    // program started again (a restart script ends before the copy it starts).
     int lastStatus = 0;
     bool commandEnded = false;
-    std::set<pid_t> others;
+    int emptyLooks = 0;
     const timespec poll{0, 100 * 1000 * 1000};
     for (;;) {
-        // A child may be seen before it runs the program (a setsid, say, that has not started it yet).
-        for (const Child& c : Children(programExe))
-            if (c.program) others.erase(c.pid);
-            else if (c.pid != child) others.insert(c.pid);
         int status = 0;
         pid_t done = 0;
         while ((done = waitpid(-1, &status, WNOHANG)) > 0) {
-            if (done == child) commandEnded = true;
-            if (done == child || !others.erase(done)) lastStatus = ExitStatusOf(status);
+            if (done != child && !commandEnded) continue;
+            commandEnded = true;
+            lastStatus = ExitStatusOf(status);
         }
         if (commandEnded) {
             bool waiting = false;
             for (const Child& c : Children(programExe))
                 waiting = waiting || c.waitedFor;
-            if (!waiting) return lastStatus;
+            // A child in the middle of starting a program shows no command line for a moment: only a
+            // second look a little later that finds nothing to wait for ends the run.
+            if (waiting) {
+                emptyLooks = 0;
+            } else if (++emptyLooks > 1) {
+                return lastStatus;
+            } else {
+                const timespec pause{0, 50 * 1000 * 1000};
+                nanosleep(&pause, nullptr);
+                continue;
+            }
         }
         const int signalNumber = sigtimedwait(&waited, nullptr, &poll);
         if (signalNumber <= 0 || signalNumber == SIGCHLD) continue;
