@@ -28,11 +28,19 @@ protected:
         return window;
     }
 
+    // The connect button takes the user on once the controller has answered; a click before that does
+    // nothing, so the user clicks again.
     testing::AssertionResult Connect() {
-        if (testing::AssertionResult clicked = Click("btn_connect_device", Showing(English("connect_device_text")));
-            !clicked)
-            return clicked << ProgramLog();
-        return Shown("optionMainFunctionFirmware", nullptr) << ProgramLog();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < until) {
+            if (testing::AssertionResult clicked = Click("btn_connect_device", Showing(English("connect_device_text")));
+                !clicked)
+                return clicked << ProgramLog();
+            if (m_report.WaitFor("optionMainFunctionFirmware", nullptr, std::chrono::seconds(3)))
+                return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "the connect button does not take the user on:\n"
+                                           << m_report.Text() << ProgramLog();
     }
 
     // The firmware page: the first listed version's upgrade is started once the list has loaded.
