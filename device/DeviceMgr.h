@@ -210,6 +210,9 @@ private:
     void UfwPreparationTask(int32_t nStepIndex);
     // Waits for the arrival handling to signal the device of the new identity; false on time-out.
     bool WaitForUpgradeDisk();
+    // Sets m_bUfwPending and gives up the upgrade when no device arrives within the return wait.
+    void AwaitReturnForUfw();
+    void UfwReturnWaitTask();
     // Sleeps, ending early when the upgrade is stopped; false then.
     bool UpgradePause(DWORD milliseconds);
     // Polls for a device `polls` times; true when it was seen more than `needed` times in a row, or
@@ -241,14 +244,16 @@ private:
     std::atomic<uint32_t> m_nUpgradeStarts{0};
     HANDLE m_hWaitUDisk = nullptr;
     HANDLE m_hUpgradeStop = nullptr;
-    // Creates the two events before the threads that wait on them and closes them after those ended.
+    HANDLE m_hUfwReturned = nullptr;  // the arrival that took m_bUfwPending
+    // Creates the events before the threads that wait on them and closes them after those ended.
     struct UpgradeEvents {
-        UpgradeEvents(HANDLE& waitUDisk, HANDLE& stop);
+        UpgradeEvents(HANDLE& waitUDisk, HANDLE& stop, HANDLE& ufwReturned);
         ~UpgradeEvents();
         HANDLE& m_waitUDisk;
         HANDLE& m_stop;
+        HANDLE& m_ufwReturned;
     };
-    UpgradeEvents m_upgradeEvents{m_hWaitUDisk, m_hUpgradeStop};
+    UpgradeEvents m_upgradeEvents{m_hWaitUDisk, m_hUpgradeStop, m_hUfwReturned};
     CUpgradeMCU m_upgradeMCU{m_hWnd, this};
     CUpgradeNearLink m_upgradeNearLink{m_hWnd, this};
     CUpgradeFOT m_upgradeFOT{m_hWnd, this};

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# run-built.sh <build-dir> [--simulated MODEL] [program arguments...]: starts <build-dir>/bin/Korvane as
+# run-built.sh <build-dir> [--simulated [--wireless] MODEL] [program arguments...]: starts <build-dir>/bin/Korvane as
 # it was built, with what it needs beside it. When the build's service hosts are on this machine the
 # stand-in web service runs in the background for the program's life (its database in the user's data
 # folder) unless one already answers there. --simulated MODEL plugs in a simulated controller of that
-# model first (tools/simcontroller/korvane-simulate --list names them). The program's exit status is
-# this script's.
+# model first (tools/simcontroller/korvane-simulate --list names them), on a cable unless --wireless
+# is given. The service stays while a program restarted after a change of skin runs. The program's
+# exit status is this script's.
 set -euo pipefail
 build=$(cd "$1" && pwd); shift
 simulated=
+connection=()
 if [ $# -gt 0 ] && [ "$1" = "--simulated" ]; then
-    [ $# -ge 2 ] || { echo "run: --simulated needs a model name" >&2; exit 2; }
-    simulated=$2; shift 2
+    shift
+    if [ $# -gt 0 ] && [ "$1" = "--wireless" ]; then connection=(--wireless); shift; fi
+    [ $# -ge 1 ] || { echo "run: --simulated needs a model name" >&2; exit 2; }
+    simulated=$1; shift
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -22,7 +26,7 @@ fi
 
 simulate=()
 if [ -n "$simulated" ]; then
-    simulate=("$build/tools/simcontroller/korvane-simulate" "$simulated" --)
+    simulate=("$build/tools/simcontroller/korvane-simulate" "${connection[@]}" "$simulated" --)
     # Unknown names are refused before anything is started.
     "${simulate[0]}" --check "$simulated" || exit 2
 fi

@@ -17,15 +17,18 @@ constexpr int kPolls = 30;
 
 } // namespace
 
-CDeviceMgr::UpgradeEvents::UpgradeEvents(HANDLE& waitUDisk, HANDLE& stop) : m_waitUDisk(waitUDisk), m_stop(stop) {
+CDeviceMgr::UpgradeEvents::UpgradeEvents(HANDLE& waitUDisk, HANDLE& stop, HANDLE& ufwReturned)
+    : m_waitUDisk(waitUDisk), m_stop(stop), m_ufwReturned(ufwReturned) {
     m_waitUDisk = CreateEventW(nullptr, FALSE, FALSE, L"WAIT_UDISK");
     m_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_ufwReturned = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }
 
 CDeviceMgr::UpgradeEvents::~UpgradeEvents() {
-    if (m_waitUDisk) CloseHandle(m_waitUDisk);
-    if (m_stop) CloseHandle(m_stop);
-    m_waitUDisk = m_stop = nullptr;
+    for (HANDLE* event : {&m_waitUDisk, &m_stop, &m_ufwReturned}) {
+        if (*event) CloseHandle(*event);
+        *event = nullptr;
+    }
 }
 
 void CDeviceMgr::StopUpgrade() {
@@ -235,7 +238,7 @@ bool CDeviceMgr::ReadyForNextUpgradeStep() {
         if (finished == UPGRADE_FILE_FOT && !m_upgradeFOT.Skipped()) {
             // The controller leaves its upgrade disk after the FOT write; its next arrival starts
             // the step.
-            m_bUfwPending = true;
+            AwaitReturnForUfw();
             return true;
         }
         return ReadyForUfw_UDisk_Delegate(m_nCurStep);

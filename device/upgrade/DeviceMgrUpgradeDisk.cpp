@@ -2,6 +2,7 @@
 // disk to arrive and preparing the FOT and UFW steps for it.
 #include "DeviceMgr.h"
 
+#include <cstdlib>
 #include <cwctype>
 
 #include <cfgmgr32.h>
@@ -15,6 +16,18 @@ namespace {
 
 constexpr DWORD kUDiskWait = 15000;
 constexpr DWORD kPollInterval = 1000;
+// How long the controller may take to come back after the FOT write before the upgrade is given up:
+// a controller that never returns must not hold the window in the upgrade for good. Tests shorten it
+// with TARNOX_UPGRADE_RETURN_WAIT_MS.
+constexpr DWORD kUfwReturnWait = 60000;
+
+DWORD UfwReturnWait() {
+    const char* text = std::getenv("TARNOX_UPGRADE_RETURN_WAIT_MS");
+    if (!text || !*text) return kUfwReturnWait;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    return *end || value == 0 || value > kUfwReturnWait ? kUfwReturnWait : DWORD(value);
+}
 
 // Device types that arrive as a device of their own class in upgrade-disk mode.
 bool IsUpgradeDiskType(int32_t type) {
@@ -186,7 +199,30 @@ void CDeviceMgr::UfwPreparationTask(int32_t nStepIndex) {
 
 void CDeviceMgr::OnUpgradeDeviceArrival() {
     if (m_nWaitUDiskStep.exchange(-1) != -1) SetEvent(m_hWaitUDisk);
-    if (m_bUfwPending.exchange(false)) ReadyForUfw_UDisk_Delegate(m_nCurStep);
+    if (m_bUfwPending.exchange(false)) {
+        // Ends the return wait, which runs before the UFW task on the delegate.
+        SetEvent(m_hUfwReturned);
+        ReadyForUfw_UDisk_Delegate(m_nCurStep);
+    }
+}
+
+void CDeviceMgr::AwaitReturnForUfw() {
+    if (m_bUpgradeStopping) return;
+    ResetEvent(m_hUfwReturned);
+    m_bUfwPending = true;
+    ++m_nUpgradeStarts;
+    m_upgradeDelegate.commit([this] { UfwReturnWaitTask(); });
+}
+
+void CDeviceMgr::UfwReturnWaitTask() {
+    static const char kWhere[] = "CDeviceMgr::UfwReturnWaitTask";
+    HANDLE events[2] = {m_hUfwReturned, m_hUpgradeStop};
+    const DWORD waited = WaitForMultipleObjects(2, events, FALSE, UfwReturnWait());
+    // Whoever takes the flag first decides: the arrival starts the step, the time-out ends the upgrade.
+    if (waited == WAIT_TIMEOUT && m_bUfwPending.exchange(false)) {
+        LogPrintfA("%s: the controller did not come back after the FOT write", kWhere);
+        SendUpgradeFail(kWhere, __LINE__);
+    }
 }
 
 uint8_t CDeviceMgr::GetFotFileVersion() {

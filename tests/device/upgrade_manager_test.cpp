@@ -222,6 +222,28 @@ TEST_F(ManagerUpgrade, BinFotAndUfwRunInOrderAcrossTheControllersChangesOfIdenti
     EXPECT_EQ(m_switch->Switches(), 2);
 }
 
+// The disk takes the FOT file but the controller never comes back: after the return wait the upgrade
+// fails instead of waiting for good.
+TEST_F(ManagerUpgrade, AControllerThatDoesNotComeBackAfterTheFotWriteFailsTheUpgradeAfterTheWait) {
+    const Bytes fot = Pattern(1000, 37);
+    Attach(0x413D, 0x2114, VandrelDisk());
+    setenv("TARNOX_UPGRADE_RETURN_WAIT_MS", "1500", 1);
+    UpgradeFileInfo files[] = {Entry(UPGRADE_FILE_FOT, WriteFile("pad.fot", fot)),
+                               Entry(UPGRADE_FILE_UFW, WriteFile("pad.ufw", VandrelUfwImage(Pattern(500, 38))), 1)};
+    ASSERT_TRUE(m_manager->FirmwareUpgrade(files, 2));
+    const bool ended = m_window.PumpUntilEnd(60000);
+    unsetenv("TARNOX_UPGRADE_RETURN_WAIT_MS");
+    ASSERT_TRUE(ended);
+    testwin::Drain();
+    const std::vector<UpgradeMessage> sent = Sent(m_window.Messages());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (UpgradeMessage{WM_UPGRADE_FAIL, 0, 0, L"(none)"}));
+    EXPECT_EQ(StepNotices(m_window.Messages()), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(Crc32(m_switch->FotWritten()), Crc32(fot)) << "the FOT step ran to its end";
+    EXPECT_TRUE(LogHolds("did not come back")) << "the failure is not the one of the return wait";
+    EXPECT_EQ(m_switch->Switches(), 1);
+}
+
 TEST_F(ManagerUpgrade, AFotFileOfTheControllersVersionIsSkippedAndTheUfwStepFollowsAtOnce) {
     const Bytes payload = Pattern(6000, 41);
     const Bytes ufw = VandrelUfwImage(payload);

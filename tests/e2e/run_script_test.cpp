@@ -192,6 +192,23 @@ TEST_F(RunScriptTest, SimulatedControllerIsPluggedInForTheProgram) {
     EXPECT_FALSE(AnyPortAnswers());
 }
 
+// The program restarts itself through Restart.sh (a change of skin): the copy finds the simulated
+// controller and the service still there, and its status is the script's. --wireless reaches the
+// simulated controller.
+TEST_F(RunScriptTest, AProgramRestartedThroughItsRestartScriptKeepsTheControllerAndTheService) {
+    fs::copy_file(RESTART_SCRIPT, dir / "build/bin/Restart.sh");
+    UseProgram(ExpectServiceUp() + R"(ls "$UMOCKDEV_DIR"/dev/bus/usb/001/ > "$OUT/nodes" || exit 42
+if [ -e "$OUT/first" ]; then exit 7; fi
+touch "$OUT/first"
+"$(dirname "$0")/Restart.sh" "$(dirname "$0")/" Korvane &
+exit 0)");
+    EXPECT_EQ(RunScript({"--simulated", "--wireless", "Vandrel"}), 7) << Log();
+    EXPECT_TRUE(fs::exists(dir / "first"));
+    EXPECT_FALSE(e2e::ReadFile(dir / "nodes").empty());
+    EXPECT_FALSE(AnyPortAnswers()) << "the service outlived the program";
+    EXPECT_NE(Log().find("by its wireless connection"), std::string::npos) << Log();
+}
+
 TEST_F(RunScriptTest, UnknownSimulatedModelStartsNothing) {
     UseProgram("touch \"$OUT/ran\"");
     EXPECT_EQ(RunScript({"--simulated", "Gizmo"}), 2) << Log();

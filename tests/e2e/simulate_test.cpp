@@ -148,6 +148,53 @@ TEST(SimulateTest, CommandKilledBySignalGivesShellStyleStatus) {
     EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c", "kill -TERM $$"}, {}, dir / "out"), 143);
 }
 
+// The wireless query's answer: a cable unless --wireless comes before the model.
+TEST(SimulateTest, TheControllerIsOnACableUnlessTheWirelessConnectionIsAskedFor) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* line;
+    };
+    for (const Case& c : {Case{{}, "fa 01\n"}, Case{{"--wireless"}, "fa 00\n"}}) {
+        testing_support::TempDir dir;
+        const std::string settings = (dir / "settings.txt").string();
+        std::vector<std::string> command{KORVANE_SIMULATE, "--settings-out", settings};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        command.insert(command.end(), {"Fenk", "/bin/true"});
+        EXPECT_EQ(e2e::Run(command, {}, dir / "log"), 0) << e2e::ReadFile(dir / "log");
+        EXPECT_NE(e2e::ReadFile(settings).find(c.line), std::string::npos) << c.line << e2e::ReadFile(settings);
+    }
+}
+
+// SIGUSR1 takes the controller off the bus and SIGUSR2 brings it back, while the command runs.
+TEST(SimulateTest, SignalsUnplugAndPlugTheControllerWhileTheCommandRuns) {
+    testing_support::TempDir dir;
+    // The command signals its parent, korvane-simulate, and waits for the probe to see each change.
+    const std::string script = R"(probe=$0; out=$1
+seen() { "$probe" | grep -q '413d:2114'; }
+wait_for() { i=0; while [ $i -lt 200 ]; do if [ "$1" = yes ]; then seen && return 0; else seen || return 0; fi; i=$((i+1)); sleep 0.05; done; return 1; }
+wait_for yes || exit 11; echo plugged >> "$out"
+kill -USR1 $PPID; wait_for no || exit 12; echo unplugged >> "$out"
+kill -USR2 $PPID; wait_for yes || exit 13; echo plugged >> "$out")";
+    const std::string out = (dir / "seen").string();
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c", script, USB_PROBE, out}, {}, dir / "log"), 0)
+        << e2e::ReadFile(dir / "log");
+    EXPECT_EQ(e2e::ReadFile(out), "plugged\nunplugged\nplugged\n");
+}
+
+// A copy of the command's program started again once it ended (as a restart after a change of skin
+// does) still finds the controller, and its status is the run's.
+TEST(SimulateTest, ACopyOfTheProgramStartedAgainKeepsTheControllerUntilItEnds) {
+    testing_support::TempDir dir;
+    // The copy starts in a session of its own and waits until the first is gone.
+    const std::string script = R"(first=$$
+setsid /bin/sh -c 'while kill -0 "$2" 2>/dev/null; do sleep 0.05; done; "$0" > "$1"; exit 7' "$0" "$1" "$first" </dev/null >/dev/null 2>&1 &
+exit 0)";
+    const std::string out = (dir / "probe").string();
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c", script, USB_PROBE, out}, {}, dir / "log"), 7)
+        << e2e::ReadFile(dir / "log");
+    EXPECT_NE(e2e::ReadFile(out).find("413d:2114 Vandrel Controller\n"), std::string::npos) << e2e::ReadFile(out);
+}
+
 TEST(SimulateTest, UnknownModelIsRefusedWithTheKnownNames) {
     testing_support::TempDir dir;
     const std::string marker = (dir / "ran").string();

@@ -2,12 +2,16 @@
 // without hardware and without root. The controller lives in this process on a umockdev test bed; the
 // command runs with umockdev's preload library and the test bed's folder (UMOCKDEV_DIR) and finds the
 // controller through libusb as if it were on the bus. The controller's upgrade disk takes its place
-// when the program switches it to upgrade.
+// when the program switches it to upgrade, and gives it back once the disk took its file. The test bed
+// stays while a program the command started again (a restart after a change of skin) still runs.
+#include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -18,8 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "Calibration.h"
 #include "simcontroller/ModeSwitch.h"
 #include "simcontroller/SimController.h"
+#include "simcontroller/Wireless.h"
 
 extern char** environ;
 
@@ -49,14 +55,20 @@ void ListModels(FILE* out) {
 
 int Usage(FILE* out, int status) {
     fprintf(out,
-            "usage: korvane-simulate [--profile-in FILE] [--profile-out FILE] [--settings-out FILE] MODEL\n"
-            "                        [--] COMMAND [ARGUMENT...]\n"
-            "       korvane-simulate --list | --check MODEL\n"
-            "Runs COMMAND with a simulated controller of MODEL plugged in. --profile-in starts the\n"
-            "controller with the profile image in FILE (what --profile-out writes). When the command\n"
-            "ends, --profile-out writes the profile image the controller stores to FILE, and\n"
-            "--settings-out writes the settings it keeps, one line each: the command byte, then its\n"
-            "values, in hex.\n"
+            "usage: korvane-simulate [--wireless] [--no-return] [--profile-in FILE] [--profile-out FILE]\n"
+            "                        [--settings-out FILE] MODEL [--] COMMAND [ARGUMENT...]\n"
+            "       korvane-simulate --list | --check MODEL | --unplug | --plug\n"
+            "Runs COMMAND with a simulated controller of MODEL plugged in by cable (--wireless: through\n"
+            "its wireless connection). Its upgrade disk gives the controller back once it took its\n"
+            "file; --no-return keeps the disk, as a controller that never comes back from an upgrade\n"
+            "step. --profile-in starts the controller with the profile image in FILE (what\n"
+            "--profile-out writes). When the command ends, --profile-out writes the profile image the\n"
+            "controller stores to FILE, and --settings-out writes the settings it keeps, one line\n"
+            "each: the command byte, then its values, in hex.\n"
+            "While it runs, SIGUSR1 unplugs the controller and SIGUSR2 plugs it in again (kill -USR1\n"
+            "PID, kill -USR2 PID, with the PID it prints at the start); korvane-simulate --unplug and\n"
+            "--plug send them to every korvane-simulate of this build that runs. It ends when COMMAND\n"
+            "and every copy of it that COMMAND started again have ended.\n"
             "Models:\n");
     ListModels(out);
     return status;
@@ -113,10 +125,115 @@ int ExitStatusOf(int status) {
     return 1;
 }
 
-// Runs the command to its end; the stop signals this process gets are passed on to it.
-int RunCommand(std::vector<std::string> argv, const sigset_t& stopSignals, const sigset_t& oldMask) {
+// The processes this one adopted or started that are still to be waited for: the command's program
+// (by its file) and the restart scripts that start it again. Others it left behind are not waited for.
+struct Child {
+    pid_t pid;
+    bool waitedFor;  // runs the command's program or a restart script, or is to be reaped
+};
+
+// The file a command name runs, as the shell finds it; empty when none.
+std::string ProgramFile(const std::string& name) {
+    std::vector<std::string> candidates;
+    if (name.find('/') != std::string::npos) {
+        candidates.push_back(name);
+    } else if (const char* path = std::getenv("PATH")) {
+        std::string folders = path;
+        for (size_t at = 0; at <= folders.size();) {
+            const size_t colon = std::min(folders.find(':', at), folders.size());
+            const std::string folder = folders.substr(at, colon - at);
+            candidates.push_back((folder.empty() ? std::string(".") : folder) + "/" + name);
+            at = colon + 1;
+        }
+    }
+    for (const std::string& candidate : candidates)
+        if (access(candidate.c_str(), X_OK) == 0)
+            if (char* real = realpath(candidate.c_str(), nullptr)) {
+                std::string resolved = real;
+                free(real);
+                return resolved;
+            }
+    return {};
+}
+
+std::string ExeOf(pid_t pid) {
+    char path[64], target[4096];
+    snprintf(path, sizeof path, "/proc/%d/exe", int(pid));
+    const ssize_t n = readlink(path, target, sizeof target - 1);
+    return n > 0 ? std::string(target, size_t(n)) : std::string();
+}
+
+std::string CmdlineOf(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/cmdline", int(pid));
+    FILE* in = fopen(path, "rb");
+    if (!in) return {};
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, got);
+    fclose(in);
+    return text;
+}
+
+// Whether the process runs the program file: as its executable, or as a file named on its command line
+// (the script an interpreter runs, or what a starter such as setsid is about to run).
+bool RunsProgram(pid_t pid, const std::string& programExe) {
+    if (programExe.empty()) return false;
+    if (ExeOf(pid) == programExe) return true;
+    const std::string cmdline = CmdlineOf(pid);
+    for (size_t at = 0; at < cmdline.size();) {
+        const size_t end = std::min(cmdline.find('\0', at), cmdline.size());
+        const std::string arg = cmdline.substr(at, end - at);
+        if (arg.find('/') != std::string::npos && ProgramFile(arg) == programExe) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// The children of this process: the command, and what it left that was adopted (a subreaper's).
+std::vector<Child> Children(const std::string& programExe) {
+    std::vector<Child> children;
+    const pid_t self = getpid();
+    DIR* proc = opendir("/proc");
+    if (!proc) return children;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = strtol(entry->d_name, &end, 10);
+        if (!end || *end || pid <= 0) continue;
+        char path[64];
+        snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        FILE* in = fopen(path, "r");
+        if (!in) continue;
+        char stat[1024];
+        const size_t got = fread(stat, 1, sizeof stat - 1, in);
+        fclose(in);
+        stat[got] = 0;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const char* close = strrchr(stat, ')');
+        char state = 0;
+        int ppid = 0;
+        if (!close || sscanf(close + 1, " %c %d", &state, &ppid) != 2 || ppid != self) continue;
+        // An ended child is still to be reaped (its status may be the run's); what it ran can no
+        // longer be read.
+        const bool waitedFor = state == 'Z' || RunsProgram(pid_t(pid), programExe) ||
+                               CmdlineOf(pid_t(pid)).find("Restart.sh") != std::string::npos;
+        children.push_back({pid_t(pid), waitedFor});
+    }
+    closedir(proc);
+    return children;
+}
+
+// Runs the command to its end, and then while a copy of its program that it started again runs; the
+// stop signals this process gets are passed on to them. SIGUSR1 and SIGUSR2 unplug and plug.
+int RunCommand(std::vector<std::string> argv, const sigset_t& waited, const sigset_t& oldMask,
+               simcontroller::ModeSwitch& cable) {
     std::vector<char*> args = Pointers(argv);
 
+    // Orphans of the command (a restart script and the program it starts) come to this process, so
+    // that it sees them end.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &oldMask);
@@ -128,16 +245,68 @@ int RunCommand(std::vector<std::string> argv, const sigset_t& stopSignals, const
         fprintf(stderr, "korvane-simulate: cannot run %s: %s\n", args[0], strerror(started));
         return 127;
     }
+    const std::string programExe = ProgramFile(argv[0]);
 
-    sigset_t waited = stopSignals;
-    sigaddset(&waited, SIGCHLD);
+    // The status is that of the last process to end: the command's, or that of the last copy of its
+    // program started again (a restart script ends before the copy it starts).
+    int lastStatus = 0;
+    bool commandEnded = false;
+    int emptyLooks = 0;
+    const timespec poll{0, 100 * 1000 * 1000};
     for (;;) {
         int status = 0;
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) return ExitStatusOf(status);
-        int signalNumber = 0;
-        if (sigwait(&waited, &signalNumber) == 0 && signalNumber != SIGCHLD) kill(child, signalNumber);
+        pid_t done = 0;
+        while ((done = waitpid(-1, &status, WNOHANG)) > 0) {
+            if (done != child && !commandEnded) continue;
+            commandEnded = true;
+            lastStatus = ExitStatusOf(status);
+        }
+        if (commandEnded) {
+            bool waiting = false;
+            for (const Child& c : Children(programExe))
+                waiting = waiting || c.waitedFor;
+            // A child in the middle of starting a program shows no command line for a moment: only a
+            // second look a little later that finds nothing to wait for ends the run.
+            if (waiting) {
+                emptyLooks = 0;
+            } else if (++emptyLooks > 1) {
+                return lastStatus;
+            } else {
+                const timespec pause{0, 50 * 1000 * 1000};
+                nanosleep(&pause, nullptr);
+                continue;
+            }
+        }
+        const int signalNumber = sigtimedwait(&waited, nullptr, &poll);
+        if (signalNumber <= 0 || signalNumber == SIGCHLD) continue;
+        if (signalNumber == SIGUSR1) {
+            fprintf(stderr, "korvane-simulate: the controller is unplugged\n");
+            cable.Unplug();
+        } else if (signalNumber == SIGUSR2) {
+            fprintf(stderr, "korvane-simulate: the controller is plugged in\n");
+            cable.Plug();
+        } else {
+            if (!commandEnded) kill(child, signalNumber);
+            for (const Child& c : Children(programExe))
+                if (c.pid != child) kill(c.pid, signalNumber);
+        }
     }
+}
+
+// Sends the signal to every other running process of this program file; how many there were.
+int SignalOtherSimulators(int signalNumber) {
+    const std::string self = ExeOf(getpid());
+    int signalled = 0;
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = strtol(entry->d_name, &end, 10);
+        if (!end || *end || pid <= 0 || pid_t(pid) == getpid()) continue;
+        if (ExeOf(pid_t(pid)) == self && kill(pid_t(pid), signalNumber) == 0) ++signalled;
+    }
+    closedir(proc);
+    return signalled;
 }
 
 // The whole file, or nothing with errno set.
@@ -209,8 +378,21 @@ int main(int argc, char** argv) {
         ListModels(stdout);
         return 0;
     }
+    if (args[0] == "--unplug" || args[0] == "--plug") {
+        if (SignalOtherSimulators(args[0] == "--unplug" ? SIGUSR1 : SIGUSR2) > 0) return 0;
+        fprintf(stderr, "korvane-simulate: no simulated controller is plugged in\n");
+        return 1;
+    }
     std::string profileIn, profileOut, settingsOut;
-    while (args[0] == "--profile-in" || args[0] == "--profile-out" || args[0] == "--settings-out") {
+    bool wireless = false, noReturn = false;
+    while (args[0] == "--wireless" || args[0] == "--no-return" || args[0] == "--profile-in" || args[0] == "--profile-out" ||
+           args[0] == "--settings-out") {
+        if (args[0] == "--wireless" || args[0] == "--no-return") {
+            (args[0] == "--wireless" ? wireless : noReturn) = true;
+            args.erase(args.begin());
+            if (args.empty()) return Usage(stderr, 2);
+            continue;
+        }
         if (args.size() < 2) return Usage(stderr, 2);
         (args[0] == "--profile-in"    ? profileIn
          : args[0] == "--profile-out" ? profileOut
@@ -238,15 +420,12 @@ int main(int argc, char** argv) {
 
     if (!PreloadNamed()) RestartWithPreload(argv);
 
-    // Blocked before any thread starts, so only sigwait takes them; the command gets the old mask.
-    sigset_t stopSignals, oldMask;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    sigset_t blocked = stopSignals;
-    sigaddset(&blocked, SIGCHLD);
-    pthread_sigmask(SIG_BLOCK, &blocked, &oldMask);
+    // Blocked before any thread starts, so only sigtimedwait takes them; the command gets the old mask.
+    sigset_t waited, oldMask;
+    sigemptyset(&waited);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2})
+        sigaddset(&waited, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &waited, &oldMask);
 
     int status = 1;
     try {
@@ -258,12 +437,25 @@ int main(int argc, char** argv) {
         }
         simcontroller::SimController controller(testbed, *model);
         if (startingProfile) controller.LoadProfile(*startingProfile);
+        // The wireless query's answer: 0 for a wireless connection, 1 for the cable.
+        controller.SetSetting(0xFA, {uint8_t(wireless ? 0x00 : 0x01)});
         simcontroller::ModeSwitch::Options upgrade;
         upgrade.disk.productCode = DiskProductCode(*model);
+        // The disk gives the controller back once it took its file, as the real one restarts.
+        if (!noReturn) {
+            upgrade.returnAfterUfwImages = 1;
+            upgrade.returnAfterFotIdle = std::chrono::milliseconds(1000);
+        }
         simcontroller::ModeSwitch modeSwitch(testbed, controller, upgrade);
-        fprintf(stderr, "korvane-simulate: a simulated %s (%04x:%04x) is plugged in\n", model->name.c_str(),
-                model->vendorId, model->productId);
-        status = RunCommand(command, stopSignals, oldMask);
+        // The burn tool's way to the wireless module, and a calibration that runs to its end.
+        simcontroller::SimWirelessModule module(controller);
+        simulate::Calibration calibration(controller);
+        fprintf(stderr,
+                "korvane-simulate: a simulated %s (%04x:%04x) is plugged in by %s; kill -USR1 %d unplugs it,"
+                " kill -USR2 %d plugs it in again\n",
+                model->name.c_str(), model->vendorId, model->productId, wireless ? "its wireless connection" : "cable",
+                int(getpid()), int(getpid()));
+        status = RunCommand(command, waited, oldMask, modeSwitch);
         const simcontroller::Bytes profile = controller.Profile();
         const std::string settings = SettingsText(controller);
         const std::pair<const std::string&, std::pair<const void*, size_t>> outputs[] = {

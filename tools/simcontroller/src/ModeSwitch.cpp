@@ -23,6 +23,9 @@ struct ModeSwitch::State {
     std::unique_ptr<SimUpgradeDisk> disk;
     std::vector<std::unique_ptr<SimUpgradeDisk>> gone;  // earlier disks, kept for their records
     std::thread watcher;
+    // The FOT bytes the disk held when last looked at, and since when.
+    size_t fotSeen = 0;
+    std::chrono::steady_clock::time_point fotSince;
 
     State(Testbed& t, SimController& c, Options o) : testbed(t), controller(c), options(std::move(o)) {}
 
@@ -41,6 +44,7 @@ struct ModeSwitch::State {
         controller.Unplug();
         inDiskMode = true;
         if (options.diskAppears) disk = std::make_unique<SimUpgradeDisk>(testbed, options.disk);
+        fotSeen = 0;
         changed.notify_all();
     }
 
@@ -58,7 +62,33 @@ struct ModeSwitch::State {
     bool DiskDone() const {
         if (!disk) return false;
         if (options.returnAfterFotBytes && disk->Written().size() >= *options.returnAfterFotBytes) return true;
-        return options.returnAfterUfwImages && disk->UfwImagesWritten() >= *options.returnAfterUfwImages;
+        if (options.returnAfterUfwImages && disk->UfwImagesWritten() >= *options.returnAfterUfwImages) return true;
+        return options.returnAfterFotIdle && fotSeen > 0 &&
+               std::chrono::steady_clock::now() - fotSince >= *options.returnAfterFotIdle;
+    }
+
+    void NoteFotBytes() {
+        if (!disk || !options.returnAfterFotIdle) return;
+        const size_t now = disk->Written().size();
+        if (now != fotSeen) {
+            fotSeen = now;
+            fotSince = std::chrono::steady_clock::now();
+        }
+    }
+
+    void UnplugLocked() {
+        if (inDiskMode) {
+            if (disk) {
+                disk->Unplug();
+                gone.push_back(std::move(disk));
+            }
+            inDiskMode = false;
+        } else if (controller.IsPlugged()) {
+            controller.Unplug();
+        }
+        // A switch asked for but not carried out is forgotten with the cable.
+        requested = switches;
+        changed.notify_all();
     }
 
     void Watch() {
@@ -66,9 +96,11 @@ struct ModeSwitch::State {
         while (alive) {
             changed.wait_for(lock, std::chrono::milliseconds(20));
             if (!alive) break;
+            NoteFotBytes();
             if (requested > switches && !inDiskMode) {
                 changed.wait_for(lock, options.switchDelay, [this] { return !alive; });
-                if (alive) SwitchLocked();
+                // The cable may have been pulled meanwhile.
+                if (alive && requested > switches) SwitchLocked();
             } else if (inDiskMode && DiskDone()) {
                 changed.wait_for(lock, options.returnDelay, [this] { return !alive; });
                 if (alive) ReturnLocked();
@@ -117,6 +149,18 @@ ModeSwitch::~ModeSwitch() {
 void ModeSwitch::Return() {
     std::lock_guard<std::mutex> guard(m_state->mutex);
     m_state->ReturnLocked();
+}
+
+void ModeSwitch::Unplug() {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    m_state->UnplugLocked();
+}
+
+void ModeSwitch::Plug() {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    if (m_state->inDiskMode || m_state->controller.IsPlugged()) return;
+    m_state->controller.Plug();
+    m_state->changed.notify_all();
 }
 
 bool ModeSwitch::InDiskMode() const {

@@ -1,12 +1,12 @@
 # cmake -DSOURCE=<fixtures> -DOUT=<data folder> -DSTAGE=<scratch folder> -DSEVENZIP=<7za>
-#       -DWEB_HOST=<url> -DCRASH_REPORT_URL=<url> -DANALYSIS_QUELVAR=<url> -DANALYSIS_MORVESSA=<url>
+#       -DFIRMWARE_FILE=<webservice-firmware-file> -DWEB_HOST=<url> -DCRASH_REPORT_URL=<url> -DANALYSIS_QUELVAR=<url> -DANALYSIS_MORVESSA=<url>
 #       -P generate_fixtures.cmake
 # Lays out the data folder the stand-in web service serves: the firmware catalogue and its files, the
 # version files of both editions with their installers, the burn-tool and required-information packages
 # with their version files, and the web host's pages. Version files name the file host as {{FILE_HOST}};
 # the service fills in its own address when it serves them.
 
-foreach(var SOURCE OUT STAGE SEVENZIP WEB_HOST CRASH_REPORT_URL ANALYSIS_QUELVAR ANALYSIS_MORVESSA)
+foreach(var SOURCE OUT STAGE SEVENZIP FIRMWARE_FILE WEB_HOST CRASH_REPORT_URL ANALYSIS_QUELVAR ANALYSIS_MORVESSA)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "generate_fixtures.cmake needs -D${var}=...")
     endif()
@@ -49,7 +49,8 @@ function(zip_folder zip folder entry)
     endif()
 endfunction()
 
-# Firmware files: one small deterministic file for every address of the catalogue.
+# Firmware files: one small deterministic file for every address of the catalogue, of the form the
+# controllers' upgrade paths accept (webservice-firmware-file).
 file(READ ${SOURCE}/firmware.json catalogue)
 string(JSON count LENGTH "${catalogue}")
 math(EXPR last "${count} - 1")
@@ -65,12 +66,13 @@ foreach(i RANGE ${last})
         endif()
         string(JSON address GET "${catalogue}" ${i} ${key})
         url_decode("${address}" path)
-        get_filename_component(name "${path}" NAME)
-        set(body "KORVANE FIRMWARE FIXTURE\nmodel: ${model}\nversion: ${version}\nkind: ${key}\nfile: ${name}\n")
-        foreach(block RANGE 1 48)
-            string(APPEND body "block ${block} of ${name}: ${model} ${version}\n")
-        endforeach()
-        file(WRITE "${OUT}/files${path}" "${body}")
+        get_filename_component(dir "${OUT}/files${path}" DIRECTORY)
+        file(MAKE_DIRECTORY "${dir}")
+        execute_process(COMMAND ${FIRMWARE_FILE} "${OUT}/files${path}" ${key} "${model}" "${version}"
+                        RESULT_VARIABLE rc ERROR_VARIABLE err)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "cannot write the firmware file ${path} (${rc}): ${err}")
+        endif()
     endforeach()
 endforeach()
 list(REMOVE_DUPLICATES web_names)

@@ -19,8 +19,10 @@ public:
         bool diskAppears = true;        // false: the controller leaves and no disk comes
         // Return by itself once the disk took this many bytes of vendor (FOT) writes …
         std::optional<size_t> returnAfterFotBytes;
-        // … or once it took this many UFW images.
+        // … or once it took this many UFW images …
         std::optional<int> returnAfterUfwImages;
+        // … or once it took FOT bytes and no more came for this long (a FOT file of any size).
+        std::optional<std::chrono::milliseconds> returnAfterFotIdle;
         std::chrono::milliseconds switchDelay{100};  // between the switch command and leaving the bus
         std::chrono::milliseconds returnDelay{200};  // between the last write and the return
     };
@@ -34,6 +36,11 @@ public:
     // The disk leaves and the controller comes back; nothing when the controller is on the bus.
     void Return();
     bool InDiskMode() const;
+    // As a user pulls the cable: whichever of the controller and its upgrade disk is on the bus leaves,
+    // and an upgrade under way is forgotten.
+    void Unplug();
+    // The cable goes back in: the controller arrives in normal mode; nothing when it is on the bus.
+    void Plug();
     // How often the controller switched, and the mode byte of the last switch command.
     int Switches() const;
     std::optional<uint8_t> LastMode() const;
