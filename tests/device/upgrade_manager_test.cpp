@@ -387,9 +387,12 @@ TEST_F(ManagerUpgrade, AWirelessModelNotBackWithAShortVersionAfterItsSwitchDoesN
     Attach(0x413D, 0x2104, VandrelDisk());
     ASSERT_EQ(std::wstring(m_manager->GetDeviceVersion()).size(), 6u);
     UpgradeFileInfo files[] = {Entry(UPGRADE_FILE_BIN, WriteFile("mcu.bin", Pattern(120, 61)))};
-    EXPECT_FALSE(m_manager->FirmwareUpgrade(files, 1));
+    // The wait runs beside the caller, which hears the failure as the end of the upgrade.
+    ASSERT_TRUE(m_manager->FirmwareUpgrade(files, 1));
+    ASSERT_TRUE(m_window.PumpUntilEnd());
     testwin::Drain();
-    EXPECT_EQ(m_window.Messages(), (std::vector<UpgradeMessage>{{WM_NOTIFY_UPGRADE_STEPS, 1, 0, {}}}));
+    EXPECT_EQ(m_window.Messages(), (std::vector<UpgradeMessage>{{WM_NOTIFY_UPGRADE_STEPS, 1, 0, {}},
+                                                                {WM_UPGRADE_FAIL, 0, 0, L"(none)"}}));
     EXPECT_EQ(CommandsOf(0x86), 0u);
     EXPECT_TRUE(m_sim->UpgradeData().empty());
 }

@@ -126,8 +126,9 @@ void CConfigUIMgr::RefreshAddConfigButton() {
     // Both states are passed through so that the button repaints its look for the new one.
     add->SetEnabled(full);
     add->SetEnabled(!full);
-    add->SetResourceText(full);
-    add->SetText(full ? L"list_full_text" : L"");
+    // A list that did not load says so where the user adds, until a refresh loads it.
+    add->SetResourceText(full || m_bListFailed);
+    add->SetText(m_bListFailed ? L"config_list_failed_text" : full ? L"list_full_text" : L"");
 }
 
 // ---- the worker's completions
@@ -180,9 +181,10 @@ void CConfigUIMgr::OnGetConfigListComplete() {
     stConfigListInfo info;
     if (!Take(m_listSlot, status, info)) return;
     LogPrintfA("status(%d), code(%d), rows(%d)", status, info.code, int(info.configList.size()));
-    // A list the service did not give is not an empty list: the user is told, and nothing that adds a
-    // configuration is offered until a list has loaded, since the limit cannot be checked.
+    // A list the service did not give is not an empty list: the add button says so, and nothing that
+    // adds a configuration is offered until a list has loaded, since the limit cannot be checked.
     const bool failed = status != 0 || info.code != 0;
+    m_bListFailed = failed;
     if (failed) info.configList.clear();
     ClearConfigList();
     for (stConfigInfo& entry : info.configList)
@@ -212,7 +214,6 @@ void CConfigUIMgr::OnGetConfigListComplete() {
     SetControlVisible(L"gifAnimLoadingConfigList", false);
     for (const wchar_t* name : {L"btn_config_shortcut", L"btn_config_import", L"btn_add_config"})
         SetControlEnabled(name, !failed);
-    if (failed) ShowToast(OwnerWindow(), L"config_list_failed_text");
 }
 
 void CConfigUIMgr::OnShareConfigComplete() {

@@ -227,6 +227,7 @@ private:
     stProfile m_deviceProfile;
     stProfile m_profileBeforeEdit;
     int m_nConfigCount = 0;
+    bool m_bListFailed = false;
     // The last row menu; the kit leaves a closed root menu for its owner to delete.
     std::unique_ptr<DuiLib::CMenuWnd> m_pConfigMenu;
     // The list the rows were built from: the fit of a picked row is read from it.

@@ -558,8 +558,8 @@ TEST_F(ConfigPage, AnAnswerToAReplacedListRequestIsDropped) {
     EXPECT_EQ(RowName(0), L"Fresh");
 }
 
-// A failed list is told, not shown as an empty one, and nothing that adds a configuration is offered
-// (the limit cannot be checked) until a refresh has loaded the list.
+// A failed list is told where the user adds, not shown as an empty one, and nothing that adds a
+// configuration is offered (the limit cannot be checked) until a refresh has loaded the list.
 TEST_F(ConfigPage, AListTheServiceDidNotGiveIsToldAndOffersNoAddUntilARefreshLoadsIt) {
     StoreOnServer("Kept", Other(60), DeviceVersion(), 0x37);
     webservice::Fault code, serverError, nested;
@@ -574,17 +574,18 @@ TEST_F(ConfigPage, AListTheServiceDidNotGiveIsToldAndOffersNoAddUntilARefreshLoa
     const wchar_t* adders[] = {L"btn_config_shortcut", L"btn_config_import", L"btn_add_config"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int toasts = Dialogs(stAnswer::Kind::Toast);
         m_server->switches().Set("/dev/queryConfigList", c.fault);
-        Expect({stAnswer::Kind::Toast, L"", L""});
+        DuiLib::CControlUI* add = Control(L"btn_add_config");
         Click(L"btnRefreshConfigList");
-        ASSERT_TRUE(Pump([&] { return ListShown() && Dialogs(stAnswer::Kind::Toast) > toasts; }))
+        ASSERT_TRUE(Pump([&] { return ListShown() && std::wstring(add->GetText().GetData()) == L"config_list_failed_text"; }))
             << "the failure was not told";
+        EXPECT_TRUE(add->IsResourceText());
         EXPECT_TRUE(Manager()->Configs().empty());
         for (const wchar_t* name : adders) EXPECT_FALSE(Control(name)->IsEnabled());
         m_server->switches().Clear("/dev/queryConfigList");
         ASSERT_TRUE(ReloadUntilRows(1));
         EXPECT_EQ(RowName(0), L"Kept");
+        EXPECT_EQ(std::wstring(add->GetText().GetData()), L"");
         for (const wchar_t* name : adders) EXPECT_TRUE(Control(name)->IsEnabled());
     }
 }
