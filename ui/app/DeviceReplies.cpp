@@ -29,12 +29,6 @@ void SetBlockRelease(BlockRelease release) {
     SetDeviceBlockReleaser(release);
 }
 
-void ReleaseBlock(const void* block) {
-    DeviceBlockReleaser release = SetDeviceBlockReleaser(nullptr);
-    SetDeviceBlockReleaser(release);
-    if (block && release) release(const_cast<void*>(block));
-}
-
 void StoreConnectedDevice(IDevice& device, stGlobalParam& record) {
     record.pDevice = &device;
     record.nDeviceType = device.GetDevType();

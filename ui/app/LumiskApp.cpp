@@ -3,7 +3,6 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/DeviceBlocks.h"
-#include "app/DeviceReplies.h"
 #include "app/Global.h"
 #include "app/IMainWnd.h"
 #include "app/WorkerThreads.h"
@@ -55,7 +54,6 @@ BOOL CLumiskApp::InitInstance() {
         LogPrintfA("the device library or one of its entry points is missing");
         return FALSE;
     }
-    device_replies::SetBlockRelease(DeletePointer_NewFromDeviceDll);
 
     m_hNetDll = LoadBesideProgram(L"libWevrin.so");
     CreateWevrin = BindOrdinal<PFN_CreateWevrin>(m_hNetDll, 1);
@@ -86,7 +84,6 @@ int CLumiskApp::ExitInstance() {
     DestroyDeviceMgr = nullptr;
     SetDeviceBlockReleaser(nullptr);
     DeletePointer_NewFromDeviceDll = nullptr;
-    device_replies::SetBlockRelease(nullptr);
     CreateWevrin = nullptr;
     DestroyWevrin = nullptr;
     if (m_hDeviceDll) {
