@@ -14,7 +14,6 @@
 
 #include "Ini.h"
 #include "StaticPubFunc.h"
-#include "app/Global.h"
 #include "app/LanguageSetup.h"
 #include "controls/ControlRegistry.h"
 #include "controls/CurveKeySelectDlg.h"
@@ -27,6 +26,7 @@
 #include "controls/NormalEditWnd.h"
 #include "controls/NotifyWnd.h"
 #include "controls/Toast.h"
+#include "core/Global.h"
 #include "win32/text.h"
 
 namespace {

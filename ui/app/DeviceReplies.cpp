@@ -7,7 +7,7 @@
 #include "IDevice.h"
 #include "Log.h"
 #include "app/DeviceBlocks.h"
-#include "app/Global.h"
+#include "core/Global.h"
 
 namespace device_replies {
 namespace {

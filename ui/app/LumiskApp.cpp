@@ -3,9 +3,9 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/DeviceBlocks.h"
-#include "app/Global.h"
 #include "app/IMainWnd.h"
-#include "app/WorkerThreads.h"
+#include "core/Global.h"
+#include "core/WorkerThreads.h"
 
 PFN_CreateDeviceMgr CreateDeviceMgr = nullptr;
 PFN_DestroyDeviceMgr DestroyDeviceMgr = nullptr;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/IMainWnd.h"
-#include "app/KeyHandlers.h"
 #include "app/PageHost.h"
 #include "controls/WebBrowserEx.h"
+#include "core/KeyHandlers.h"
 
 struct stGlobalParam;
 class CUpgradeUIMgr;

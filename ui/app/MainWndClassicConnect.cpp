@@ -5,9 +5,9 @@
 #include "DeviceTypes.h"
 #include "Log.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
 #include "app/MainWnd.h"
 #include "config/ConfigUIMgr.h"
+#include "core/Global.h"
 
 namespace {
 

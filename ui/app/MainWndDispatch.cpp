@@ -7,10 +7,10 @@
 #include "Log.h"
 #include "WindowMessages.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
 #include "app/MainWndModern.h"
 #include "app/MainWndNotify.h"
 #include "app/WebServiceSteps.h"
+#include "core/Global.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "MsgName.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
-#include "app/Global.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
 #include "app/WebServiceSteps.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
 
 namespace main_wnd {
 namespace {

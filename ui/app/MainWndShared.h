@@ -3,7 +3,7 @@
 // window manager's close.
 #include <skinkit/window_impl.h>
 
-#include "app/KeyHandlers.h"
+#include "core/KeyHandlers.h"
 
 namespace main_wnd {
 

@@ -2,9 +2,9 @@
 
 #include <skinkit/paint_manager.h>
 
-#include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
 #include "controls/ControlRegistry.h"
+#include "core/ControlLookup.h"
 #include "win32/text.h"
 
 namespace dialog_test {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "WindowMessages.h"
-#include "app/KeyHandlers.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "core/KeyHandlers.h"
 #include "main_window.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "WindowMessages.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
-#include "app/WorkerThreads.h"
-#include "app/XinputMonitorCenter.h"
 #include "controls/ControlRegistry.h"
+#include "controls/XinputMonitorCenter.h"
+#include "core/WorkerThreads.h"
 #include "win32/text.h"
 
 namespace {

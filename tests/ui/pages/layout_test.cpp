@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ControlLookup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "core/ControlLookup.h"
 #include "main_window.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"

@@ -7,11 +7,11 @@
 #include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
-#include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "controls/ControlRegistry.h"
+#include "core/ControlLookup.h"
 #include "skin_tree.h"
 #include "win32/text.h"
 

@@ -17,11 +17,11 @@
 #include "StaticPubFunc.h"
 #include "Version.h"
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
 #include "archive_window.h"
 #include "controls/ControlRegistry.h"
+#include "core/ControlLookup.h"
 #include "web/WebServiceAccessCenter.h"
 #include "win32/text.h"
 

@@ -13,11 +13,11 @@
 #include <skinkit/progress.h>
 
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
-#include "app/UpgradingWnd.h"
 #include "archive_window.h"
 #include "controls/ControlRegistry.h"
+#include "controls/UpgradingWnd.h"
+#include "core/ControlLookup.h"
 #include "win32/text.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "app/DoEverythingCenter.h"
+#include "core/DoEverythingCenter.h"
 
 #include <vector>
 
 #include "CmdLineExecuter.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/SupportUrls.h"
-#include "app/WorkerThreads.h"
+#include "core/SupportUrls.h"
+#include "core/WorkerThreads.h"
 
 namespace {
 
