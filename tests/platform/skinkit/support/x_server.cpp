@@ -52,6 +52,21 @@ std::string FindOnPath(const std::string& name) {
 } // namespace
 
 bool PrivateXServer::Start(int width, int height, std::string* error) {
+    // Servers started side by side sometimes race on their compiled keymap and exit at once; a fresh
+    // start then succeeds.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (StartOnce(width, height, error)) return true;
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+    }
+    return false;
+}
+
+bool PrivateXServer::StartOnce(int width, int height, std::string* error) {
     const std::string program = FindOnPath("Xvfb");
     if (program.empty()) {
         *error = "Xvfb is not installed";

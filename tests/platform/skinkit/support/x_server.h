@@ -23,6 +23,8 @@ public:
     unsigned ScreenPixel(int x, int y) const;
 
 private:
+    bool StartOnce(int width, int height, std::string* error);
+
     pid_t m_pid = -1;
     std::string m_display;
 };
