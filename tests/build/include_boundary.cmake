@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 #       -P include_boundary.cmake
 # Fails when a source of <SOURCE>/<CHECKED> is compiled with an include folder inside a forbidden folder,
 # or when a source or header of <CHECKED> names a header of a forbidden folder through an include folder
-# above it (the user interface's parts share the include folder ui/, so "app/Global.h" would reach
+# above it (the user interface's parts share the include folder ui/, so "app/MainWnd.h" would reach
 # into ui/app).
 foreach(var COMMANDS SOURCE CHECKED FORBIDDEN)
     if(NOT DEFINED ${var})
