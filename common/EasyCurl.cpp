@@ -140,6 +140,9 @@ CURLcode EasyCurl::SetHttpHeader(curl_slist* pHeaders) {
 CURLcode EasyCurl::SetFailOnError(bool bFail) {
     return EASYCURL_SET(CURLOPT_FAILONERROR, bFail ? 1L : 0L);
 }
+CURLcode EasyCurl::SetMaxFileSize(curl_off_t nBytes) {
+    return EASYCURL_SET(CURLOPT_MAXFILESIZE_LARGE, nBytes);
+}
 
 CURLcode EasyCurl::SetLowSpeedLimit(long nBytesPerSecond, long nSeconds) {
     CURLcode code = EASYCURL_SET(CURLOPT_LOW_SPEED_LIMIT, nBytesPerSecond);

@@ -13,10 +13,17 @@
 
 #include <curl/curl.h>
 
+// The most bytes a reply in memory may take unless its transfer names a smaller bound.
+constexpr size_t kEasyCurlDefaultReplyLimit = 16 * 1024 * 1024;
+
 // The reply of a post or get: heap bytes always followed by one NUL byte that `size` does not count.
 struct EasyCurlMemBuffer {
     char* data = nullptr;
     uint32_t size = 0;
+    // The most bytes kept: a reply that grows past it ends its transfer with a write error.
+    size_t limit = kEasyCurlDefaultReplyLimit;
+    // Set when bytes were refused for the limit; cleared by Free.
+    bool overflowed = false;
 
     EasyCurlMemBuffer() = default;
     ~EasyCurlMemBuffer() { Free(); }
@@ -29,6 +36,9 @@ struct EasyCurlMemBuffer {
     void Free();
     // The text received, or an empty text; never null.
     const char* GetData() const { return data ? data : ""; }
+
+private:
+    size_t m_capacity = 0;
 };
 
 // The body of a post, handed to libcurl piece by piece; the bytes stay the caller's.
@@ -94,6 +104,8 @@ public:
     CURLcode SetLowSpeedLimit(long nBytesPerSecond, long nSeconds);
     // An HTTP status of 400 or above ends the transfer with CURLE_HTTP_RETURNED_ERROR, its body unread.
     CURLcode SetFailOnError(bool bFail);
+    // A body announced larger than this ends the transfer before it arrives (CURLE_FILESIZE_EXCEEDED).
+    CURLcode SetMaxFileSize(curl_off_t nBytes);
     // Bindings for one transfer; null unbinds (a write then takes nothing, a read gives nothing).
     CURLcode SetWriteCallback(EasyCurlRecver* pRecver);
     CURLcode SetReadCallback(EasyCurlSender* pSender);
@@ -135,6 +147,8 @@ public:
     const char* GetResponse();
     // libcurl's message of the last failure; empty after a success.
     const char* GetErrorText() const { return m_szError; }
+    // The most bytes a reply may have (kEasyCurlDefaultReplyLimit unless set); a longer one fails.
+    void SetReplyLimit(size_t nBytes) { m_reply.limit = nBytes; }
 
 private:
     CURLcode SetHeader(const char* pszHeader);
@@ -158,6 +172,8 @@ public:
     virtual bool Get(const char* pszUrl);
     // The reply of the last Get; empty when nothing arrived.
     const char* GetResponse() const { return m_reply.GetData(); }
+    // The most bytes a reply may have (kEasyCurlDefaultReplyLimit unless set); a longer one fails.
+    void SetReplyLimit(size_t nBytes) { m_reply.limit = nBytes; }
 
 private:
     EasyCurl m_curl;

@@ -17,7 +17,10 @@ bool EasyCurlGet::Get(const char* pszUrl) {
         if (code == CURLE_OK) code = m_curl.SetTimeout(20);
         if (code == CURLE_OK) code = m_curl.SetFollowLocation(true);
         if (code == CURLE_OK) code = m_curl.SetSslVerify(nullptr);
+        if (code == CURLE_OK) code = m_curl.SetMaxFileSize(static_cast<curl_off_t>(m_reply.limit));
         if (code == CURLE_OK) code = m_curl.Perform();
+        if (m_reply.overflowed || code == CURLE_FILESIZE_EXCEEDED)
+            LogPrintfA("reply refused: more than %zu bytes", m_reply.limit);
         m_curl.SetWriteCallback(nullptr);
     }
     LogPrintfW(L"Exit, code(%d)", static_cast<int>(code));

@@ -9,10 +9,21 @@ size_t EasyCurlMemBuffer::Write(const void* pData, size_t nSize, size_t nCount) 
     const size_t n = nSize * nCount;
     if (n == 0) return 0;
     // The held size is 32 bits wide, and one byte more is needed for the terminator.
-    if (n > UINT32_MAX - 1 - size) return 0;
-    char* grown = static_cast<char*>(std::realloc(data, size + n + 1));
-    if (!grown) return 0; // data stays as it was
-    data = grown;
+    const size_t most = limit < UINT32_MAX - 1 ? limit : UINT32_MAX - 1;
+    if (n > most - size) {
+        overflowed = true;
+        return 0;
+    }
+    if (size + n + 1 > m_capacity) {
+        // Doubling keeps a reply that arrives in many small pieces from being copied once per piece.
+        size_t capacity = m_capacity ? m_capacity : 4096;
+        while (capacity < size + n + 1) capacity *= 2;
+        if (capacity > most + 1) capacity = most + 1;
+        char* grown = static_cast<char*>(std::realloc(data, capacity));
+        if (!grown) return 0; // data stays as it was
+        data = grown;
+        m_capacity = capacity;
+    }
     std::memcpy(data + size, pData, n);
     size += static_cast<uint32_t>(n);
     data[size] = 0;
@@ -23,6 +34,8 @@ void EasyCurlMemBuffer::Free() {
     std::free(data);
     data = nullptr;
     size = 0;
+    m_capacity = 0;
+    overflowed = false;
 }
 
 size_t EasyCurlMemReader::Read(void* pDest, size_t nSize, size_t nCount) {

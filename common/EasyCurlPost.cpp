@@ -62,7 +62,10 @@ bool EasyCurlPost::Post(const char* pszUrl, const char* pBody, size_t nBodyLengt
         if (code == CURLE_OK) code = m_curl.SetReadCallback(&sender);
         if (code == CURLE_OK) code = m_curl.SetPostFieldSize(static_cast<curl_off_t>(nBodyLength));
         if (code == CURLE_OK) code = m_curl.SetWriteCallback(&recver);
+        if (code == CURLE_OK) code = m_curl.SetMaxFileSize(static_cast<curl_off_t>(m_reply.limit));
         if (code == CURLE_OK) code = m_curl.Perform();
+        if (m_reply.overflowed || code == CURLE_FILESIZE_EXCEEDED)
+            LogPrintfA("reply refused: more than %zu bytes", m_reply.limit);
         // The bindings live on this stack frame, the header list only for this transfer.
         m_curl.SetReadCallback(nullptr);
         m_curl.SetWriteCallback(nullptr);

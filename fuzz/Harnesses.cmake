@@ -17,6 +17,9 @@ korvane_fuzz_harness(skin_image SOURCES skin_image.cpp LIBS platform_skinkit
                      INCLUDES ${CMAKE_SOURCE_DIR}/platform/skinkit/src)
 korvane_fuzz_harness(upgrade_file SOURCES upgrade_file.cpp LIBS vendorupgrade_format)
 korvane_fuzz_harness(burn_tool_output SOURCES burn_tool_output.cpp LIBS device_upgrade)
+korvane_fuzz_harness(web_replies SOURCES web_replies.cpp LIBS ui_web)
+korvane_fuzz_harness(net_replies SOURCES net_replies.cpp
+                     LIBS wevrin_core PkgConfig::FUZZ_HTTPLIB nlohmann_json::nlohmann_json)
 if(TARGET webservice_core)
     korvane_fuzz_harness(webservice SOURCES webservice.cpp
                          LIBS webservice_core PkgConfig::FUZZ_HTTPLIB nlohmann_json::nlohmann_json

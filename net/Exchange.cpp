@@ -13,7 +13,18 @@ std::string BodyText(const nlohmann::json& body) {
 std::optional<nlohmann::json> ParseEnvelope(std::string reply) {
     CStaticPubFunc::TrimString(reply);
     if (reply.empty()) return std::nullopt;
-    nlohmann::json envelope = nlohmann::json::parse(reply, nullptr, false, false);
+    const std::string why = json_bounds::CheckShape(reply);
+    if (!why.empty()) {
+        LogPrintfA("reply refused: %s", why);
+        return std::nullopt;
+    }
+    nlohmann::json envelope;
+    try {
+        envelope = nlohmann::json::parse(reply, nullptr, false, false);
+    } catch (const std::bad_alloc&) {
+        LogPrintfA("reply refused: out of memory");
+        return std::nullopt;
+    }
     if (!envelope.is_object()) {
         LogPrintfA("the reply is not a JSON object");
         return std::nullopt;
@@ -21,7 +32,7 @@ std::optional<nlohmann::json> ParseEnvelope(std::string reply) {
     auto code = envelope.find("code");
     if (code == envelope.end() || !code->is_number() || *code != 0) return std::nullopt;
     auto data = envelope.find("data");
-    return data == envelope.end() ? nlohmann::json() : *data;
+    return data == envelope.end() ? nlohmann::json() : std::move(*data);
 }
 
 std::optional<nlohmann::json> PostJson(const char* call, const nlohmann::json& body) {
@@ -33,14 +44,16 @@ std::optional<nlohmann::json> PostJson(const char* call, const nlohmann::json& b
         return std::nullopt;
     }
     std::string reply;
-    if (!CHttpUtil::HttpPost(ServiceUrl() + call, reply, text)) return std::nullopt;
+    if (!CHttpUtil::HttpPost(ServiceUrl() + call, reply, text, json_bounds::ReplyLimitOf(call)))
+        return std::nullopt;
     return ParseEnvelope(std::move(reply));
 }
 
 std::optional<nlohmann::json> PostForm(const char* call,
                                        const std::vector<std::pair<std::string, std::string>>& form) {
     std::string reply;
-    if (!CHttpUtil::HttpFormPost(ServiceUrl() + call, form, reply)) return std::nullopt;
+    if (!CHttpUtil::HttpFormPost(ServiceUrl() + call, form, reply, json_bounds::ReplyLimitOf(call)))
+        return std::nullopt;
     return ParseEnvelope(std::move(reply));
 }
 

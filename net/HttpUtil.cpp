@@ -29,8 +29,20 @@ CURLcode PrepareRequest(EasyCurl& curl, const std::string& url) {
     return code;
 }
 
+// A reply in memory bounded by the limit, announced or not.
+CURLcode BindReply(EasyCurl& curl, EasyCurlRecver& recver, EasyCurlMemBuffer& reply, size_t limit) {
+    reply.limit = limit;
+    recver.pUser = &reply;
+    CURLcode code = curl.SetWriteCallback(&recver);
+    return code == CURLE_OK ? curl.SetMaxFileSize(static_cast<curl_off_t>(limit)) : code;
+}
+
 // Appends what arrived to the caller's reply and logs the outcome of a post.
 bool TakeReply(CURLcode code, const EasyCurlMemBuffer& reply, std::string& response) {
+    if (reply.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+        LogPrintfA("reply refused: more than %zu bytes", reply.limit);
+        return false;
+    }
     response.append(reply.GetData(), reply.size);
     if (code != CURLE_OK) {
         LogPrintfA("curl_easy_perform failed: %s", curl_easy_strerror(code));
@@ -95,7 +107,8 @@ private:
 
 } // namespace
 
-bool CHttpUtil::HttpPost(const std::string& strUrl, std::string& response, const std::string& body) {
+bool CHttpUtil::HttpPost(const std::string& strUrl, std::string& response, const std::string& body,
+                         size_t nReplyLimit) {
     CScopeLog trace("CHttpUtil::HttpPost");
     LogPrintfA("strUrl(%s), nTimeout(%d)", MaskSecrets(strUrl),
                static_cast<int>(wevrin::GetRequestTimeouts().total));
@@ -113,13 +126,12 @@ bool CHttpUtil::HttpPost(const std::string& strUrl, std::string& response, const
     sender.pUser = &reader;
     EasyCurlMemBuffer reply;
     EasyCurlRecver recver;
-    recver.pUser = &reply;
     CURLcode code = headers ? PrepareRequest(curl, strUrl) : CURLE_OUT_OF_MEMORY;
     if (code == CURLE_OK) code = curl.SetPost(true);
     if (code == CURLE_OK) code = curl.SetHttpHeader(headers);
     if (code == CURLE_OK) code = curl.SetReadCallback(&sender);
     if (code == CURLE_OK) code = curl.SetPostFieldSize(static_cast<curl_off_t>(body.size()));
-    if (code == CURLE_OK) code = curl.SetWriteCallback(&recver);
+    if (code == CURLE_OK) code = BindReply(curl, recver, reply, nReplyLimit);
     if (code == CURLE_OK) code = curl.Perform();
     curl.Cleanup();
     curl_slist_free_all(headers);
@@ -192,7 +204,7 @@ bool CHttpUtil::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std:
 
 bool CHttpUtil::HttpFormPost(const std::string& strUrl,
                              const std::vector<std::pair<std::string, std::string>>& vFormDatas,
-                             std::string& response) {
+                             std::string& response, size_t nReplyLimit) {
     CScopeLog trace("CHttpUtil::HttpFormPost");
     LogPrintfA("strUrl(%s), vFormDatas.size(%d), nTimeout(%d)", MaskSecrets(strUrl),
                static_cast<int>(vFormDatas.size()), static_cast<int>(wevrin::GetRequestTimeouts().total));
@@ -216,10 +228,9 @@ bool CHttpUtil::HttpFormPost(const std::string& strUrl,
     }
     EasyCurlMemBuffer reply;
     EasyCurlRecver recver;
-    recver.pUser = &reply;
     if (code == CURLE_OK) code = PrepareRequest(curl, strUrl);
     if (code == CURLE_OK) code = curl_easy_setopt(curl.Handle(), CURLOPT_MIMEPOST, form);
-    if (code == CURLE_OK) code = curl.SetWriteCallback(&recver);
+    if (code == CURLE_OK) code = BindReply(curl, recver, reply, nReplyLimit);
     if (code == CURLE_OK) code = curl.Perform();
     curl.Cleanup();
     curl_mime_free(form);

@@ -14,8 +14,10 @@
 
 class CHttpUtil {
 public:
-    // Appends the reply to `response`. True when the transfer completed.
-    static bool HttpPost(const std::string& strUrl, std::string& response, const std::string& body);
+    // Appends the reply to `response`. True when the transfer completed with a reply of at most
+    // nReplyLimit bytes.
+    static bool HttpPost(const std::string& strUrl, std::string& response, const std::string& body,
+                         size_t nReplyLimit);
     // A header-only GET: the file name and MD5 text as the headers give them (both empty when their
     // header did not come) and the size when the server names one (otherwise *ullFileSize is kept).
     static bool GetDownloadFileInfo(const std::string& strUrl, wevrin::HeaderValues& values,
@@ -26,10 +28,11 @@ public:
     // the disk refuses bytes, or when the transfer stalls (the common download low-speed limit).
     static bool HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& szFileName,
                              unsigned long long ullFileSize, int nFileIndex);
-    // A multipart form of the (name, contents) pairs in order; appends the reply to `response`.
+    // A multipart form of the (name, contents) pairs in order; appends the reply to `response`, as
+    // HttpPost does.
     static bool HttpFormPost(const std::string& strUrl,
                              const std::vector<std::pair<std::string, std::string>>& vFormDatas,
-                             std::string& response);
+                             std::string& response, size_t nReplyLimit);
 };
 
 namespace wevrin {

@@ -109,7 +109,7 @@ bool CWevrin::UserLogin(stNetLoginParam* pParam) {
         int64_t userId = -1;
         if (data->is_object()) {
             auto found = data->find("userId");
-            if (found != data->end() && !found->is_null()) userId = found->get<int64_t>();
+            if (found != data->end() && !found->is_null()) userId = json_bounds::Integer<int64_t>(*found, "userId");
         }
         pParam->userId = userId;
         return data->at("result").get<bool>();
@@ -124,11 +124,18 @@ bool CWevrin::GetIpInfo(stNetIpInfo* pInfo) {
         LogPrintfA("URLDownloadToFileA failed");
         return false;
     }
+    // The page is a line of text: one of more than 64 KiB is refused without reading it whole.
+    constexpr std::streamsize kMaxPage = 64 * 1024;
     std::ifstream in(kFile, std::ios::binary);
-    if (!in) return false;
-    std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string page(static_cast<size_t>(kMaxPage) + 1, '\0');
+    in.read(page.data(), kMaxPage + 1);
+    page.resize(static_cast<size_t>(in.gcount()));
     in.close();
     std::remove(kFile);
+    if (page.size() > static_cast<size_t>(kMaxPage)) {
+        LogPrintfA("the IP page is larger than %d bytes", static_cast<int>(kMaxPage));
+        return false;
+    }
     std::string ip;
     std::string location;
     wevrin::ParseIpPage(page, ip, location);

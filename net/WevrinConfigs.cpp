@@ -1,7 +1,5 @@
 // Configurations kept on the web service: import and share by share code, list, add, change, rename
 // and delete.
-#include <cmath>
-
 #include "Exchange.h"
 #include "Log.h"
 #include "NetText.h"
@@ -15,13 +13,10 @@ template <size_t N> bool Fits(const std::string& text, const char (&)[N]) {
 }
 
 // The checksum member of a configuration text: an integer keeps its low 16 bits, a floating value is
-// cut toward zero first, a boolean gives 0 or 1.
+// cut toward zero first (one beyond 64 bits is refused), a boolean gives 0 or 1.
 uint16_t CrcOf(const nlohmann::json& value) {
-    if (value.is_number_float())
-        return static_cast<uint16_t>(static_cast<int64_t>(std::trunc(value.get<double>())));
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (value.is_number_unsigned()) return static_cast<uint16_t>(value.get<uint64_t>());
-    return static_cast<uint16_t>(value.get<int64_t>());
+    return static_cast<uint16_t>(json_bounds::Integer<int64_t>(value, "crc"));
 }
 
 } // namespace
@@ -34,7 +29,7 @@ bool CWevrin::Import(const char* pszOperation, const stNetImportParam* pParam, s
     std::optional<nlohmann::json> data = wevrin::PostJson("importShareConfig", body);
     if (!data) return false;
     return wevrin::ReadReply(pszOperation, [&] {
-        pConfig->configType = data->at("configType").get<int>();
+        pConfig->configType = wevrin::IntMember(*data, "configType");
         if (pConfig->configType != 1) {
             LogPrintfA("configType(%d) is not a configuration", pConfig->configType);
             return false;
@@ -64,9 +59,9 @@ bool CWevrin::Import(const char* pszOperation, const stNetImportParam* pParam, s
         if (!bReadChecks) return true;
         std::string trimmed = configText;
         if (CStaticPubFunc::TrimString(trimmed).empty()) return false;
-        nlohmann::json checks = nlohmann::json::parse(configText);
+        nlohmann::json checks = json_bounds::ParseBounded(configText);
         pConfig->crc = CrcOf(checks.at("crc"));
-        pConfig->len = checks.at("len").get<int>();
+        pConfig->len = wevrin::IntMember(checks, "len");
         return true;
     });
 }
@@ -119,13 +114,13 @@ bool CWevrin::QueryConfigList(const stNetConfigListParam* pParam, stNetConfigLis
     return wevrin::ReadReply("CWevrin::QueryConfigList", [&] {
         // Read whole before the previous list is replaced, so a broken reply loses nothing.
         auto list = std::make_unique<stNetConfigList>();
-        list->pageNum = data->at("pageNum").get<int>();
-        list->pageSize = data->at("pageSize").get<int>();
-        list->totalRows = data->at("totalRows").get<int>();
-        for (const nlohmann::json& element : data->at("configList")) {
+        list->pageNum = wevrin::IntMember(*data, "pageNum");
+        list->pageSize = wevrin::IntMember(*data, "pageSize");
+        list->totalRows = wevrin::IntMember(*data, "totalRows");
+        for (const nlohmann::json& element : json_bounds::BoundedList(data->at("configList"))) {
             stNetConfigInfo item;
-            item.id = element.at("id").get<int64_t>();
-            item.userId = element.at("userId").get<int64_t>();
+            item.id = wevrin::Int64Member(element, "id");
+            item.userId = wevrin::Int64Member(element, "userId");
             item.phoneUuid = element.at("phoneUuid").get<std::string>();
             item.devUuid = element.at("devUuid").get<std::string>();
             item.configName = Utf8ToAnsi(element.at("configName").get<std::string>());
@@ -147,7 +142,7 @@ bool CWevrin::AddBaseProfile(const stNetAddConfigParam* pParam, int64_t* pId) {
     std::optional<nlohmann::json> data = wevrin::PostJson("addConfig", body);
     if (!data) return false;
     return wevrin::ReadReply("CWevrin::AddBaseProfile", [&] {
-        *pId = data->at("id").get<int64_t>();
+        *pId = wevrin::Int64Member(*data, "id");
         return true;
     });
 }

@@ -1,5 +1,7 @@
 // The firmware list, the upgrade files of a model and a file's size and MD5.
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "Exchange.h"
 #include "HttpUtil.h"
@@ -26,7 +28,8 @@ ListReply QueryFirmware(const wchar_t* strDevName, const wchar_t* strVerNum, nlo
         return ListReply::kRefused;
     }
     std::string reply;
-    if (!CHttpUtil::HttpPost(wevrin::ServiceUrl() + "queryFirewareList", reply, text))
+    if (!CHttpUtil::HttpPost(wevrin::ServiceUrl() + "queryFirewareList", reply, text,
+                             json_bounds::ReplyLimitOf("queryFirewareList")))
         return ListReply::kPostFailed;
     std::optional<nlohmann::json> parsed = wevrin::ParseEnvelope(std::move(reply));
     if (!parsed) return ListReply::kRefused;
@@ -66,7 +69,7 @@ template <size_t N> void ReadOptionalText(const nlohmann::json& entry, const cha
 void FillFirmwareInfo(const nlohmann::json& entry, stNetFirmwareInfo& info) {
     const nlohmann::json& versions = entry.at("versions");
     if (versions.is_number()) {
-        wevrin::CopyToField(info.strVersions, 32, std::to_wstring(versions.get<int>()));
+        wevrin::CopyToField(info.strVersions, 32, std::to_wstring(json_bounds::Integer<int>(versions, "versions")));
     } else if (versions.is_string()) {
         ReadText(entry, "versions", info.strVersions);
     }
@@ -81,7 +84,7 @@ void FillFirmwareInfo(const nlohmann::json& entry, stNetFirmwareInfo& info) {
     ReadOptionalText(entry, "ufw1Url", info.strUfw1Url);
     ReadOptionalText(entry, "ufw2Url", info.strUfw2Url);
     ReadOptionalText(entry, "testSerialNo", info.strTestSerialNo);
-    info.nIsPriv = entry.at("isPriv").get<int>();
+    info.nIsPriv = wevrin::IntMember(entry, "isPriv");
 }
 
 } // namespace
@@ -100,9 +103,17 @@ bool CWevrin::GetFirmwareList(const wchar_t* strDevName, const wchar_t* strVerNu
             LogPrintfA("\"data\" is not a list");
             return false;
         }
-        std::unique_ptr<stNetFirmwareInfo[]> infos(new stNetFirmwareInfo[data.size()]());
-        for (size_t i = 0; i < data.size(); ++i)
-            FillFirmwareInfo(data[i], infos[i]);
+        // A record is some 40 KB: the count is bounded, and records are made one by one as their
+        // entries are read, so a list of broken entries fails at the first one.
+        json_bounds::BoundedList(data);
+        std::vector<std::unique_ptr<stNetFirmwareInfo>> read;
+        for (const nlohmann::json& element : data) {
+            auto info = std::make_unique<stNetFirmwareInfo>();
+            FillFirmwareInfo(element, *info);
+            read.push_back(std::move(info));
+        }
+        std::unique_ptr<stNetFirmwareInfo[]> infos(new stNetFirmwareInfo[read.size()]());
+        for (size_t i = 0; i < read.size(); ++i) infos[i] = *read[i];
         m_pFirmwareInfos = std::move(infos);
         *ppInfos = m_pFirmwareInfos.get();
         *pCount = static_cast<unsigned int>(data.size());

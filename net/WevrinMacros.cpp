@@ -15,17 +15,17 @@ bool CWevrin::QueryMacroList(const stNetMacroListParam* pParam, stNetMacroList**
     if (!data) return false;
     return wevrin::ReadReply("CWevrin::QueryMacroList", [&] {
         auto list = std::make_unique<stNetMacroList>();
-        list->pageNum = data->at("pageNum").get<int>();
-        list->pageSize = data->at("pageSize").get<int>();
-        list->totalRows = data->at("totalRows").get<int>();
-        for (const nlohmann::json& element : data->at("macroList")) {
+        list->pageNum = wevrin::IntMember(*data, "pageNum");
+        list->pageSize = wevrin::IntMember(*data, "pageSize");
+        list->totalRows = wevrin::IntMember(*data, "totalRows");
+        for (const nlohmann::json& element : json_bounds::BoundedList(data->at("macroList"))) {
             stNetMacroInfo item;
-            item.id = element.at("id").get<int64_t>();
-            item.userId = element.at("userId").get<int64_t>();
-            item.inUse = element.at("inUse").get<int>();
-            item.runKey = element.at("runKey").get<int>();
-            item.isRepeat = element.at("isRepeat").get<int>();
-            item.repeatTime = element.at("repeatTime").get<int>();
+            item.id = wevrin::Int64Member(element, "id");
+            item.userId = wevrin::Int64Member(element, "userId");
+            item.inUse = wevrin::IntMember(element, "inUse");
+            item.runKey = wevrin::IntMember(element, "runKey");
+            item.isRepeat = wevrin::IntMember(element, "isRepeat");
+            item.repeatTime = wevrin::IntMember(element, "repeatTime");
             item.phoneUuid = element.at("phoneUuid").get<std::string>();
             item.devUuid = element.at("devUuid").get<std::string>();
             item.runKeyName = element.at("runKeyName").get<std::string>();
@@ -49,7 +49,7 @@ bool CWevrin::AddMacro(const stNetAddMacroParam* pParam, int64_t* pId) {
     std::optional<nlohmann::json> data = wevrin::PostJson("addMacro", body);
     if (!data) return false;
     return wevrin::ReadReply("CWevrin::AddMacro", [&] {
-        *pId = data->at("id").get<int64_t>();
+        *pId = wevrin::Int64Member(*data, "id");
         return true;
     });
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -158,6 +159,47 @@ TEST_F(HttpTransferTest, EmptyReplyGivesAnEmptyText) {
     ASSERT_TRUE(post.Post(Url("/empty").c_str(), nullptr, 0, nullptr));
     ASSERT_NE(post.GetResponse(), nullptr);
     EXPECT_STREQ(post.GetResponse(), "");
+}
+
+TEST_F(HttpTransferTest, AReplyLongerThanItsLimitFailsWhetherAnnouncedOrNot) {
+    constexpr size_t kLimit = 64 * 1024;
+    // "/sized/N" announces its length; "/chunked/N" does not, so only the bytes themselves can tell.
+    auto sized = [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(Pattern(std::stoul(req.matches[1].str())), "text/plain");
+    };
+    auto chunked = [](const httplib::Request& req, httplib::Response& res) {
+        auto body = std::make_shared<std::string>(Pattern(std::stoul(req.matches[1].str())));
+        res.set_chunked_content_provider("text/plain", [body](size_t offset, httplib::DataSink& sink) {
+            const size_t piece = std::min<size_t>(4096, body->size() - offset);
+            sink.write(body->data() + offset, piece);
+            if (offset + piece >= body->size()) sink.done();
+            return true;
+        });
+    };
+    server.server().Get(R"(/sized/(\d+))", sized);
+    server.server().Post(R"(/sized/(\d+))", sized);
+    server.server().Get(R"(/chunked/(\d+))", chunked);
+    server.server().Post(R"(/chunked/(\d+))", chunked);
+    server.Start();
+    struct Case {
+        const char* kind;
+        size_t size;
+        bool fits;
+    };
+    const Case cases[] = {{"sized", kLimit, true},    {"sized", kLimit + 1, false},
+                          {"chunked", kLimit, true},  {"chunked", kLimit + 1, false},
+                          {"chunked", 64 * kLimit, false}};
+    for (const Case& c : cases) {
+        const std::string url = Url("/" + std::string(c.kind) + "/" + std::to_string(c.size));
+        EasyCurlGet get;
+        get.SetReplyLimit(kLimit);
+        EXPECT_EQ(get.Get(url.c_str()), c.fits) << url;
+        EasyCurlPost post;
+        post.SetReplyLimit(kLimit);
+        EXPECT_EQ(post.Post(url.c_str(), "{}", 2, nullptr), c.fits) << url;
+        if (c.fits) EXPECT_EQ(std::string(post.GetResponse()), Pattern(c.size)) << url;
+        else EXPECT_NE(NewLog().find("reply refused: more than 65536 bytes"), std::string::npos) << url;
+    }
 }
 
 TEST_F(HttpTransferTest, ObjectRunsSeveralTransfersEachWithItsOwnReply) {

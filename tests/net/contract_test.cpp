@@ -289,6 +289,10 @@ TEST_F(ContractTest, ImportFillsTheRecordAndReadsTheChecksOfTheConfiguration) {
         {"   ", false, 0, 0},
         {R"({"crc":"1","len":240})", false, 0, 0},
         {"not json", false, 0, 0},
+        {R"({"crc":1e300,"len":240})", false, 0, 0},
+        {R"({"crc":-1e19,"len":240})", false, 0, 0},
+        {R"({"crc":1,"len":2147483648})", false, 0, 0},
+        {std::string(90000, '[') + std::string(90000, ']'), false, 0, 0},
     };
     stNetImportParam import{"P", "D", "CODE"};
     for (const Case& c : cases) {
@@ -606,4 +610,85 @@ TEST_F(ContractTest, DownloadsThatDoNotMatchTheirHeadersAreRefusedAndRemoved) {
         EXPECT_EQ(std::filesystem::exists(expected), c.result) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(common_test::TempFolder() / "Quelvar/evil.bin"));
+}
+
+// ---- bounds: a reply beyond one fails like any broken reply, before anything is built from it
+
+namespace {
+
+std::string Repeated(const std::string& element, size_t count) {
+    std::string list = "[";
+    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + element;
+    return list + "]";
+}
+
+std::string EnvelopeOf(const std::string& data, const std::string& msg = "") {
+    return R"({"code":0,"msg":")" + msg + R"(","data":)" + data + "}";
+}
+
+nlohmann::json MacroWith(const char* key, nlohmann::json value) {
+    nlohmann::json macro = {{"id", 1},          {"userId", 5},       {"inUse", 1},      {"runKey", 23},
+                            {"isRepeat", 1},    {"repeatTime", 250}, {"runKeyName", "M1"}, {"phoneUuid", "P"},
+                            {"devUuid", "D"},   {"macroName", "m"},  {"macroJson", "{}"}};
+    macro[key] = value;
+    return macro;
+}
+
+std::string MacroPage(const nlohmann::json& macros) {
+    return EnvelopeOf(nlohmann::json{{"pageNum", 1}, {"pageSize", 20}, {"totalRows", 1}, {"macroList", macros}}.dump());
+}
+
+} // namespace
+
+TEST_F(ContractTest, RepliesBeyondTheirBoundsFailWithoutBuildingAnything) {
+    const std::string entry = Entry({{"binUrl", "https://h/a.bin"}}).dump();
+    struct Case {
+        const char* what;
+        std::string reply;
+    };
+    const Case lists[] = {
+        {"ninety thousand levels", EnvelopeOf(std::string(90000, '[') + std::string(90000, ']'))},
+        {"three hundred kilobytes of empty entries", EnvelopeOf(Repeated("{}", 100000))},
+        {"more entries than any page holds", EnvelopeOf(Repeated(entry, 257))},
+        {"a reply larger than a list can need", EnvelopeOf("[]", std::string(9 * 1024 * 1024, 'm'))},
+    };
+    for (const Case& c : lists) {
+        Reply(c.reply);
+        stNetFirmwareInfo* infos = nullptr;
+        unsigned count = 0;
+        EXPECT_FALSE(m_net.GetFirmwareList(L"X", L"1", &infos, &count)) << c.what;
+        stNetMacroList* macros = nullptr;
+        stNetMacroListParam param;
+        EXPECT_FALSE(m_net.QueryMacroList(&param, &macros)) << c.what;
+        stNetLoginParam login{};
+        EXPECT_FALSE(m_net.UserLogin(&login)) << c.what;
+    }
+    Reply(EnvelopeOf(Repeated(entry, 256)));
+    stNetFirmwareInfo* infos = nullptr;
+    unsigned count = 0;
+    EXPECT_TRUE(m_net.GetFirmwareList(L"X", L"1", &infos, &count));
+    EXPECT_EQ(count, 256u);
+
+    const Case numbers[] = {
+        {"runKey beyond 32 bits", MacroPage(nlohmann::json::array({MacroWith("runKey", 4294967319LL)}))},
+        {"runKey of 1e300", MacroPage(nlohmann::json::array({MacroWith("runKey", 1e300)}))},
+        {"repeatTime of -1e300", MacroPage(nlohmann::json::array({MacroWith("repeatTime", -1e300)}))},
+        {"id beyond 64 bits", MacroPage(nlohmann::json::array({MacroWith("id", 1e19)}))},
+        {"id as an unsigned beyond int64", MacroPage(nlohmann::json::array({MacroWith("id", 18446744073709551615ULL)}))},
+    };
+    for (const Case& c : numbers) {
+        Reply(c.reply);
+        stNetMacroList* macros = nullptr;
+        stNetMacroListParam param;
+        EXPECT_FALSE(m_net.QueryMacroList(&param, &macros)) << c.what;
+    }
+    Reply(MacroPage(nlohmann::json::array({MacroWith("runKey", 2147483647.5)})));
+    stNetMacroList* macros = nullptr;
+    stNetMacroListParam param;
+    ASSERT_TRUE(m_net.QueryMacroList(&param, &macros));
+    EXPECT_EQ(macros->items[0].runKey, 2147483647) << "a floating value is cut toward zero";
+    ReplyData(nlohmann::json::array({Entry({{"versions", 1e300}})}));
+    EXPECT_FALSE(m_net.GetFirmwareList(L"X", L"1", &infos, &count));
+    ReplyData(nlohmann::json::array({Entry({{"isPriv", 1e300}})}));
+    EXPECT_FALSE(m_net.GetFirmwareList(L"X", L"1", &infos, &count));
 }

@@ -239,4 +239,10 @@ TEST_F(NetServiceTest, IpInfoComesFromTheLookupPage) {
     broken.http_500 = true;
     Switches().Set("/ipinfo", broken);
     EXPECT_FALSE(m_net.GetIpInfo(&other));
+
+    webservice::Fault large;
+    large.body = "Your IP: 203.0.113.7 Springfield<br>" + std::string(65 * 1024, ' ');
+    Switches().Set("/ipinfo", large);
+    EXPECT_FALSE(m_net.GetIpInfo(&other)) << "a page larger than a line of text can need";
+    EXPECT_FALSE(std::filesystem::exists("ipinfo.txt"));
 }

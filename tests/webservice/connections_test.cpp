@@ -71,20 +71,20 @@ TEST_F(WebServiceConnectionsTest, SlowClientsAreCutAtTheirDeadlineWhileOthersAre
     ExpectEveryListenerServes();
 }
 
-TEST_F(WebServiceConnectionsTest, ConnectionsOfOnePeerBeyondItsBoundAreClosedAtOnce) {
+TEST_F(WebServiceConnectionsTest, NewcomerBeyondItsPeersBoundClosesItsLongestWaitingConnection) {
     Start(100s, 4);
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < 5; ++i) {
         held.push_back(std::make_unique<RawConnection>(m_server->service_port()));
         ASSERT_TRUE(held.back()->Send(kPartialRequest));
     }
-    // Exactly one of the five is refused; the four within the bound wait for their deadline.
+    // Exactly one of the five is closed, the longest-waiting; the four others wait for their deadline.
     size_t refused = held.size();
     auto give_up = std::chrono::steady_clock::now() + kPatience;
     while (refused == held.size() && std::chrono::steady_clock::now() < give_up)
         for (size_t i = 0; i < held.size() && refused == held.size(); ++i)
             if (held[i]->ClosedWithin(10ms)) refused = i;
-    ASSERT_LT(refused, held.size());
+    ASSERT_EQ(refused, 0u);
     for (size_t i = 0; i < held.size(); ++i) {
         if (i != refused) {
             EXPECT_FALSE(held[i]->ClosedWithin(0ms)) << i;

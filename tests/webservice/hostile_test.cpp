@@ -146,7 +146,10 @@ TEST_F(WebServiceHostileTest, RangeRequestsGetTheWholeFileWithItsOwnDigest) {
         many += ",0-" + std::to_string(many.size() % 50);
     for (const std::string& range :
          {std::string("Range: bytes=0-9"), std::string("Range: bytes=-5"), std::string("Range: bytes=10-"),
-          std::string("Range: bytes=0-9,20-29"), many}) {
+          std::string("Range: bytes=0-9,20-29"), many,
+         // Malformed or unsatisfiable ones are ignored alike.
+         std::string("Range: bytes=abc"), std::string("Range: bytes=9-2"), std::string("Range: items=0-1"),
+         std::string("Range: bytes=999999999-")}) {
         HttpReply reply = Perform(GetWith(FileUrl(kFirmware), {range}));
         ASSERT_EQ(reply.result, CURLE_OK) << range.substr(0, 40);
         EXPECT_EQ(reply.status, 200) << range.substr(0, 40);

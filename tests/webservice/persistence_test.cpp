@@ -51,6 +51,46 @@ TEST_F(WebServicePersistenceTest, RecordsAccountsAndTheIdSequenceSurviveARestart
     EXPECT_NE(Data("addConfig", NewConfig(kPhone, kDev, "new"))["id"], gone["id"]);
 }
 
+class WebServiceStorageQuotaTest : public ServiceTest {
+protected:
+    static constexpr size_t kQuota = 2 << 20;
+    void SetUp() override {
+        m_configure = [](webservice::Options& options) { options.max_database_bytes = kQuota; };
+        StartService();
+    }
+};
+
+// Configurations under ever-new computer and controller pairs fill the database up to its quota, no
+// further; what is stored stays, and a deletion makes room again.
+TEST_F(WebServiceStorageQuotaTest, RecordsBeyondTheDatabaseQuotaAreRefusedWithItsCode) {
+    nlohmann::json config = NewConfig(kPhone, kDev, "big");
+    config["configJson"] = "\"" + std::string(200 * 1024, 'c') + "\"";
+    nlohmann::json refused;
+    std::vector<int64_t> stored;
+    for (int i = 0; i < 40 && refused.is_null(); ++i) {
+        config["phoneUuid"] = "P" + std::to_string(i);
+        config["devUuid"] = "D" + std::to_string(i);
+        nlohmann::json reply = Call("addConfig", config);
+        if (reply.value("code", -1) == 0)
+            stored.push_back(reply["data"]["id"].get<int64_t>());
+        else
+            refused = reply;
+    }
+    ASSERT_FALSE(refused.is_null()) << "40 configurations of 200 KiB fit into a quota of 2 MiB";
+    EXPECT_EQ(refused["code"], 13) << refused.dump();
+    EXPECT_GT(stored.size(), 3u);
+    EXPECT_LE(std::filesystem::file_size(DatabasePath()), kQuota);
+    // Other calls that store something are refused alike; reading goes on.
+    nlohmann::json macro = NewMacro("P0", "D0", "big");
+    macro["macroJson"] = config["configJson"];
+    EXPECT_EQ(Call("addMacro", macro).value("code", -1), 13);
+    EXPECT_EQ(Data("queryConfigList", ConfigListRequest("P0", "D0"))["totalRows"], 1);
+
+    ASSERT_EQ(DeleteById("delConfig", std::to_string(stored.front())).value("code", -1), 0);
+    config["phoneUuid"] = "P-after";
+    EXPECT_EQ(Call("addConfig", config).value("code", -1), 0) << "the deletion made room";
+}
+
 TEST(WebServiceStoreFileTest, StartRefusesAFileThatIsNoDatabase) {
     testing_support::TempDir dir;
     dir.Write("not.sqlite3", std::string(4096, 'x'));

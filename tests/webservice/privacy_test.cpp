@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "md5.h"
@@ -102,6 +103,25 @@ TEST(WebServiceStoreFileModeTest, StoreFileAndTheFoldersMadeForItArePrivateToThe
         EXPECT_EQ(ModeOf(entry.path()) & 0077, 0u) << entry.path();
 }
 
+// A file left open to others by an earlier version or by hand, and the journal beside it.
+TEST(WebServiceStoreFileModeTest, ExistingStoreFileOpenToOthersIsMadePrivateWhenOpened) {
+    testing_support::TempDir dir;
+    webservice::Options options = webservice::DefaultOptions();
+    options.service_port = options.file_port = options.web_port = 0;
+    options.database = dir / "service.sqlite3";
+    {
+        webservice::Server server(options);
+        ASSERT_TRUE(server.Start());
+    }
+    ASSERT_EQ(chmod(options.database.c_str(), 0644), 0);
+    dir.Write("service.sqlite3-journal", "");
+    ASSERT_EQ(chmod((dir / "service.sqlite3-journal").c_str(), 0664), 0);
+    webservice::Server server(options);
+    ASSERT_TRUE(server.Start());
+    EXPECT_EQ(ModeOf(options.database), 0600u);
+    EXPECT_EQ(ModeOf(dir / "service.sqlite3-journal"), 0600u);
+}
+
 class WebServiceCrashQuotaTest : public ServiceTest {
 protected:
     void SetUp() override {
@@ -134,6 +154,53 @@ TEST_F(WebServiceCrashQuotaTest, CrashReportsAreBoundInSizeNumberAndStorage) {
     EXPECT_EQ(Report(4000), 507) << "over the storage of all reports";
     EXPECT_EQ(Report(100), 200);
     EXPECT_EQ(Report(100), 507) << "over the number of reports";
+}
+
+// Reports stored earlier, `age_days` ago, straight into the database.
+void StoreOldReports(const std::filesystem::path& database, int count, int age_days) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);
+    int64_t received = (std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()) -
+                        std::chrono::hours(24 * age_days))
+                           .count();
+    for (int i = 0; i < count; ++i) {
+        std::string sql = "INSERT INTO crash_reports(received, remote_addr, field_name, file_name, content_type,"
+                          " size, md5, body) VALUES (" +
+                          std::to_string(received) + ", '127.0.0.1', 'crashrpt', 'old.zip', 'application/zip',"
+                          " 100, '', zeroblob(100))";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+}
+
+int ReportsKept(const std::filesystem::path& database) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM crash_reports", -1, &stmt, nullptr);
+    int count = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return count;
+}
+
+// Reports past their lifetime (thirty days) give their room to new ones; younger ones keep it.
+TEST_F(WebServiceCrashQuotaTest, CrashReportsPastTheirLifetimeMakeRoomForNewOnes) {
+    struct Case {
+        int age_days;
+        long status;
+        int kept_after;
+    };
+    for (const Case& c : {Case{29, 507, 3}, Case{31, 200, 1}}) {
+        StopService();
+        std::filesystem::remove(DatabasePath());
+        StartService();
+        StoreOldReports(DatabasePath(), 3, c.age_days);
+        EXPECT_EQ(Report(100), c.status) << c.age_days << " days old";
+        EXPECT_EQ(ReportsKept(DatabasePath()), c.kept_after) << c.age_days << " days old";
+    }
 }
 
 TEST(WebServiceDigestTest, ChangedFileIsServedWithTheDigestOfItsNewBytes) {

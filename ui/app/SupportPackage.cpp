@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <unzip.h>
+#include <zlib.h>
 
 #include "Ini.h"
 #include "Log.h"
@@ -43,7 +47,23 @@ struct stStaging {
     std::string folder;
     std::string topFolder;
     std::string destination;
+    std::string archive;
 };
+
+// Why the unpacked tree may not be moved into place: anything in it that is neither a plain file nor
+// a folder (a link, a device, a pipe), whatever the archive said about it. Links are not followed.
+std::string StagedTreeFault(const fs::path& top) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(top, ec))) return "no package folder unpacked";
+    for (auto it = fs::recursive_directory_iterator(top, fs::directory_options::none, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::file_status status = fs::symlink_status(it->path(), ec);
+        if (ec) break;
+        if (!fs::is_regular_file(status) && !fs::is_directory(status))
+            return it->path().string() + ": neither a file nor a folder";
+    }
+    return ec ? "the unpacked tree cannot be read: " + ec.message() : std::string();
+}
 
 std::mutex g_stagingLock;
 std::map<std::string, stStaging>& Stagings() {
@@ -64,12 +84,15 @@ void OnUnpacked(std::string guid, int code, void*) {
     std::error_code ec;
     const fs::path unpacked = fs::path(staging.folder) / staging.topFolder;
     const fs::path target = fs::path(staging.destination) / staging.topFolder;
-    if (code == 0 && fs::is_directory(fs::symlink_status(unpacked, ec))) {
+    const std::string fault = code == 0 ? StagedTreeFault(unpacked) : "unpacking failed";
+    if (fault.empty()) {
         fs::remove_all(target, ec);
         fs::rename(unpacked, target, ec);
         if (ec) LogPrintfA("support package not moved into place: %s", ec.message());
     } else {
-        LogPrintfA("support package not unpacked (%d): %s", code, staging.folder);
+        // The archive goes too, so that the next start fetches it again instead of trusting it.
+        LogPrintfA("support package refused (%d, %s): %s", code, fault, staging.folder);
+        if (code == 0) fs::remove(staging.archive, ec);
     }
     fs::remove_all(staging.folder, ec);
 }
@@ -98,35 +121,117 @@ std::string SupportArchiveName(const std::string& strUrl, const std::string& str
     return name;
 }
 
-bool SupportArchiveIsSafe(const std::string& strArchive, const std::string& strTopFolder, std::string* pstrWhy) {
-    auto refuse = [&](const std::string& why) {
-        if (pstrWhy) *pstrWhy = why;
-        return false;
-    };
+namespace {
+
+using ZipCloser = std::unique_ptr<void, int (*)(unzFile)>;
+
+// The name an unpacker may take instead of the stored one: the UTF-8 name of the Info-ZIP Unicode
+// path field (0x7075: version 1, the stored name's CRC, the name) among the central extra fields.
+std::string UnicodePathOf(const unsigned char* extra, size_t size) {
+    for (size_t at = 0; at + 4 <= size;) {
+        const unsigned tag = extra[at] | (extra[at + 1] << 8);
+        const size_t length = extra[at + 2] | (extra[at + 3] << 8);
+        if (at + 4 + length > size) break;
+        if (tag == 0x7075 && length > 5) return std::string(reinterpret_cast<const char*>(extra + at + 9), length - 5);
+        at += 4 + length;
+    }
+    return std::string();
+}
+
+// Why an entry name may not be unpacked below the program folder; empty when it may.
+std::string EntryNameFault(const std::string& entry, const std::string& strTopFolder) {
+    if (entry.find('\0') != std::string::npos) return "entry with a NUL in its name";
+    if (entry.find('\\') != std::string::npos || entry.find(':') != std::string::npos)
+        return "entry " + entry + ": a separator or drive";
+    if (entry.rfind(strTopFolder + "/", 0) != 0 && entry != strTopFolder)
+        return "entry " + entry + ": outside " + strTopFolder;
+    for (const auto& part : fs::path(entry))
+        if (part == ".." || part == ".") return "entry " + entry + ": a relative step";
+    return std::string();
+}
+
+// Walks the archive's central directory, handing each entry's info, stored name and the other names an
+// unpacker may take for it (the Unicode path fields of the central and the local header) to `visit`,
+// which returns why it refuses one (empty to go on). An entry this reader cannot open is refused: its
+// local header could not be checked. Why the walk stopped; empty when every entry passed.
+template <typename Visit> std::string EachEntry(const std::string& strArchive, Visit&& visit) {
     unzFile zip = unzOpen64(strArchive.c_str());
-    if (!zip) return refuse("not a zip archive");
-    std::unique_ptr<void, int (*)(unzFile)> closer(zip, &unzClose);
+    if (!zip) return "not a zip archive";
+    ZipCloser closer(zip, &unzClose);
     int rc = unzGoToFirstFile(zip);
-    if (rc != UNZ_OK) return refuse("an empty archive");
+    if (rc != UNZ_OK) return "an empty archive";
     for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         char name[1024] = {};
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return refuse("an unreadable entry");
-        const std::string entry(name);
-        if (entry.size() >= sizeof name - 1) return refuse("an overlong entry name");
-        if (entry.find('\\') != std::string::npos || entry.find(':') != std::string::npos)
-            return refuse("entry " + entry + ": a separator or drive");
-        if (entry.rfind(strTopFolder + "/", 0) != 0 && entry != strTopFolder)
-            return refuse("entry " + entry + ": outside " + strTopFolder);
-        for (const auto& part : fs::path(entry))
-            if (part == ".." || part == ".") return refuse("entry " + entry + ": a relative step");
-        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
-        if ((info.version >> 8) == 3 && (mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG && (mode & S_IFMT) != S_IFDIR)
-            return refuse("entry " + entry + ": neither a file nor a folder");
+        std::vector<unsigned char> extra(65536);
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, extra.data(), uLong(extra.size()), nullptr,
+                                    0) != UNZ_OK)
+            return "an unreadable entry";
+        if (info.size_filename >= sizeof name - 1) return "an overlong entry name";
+        const std::string entry(name, info.size_filename);
+        std::vector<std::string> otherNames;
+        otherNames.push_back(UnicodePathOf(extra.data(), std::min<size_t>(info.size_file_extra, extra.size())));
+        if (unzOpenCurrentFile(zip) != UNZ_OK) return "entry " + entry + ": cannot be opened";
+        const int local = unzGetLocalExtrafield(zip, extra.data(), unsigned(extra.size()));
+        unzCloseCurrentFile(zip);
+        if (local < 0) return "entry " + entry + ": an unreadable local header";
+        otherNames.push_back(UnicodePathOf(extra.data(), size_t(local)));
+        const std::string why = visit(info, entry, otherNames);
+        if (!why.empty()) return why;
     }
-    if (rc != UNZ_END_OF_LIST_OF_FILE) return refuse("a damaged directory");
-    return true;
+    return rc == UNZ_END_OF_LIST_OF_FILE ? std::string() : "a damaged directory";
+}
+
+bool IsFolderEntry(const std::string& entry) {
+    return !entry.empty() && entry.back() == '/';
+}
+
+uLong FileCrc(const fs::path& path, uint64_t& size) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size = 0;
+    std::ifstream in(path, std::ios::binary);
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(in.gcount()));
+        size += static_cast<uint64_t>(in.gcount());
+    }
+    return crc;
+}
+
+} // namespace
+
+bool SupportArchiveIsSafe(const std::string& strArchive, const std::string& strTopFolder, std::string* pstrWhy) {
+    const std::string why = EachEntry(strArchive, [&](const unz_file_info64& info, const std::string& entry,
+                                                      const std::vector<std::string>& otherNames) {
+        // The unpacker may take any of the names: every one must stay in the package's folder.
+        std::string fault = EntryNameFault(entry, strTopFolder);
+        for (const std::string& other : otherNames)
+            if (fault.empty() && !other.empty()) fault = EntryNameFault(other, strTopFolder);
+        if (!fault.empty()) return fault;
+        const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
+        if ((mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG && (mode & S_IFMT) != S_IFDIR)
+            return "entry " + entry + ": neither a file nor a folder";
+        return std::string();
+    });
+    if (why.empty()) return true;
+    if (pstrWhy) *pstrWhy = why;
+    return false;
+}
+
+bool SupportFolderMatchesArchive(const std::string& strArchive, const std::string& strProgramFolder) {
+    const std::string why = EachEntry(strArchive, [&](const unz_file_info64& info, const std::string& entry,
+                                                      const std::vector<std::string>&) {
+        std::error_code ec;
+        const fs::path path = fs::path(strProgramFolder) / entry;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (IsFolderEntry(entry)) return fs::is_directory(status) ? std::string() : entry + ": missing";
+        if (!fs::is_regular_file(status)) return entry + ": missing";
+        uint64_t size = 0;
+        if (FileCrc(path, size) != info.crc || size != info.uncompressed_size) return entry + ": changed";
+        return std::string();
+    });
+    if (!why.empty()) LogPrintfA("support package differs from its archive: %s", why);
+    return why.empty();
 }
 
 CSupportPackageUpdater::CSupportPackageUpdater(const stSupportPackage& package) : m_package(package) {}
@@ -156,10 +261,10 @@ bool CSupportPackageUpdater::OnVersionFileComplete(int nCode) {
     }
     m_strArchivePath = ProgramFolder() + name;
     // The archive kept from the last time is the current one: it is unpacked already, unless its
-    // folder has gone from the program folder since.
+    // folder has gone from the program folder since or no longer holds what the archive does.
     if (web_service::FileHasDigest(m_strArchivePath, md5)) {
         LogPrintfA("%s: %s is current", m_package.name, name);
-        if (fs::is_directory(fs::path(ProgramFolder()) / m_package.topFolder, ec)) return false;
+        if (SupportFolderMatchesArchive(m_strArchivePath, ProgramFolder())) return false;
         return InstallArchive(m_strArchivePath, m_package, nullptr);
     }
     return CWebServiceAccessCenter::DownloadToFile(url, m_strArchivePath, m_strArchiveMission, md5);
@@ -184,7 +289,8 @@ bool CSupportPackageUpdater::InstallArchive(const std::string& strArchive, const
     std::string id = CStaticPubFunc::CreateGuidString();
     for (char& c : id)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    stStaging staging{ProgramFolder() + ".staging-" + package.topFolder + id, package.topFolder, ProgramFolder()};
+    stStaging staging{ProgramFolder() + ".staging-" + package.topFolder + id, package.topFolder, ProgramFolder(),
+                      strArchive};
     fs::remove_all(staging.folder, ec);
     if (!fs::create_directory(staging.folder, ec)) return false;
     RegisterUnpackCallback();

@@ -7,7 +7,10 @@
 //
 // What a version file names is outside data: the archive must be an https address on the configured
 // file host with a plain ".zip" name, and an archive with an entry outside the package's folder
-// (an absolute path, "..", a link, another top-level name) is refused and removed.
+// (an absolute path, "..", a link, another top-level name) is refused and removed. The unpacker is
+// another reader than the check's, so the unpacked tree is walked again before it is moved: anything
+// in it but plain files and folders refuses the package and removes its archive. A current archive
+// whose folder no longer matches it is unpacked again.
 #include <string>
 
 struct stSupportPackage {
@@ -24,8 +27,13 @@ extern const stSupportPackage kRequiredInfoPackage;
 // otherwise.
 std::string SupportArchiveName(const std::string& strUrl, const std::string& strFileHost);
 
-// True when every entry of the zip lies below topFolder/ as a plain file or folder.
+// True when every entry of the zip lies below topFolder/ as a plain file or folder, by its stored name
+// and by the name of its Unicode path field alike.
 bool SupportArchiveIsSafe(const std::string& strArchive, const std::string& strTopFolder, std::string* pstrWhy);
+
+// True when every entry of the archive is in the program folder as it is in the archive: each folder a
+// folder, each file a plain file of the same size and CRC.
+bool SupportFolderMatchesArchive(const std::string& strArchive, const std::string& strProgramFolder);
 
 // One package as one main window keeps it. Runs on the user-interface thread; the downloads run on
 // the request worker, the unpacking on the task worker, which never calls back into the window.

@@ -1,5 +1,6 @@
 #include "profile/JsonSupport.h"
 
+#include "JsonBounds.h"
 #include "Log.h"
 
 namespace profile_json {
@@ -13,7 +14,8 @@ std::string Trimmed(std::string text) {
 }
 
 json Parse(const std::string& text) {
-    return json::parse(text, nullptr, true, false);
+    // Configuration and macro texts come from the web service: bounded like its replies.
+    return json_bounds::ParseBounded(text);
 }
 
 std::string Dump(const json& value) {

@@ -14,7 +14,8 @@ using json = nlohmann::json;
 
 // Without the blanks, carriage returns and line feeds at both ends.
 std::string Trimmed(std::string text);
-// Throws json::parse_error for anything that is not one JSON text; comments are not allowed.
+// Throws json::parse_error for anything that is not one JSON text; comments are not allowed. A text
+// nested or sized beyond the bounds of JsonBounds.h throws json::out_of_range before it is parsed.
 json Parse(const std::string& text);
 // Compact, object members in ascending byte order of their names; bytes that are not UTF-8 are
 // replaced, so writing never throws.

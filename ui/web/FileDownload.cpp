@@ -35,9 +35,11 @@ void RegisterRelayClass(WNDPROC proc) {
     });
 }
 
-// A file name taken from an address: used only when it is a plain name in the chosen folder.
+// A name taken from data (an address, a version text): used only when it is a plain name in the
+// chosen folder.
 bool IsPlainName(const std::wstring& name) {
-    return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos;
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos;
 }
 
 void SetFileUrl(stNetUpgradeFile* entry, const std::wstring& path) {
@@ -122,6 +124,15 @@ void CFileDownload::LoopProcess() {
         }
     } guard{relay};
 
+    // The model and the version name one folder below "Quelvar": a version text from the service with
+    // a separator would reach outside it.
+    const std::wstring folderName = m_szSaveDir.substr(m_szSaveDir.find(L'/') + 1);
+    if (!IsPlainName(folderName)) {
+        LogPrintfW(L"not a plain folder name: (%s)", folderName);
+        Fail(kDownloadFailText, __LINE__);
+        return;
+    }
+
     stNetUpgradeFile* files = nullptr;
     int count = 0;
     if (!m_pNet || !relay ||
@@ -163,7 +174,8 @@ void CFileDownload::LoopProcess() {
 bool CFileDownload::IsNeedDownload(const wchar_t* pszUrl, std::wstring* localPath) {
     CScopeLog trace("CFileDownload::IsNeedDownload");
     const std::string url = UnicodeToAnsi(pszUrl);
-    const std::string decoded = UrlDecode(url.c_str());
+    // The network library names the file after the address's path, without its query.
+    const std::string decoded = UrlDecode(url.substr(0, url.find_first_of("?#")).c_str());
     const size_t slash = decoded.rfind('/');
     const std::wstring name = AnsiToUnicode(slash == std::string::npos ? decoded : decoded.substr(slash + 1));
     const char* md5 = nullptr;

@@ -1,10 +1,11 @@
 #include "web/JsonParser.h"
 
-#include <cmath>
 #include <cstdlib>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "HttpSettings.h"
+#include "JsonBounds.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
 
@@ -28,22 +29,19 @@ bool Present(const json& value, const char* key) {
     return !Member(value, key).is_null();
 }
 
-// Integer: numbers (floating ones cut toward zero) and booleans.
+// Integer: numbers (floating ones cut toward zero) and booleans; a number outside 32 bits fails.
 int Int(const json& value, const char* key) {
-    return Member(value, key).get<int>();
+    return json_bounds::Integer<int>(Member(value, key), key);
 }
 
 // 64-bit integer: numbers only.
 int64_t Int64(const json& value, const char* key) {
-    const json& member = Member(value, key);
-    if (!member.is_number())
-        throw json::type_error::create(302, std::string("\"") + key + "\" must be a number", &member);
-    return member.get<int64_t>();
+    return json_bounds::Integer<int64_t>(Member(value, key), key, false);
 }
 
 // An id read by the integer rule, kept in 64 bits.
 int64_t Id(const json& value, const char* key) {
-    return Member(value, key).get<int64_t>();
+    return json_bounds::Integer<int64_t>(Member(value, key), key);
 }
 
 bool Bool(const json& value, const char* key) {
@@ -60,35 +58,50 @@ const json& Elements(const json& value) {
     static const json kEmpty = json::array();
     if (value.is_null() || (value.is_object() && value.empty())) return kEmpty;
     if (!value.is_array()) throw json::type_error::create(302, "not a list", &value);
-    return value;
+    return json_bounds::BoundedList(value);
 }
 
-// The envelope read and checked; "data" when "code" is 0.
-bool ReadEnvelope(const std::string& text, int& code, std::string& msg, json& data) {
-    if (!CJsonParser::ParseJson_CheckData(text)) return false;
-    std::string trimmed = text;
-    if (CStaticPubFunc::TrimString(trimmed).empty()) return false;
-    json reply = json::parse(trimmed);
-    code = Int(reply, "code");
-    msg = Text(reply, "msg");
-    if (!reply["code"].is_number() || reply["code"] != 0) return false;
-    data = reply["data"];
-    return true;
+// The envelope check on the text, trimmed in place: the parsed reply when the text names the three
+// words and is an object with the keys "code", "msg" and "data". JSON errors and refused bounds are
+// logged under the check's name.
+bool CheckedReply(std::string& text, json& reply) {
+    static const char kOperation[] = "CJsonParser::ParseJson_CheckData";
+    CScopeLog trace(kOperation);
+    LogPrintfA("stringJson: %s", common_http::MaskSecrets(text));
+    if (CStaticPubFunc::TrimString(text).empty()) return false;
+    for (const char* word : {"code", "msg", "data"})
+        if (text.find(word) == std::string::npos) return false;
+    try {
+        reply = json_bounds::ParseBounded(text);
+    } catch (const json::exception& error) {
+        LogPrintfA("%s %d, nlohmann::json::exception, %s", kOperation, __LINE__, error.what());
+        return false;
+    }
+    return reply.is_object() && reply.contains("code") && reply.contains("msg") && reply.contains("data");
 }
 
 // One result parser: the scope trace, the envelope, then the kind's reading of "data"; the JSON
-// library's errors end it with false and one log line.
+// library's errors and exhausted memory end it with false and one log line.
 template <typename Record, typename Read>
-bool Parse(const char* operation, const std::string& text, Record* record, Read&& read) {
+bool Parse(const char* operation, std::string text, Record* record, Read&& read) {
     CScopeLog trace(operation);
     LogPrintfA("stringJson: %s", common_http::MaskSecrets(text));
     if (!record) return false;
     try {
-        json data;
-        if (!ReadEnvelope(text, record->code, record->msg, data)) return false;
-        return read(data, *record);
+        json reply;
+        if (!CheckedReply(text, reply)) return false;
+        text.clear();
+        text.shrink_to_fit();
+        record->code = Int(reply, "code");
+        record->msg = Text(reply, "msg");
+        const json& code = Member(reply, "code");
+        if (!code.is_number() || code != 0) return false;
+        return read(Member(reply, "data"), *record);
     } catch (const json::exception& error) {
         LogPrintfA("%s %d, nlohmann::json::exception, %s", operation, __LINE__, error.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        LogPrintfA("%s %d, out of memory", operation, __LINE__);
         return false;
     }
 }
@@ -118,23 +131,17 @@ std::wstring FromAnsi(const std::string& text) {
 } // namespace
 
 bool CJsonParser::ParseJson_CheckData(std::string strJson) {
-    CScopeLog trace("CJsonParser::ParseJson_CheckData");
-    LogPrintfA("stringJson: %s", common_http::MaskSecrets(strJson));
-    if (CStaticPubFunc::TrimString(strJson).empty()) return false;
-    for (const char* word : {"code", "msg", "data"})
-        if (strJson.find(word) == std::string::npos) return false;
+    json reply;
     try {
-        json reply = json::parse(strJson);
-        return reply.is_object() && reply.contains("code") && reply.contains("msg") && reply.contains("data");
-    } catch (const json::exception& error) {
-        LogPrintfA("%s %d, nlohmann::json::exception, %s", "CJsonParser::ParseJson_CheckData", __LINE__,
-                   error.what());
+        return CheckedReply(strJson, reply);
+    } catch (const std::bad_alloc&) {
+        LogPrintfA("CJsonParser::ParseJson_CheckData %d, out of memory", __LINE__);
         return false;
     }
 }
 
 bool CJsonParser::ParseJson_GetFirmwareList_Result(std::string strJson, stFirmwareListInfo* pResult) {
-    return Parse("CJsonParser::ParseJson_GetFirmwareList_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_GetFirmwareList_Result", std::move(strJson), pResult,
                  [](const json& data, stFirmwareListInfo& result) {
                      result.vector_structFirmwareInfo.clear();
                      for (const json& element : Elements(data)) {
@@ -143,7 +150,7 @@ bool CJsonParser::ParseJson_GetFirmwareList_Result(std::string strJson, stFirmwa
                          entry.int_deviceId = Int(element, "deviceId");
                          const json& versions = Member(element, "versions");
                          if (versions.is_number()) {
-                             entry.int_versions = versions.get<int>();
+                             entry.int_versions = json_bounds::Integer<int>(versions, "versions");
                              entry.string_versions = std::to_string(entry.int_versions);
                          } else if (versions.is_string()) {
                              entry.string_versions = versions.get<std::string>();
@@ -180,7 +187,7 @@ bool CJsonParser::ParseJson_GetFirmwareList_Result(std::string strJson, stFirmwa
 }
 
 bool CJsonParser::ParseJson_UserLogin_Result(std::string strJson, stUserLoginResult* pResult) {
-    return Parse("CJsonParser::ParseJson_UserLogin_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_UserLogin_Result", std::move(strJson), pResult,
                  [](const json& data, stUserLoginResult& result) {
                      const json& value = Member(data, "result");
                      if (value.is_boolean()) result.result = value.get<bool>();
@@ -191,11 +198,11 @@ bool CJsonParser::ParseJson_UserLogin_Result(std::string strJson, stUserLoginRes
 }
 
 bool CJsonParser::ParseJson_Regist_Result(std::string strJson, stCommonResult* pResult) {
-    return Parse("CJsonParser::ParseJson_Regist_Result", strJson, pResult, ReadBoolData);
+    return Parse("CJsonParser::ParseJson_Regist_Result", std::move(strJson), pResult, ReadBoolData);
 }
 
 bool CJsonParser::ParseJson_GetConfigList_Result(std::string strJson, stConfigListInfo* pResult) {
-    return Parse("CJsonParser::ParseJson_GetConfigList_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_GetConfigList_Result", std::move(strJson), pResult,
                  [](const json& data, stConfigListInfo& result) {
                      if (data.is_null()) return false;
                      result.pageNum = Int(data, "pageNum");
@@ -226,7 +233,7 @@ bool CJsonParser::ParseJson_GetConfigList_Result(std::string strJson, stConfigLi
 }
 
 bool CJsonParser::ParseJson_GetMacroList_Result(std::string strJson, stMacroListInfo* pResult) {
-    return Parse("CJsonParser::ParseJson_GetMacroList_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_GetMacroList_Result", std::move(strJson), pResult,
                  [](const json& data, stMacroListInfo& result) {
                      result.pageNum = Int(data, "pageNum");
                      result.pageSize = Int(data, "pageSize");
@@ -249,15 +256,15 @@ bool CJsonParser::ParseJson_GetMacroList_Result(std::string strJson, stMacroList
 }
 
 bool CJsonParser::ParseJson_RenameConfig_Result(std::string strJson, stCommonResult* pResult) {
-    return Parse("CJsonParser::ParseJson_RenameConfig_Result", strJson, pResult, ReadBoolData);
+    return Parse("CJsonParser::ParseJson_RenameConfig_Result", std::move(strJson), pResult, ReadBoolData);
 }
 
 bool CJsonParser::ParseJson_DeleteConfig_Result(std::string strJson, stCommonResult* pResult) {
-    return Parse("CJsonParser::ParseJson_DeleteConfig_Result", strJson, pResult, ReadBoolData);
+    return Parse("CJsonParser::ParseJson_DeleteConfig_Result", std::move(strJson), pResult, ReadBoolData);
 }
 
 bool CJsonParser::ParseJson_AddConfig_Result(std::string strJson, stAddConfigResult* pResult) {
-    return Parse("CJsonParser::ParseJson_AddConfig_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_AddConfig_Result", std::move(strJson), pResult,
                  [](const json& data, stAddConfigResult& result) {
                      ReadAddConfig(data, result);
                      return true;
@@ -265,11 +272,11 @@ bool CJsonParser::ParseJson_AddConfig_Result(std::string strJson, stAddConfigRes
 }
 
 bool CJsonParser::ParseJson_ChangeConfig_Result(std::string strJson, stCommonResult* pResult) {
-    return Parse("CJsonParser::ParseJson_ChangeConfig_Result", strJson, pResult, ReadBoolData);
+    return Parse("CJsonParser::ParseJson_ChangeConfig_Result", std::move(strJson), pResult, ReadBoolData);
 }
 
 bool CJsonParser::ParseJson_ShareConfig_Result(std::string strJson, stShareConfigResult* pResult) {
-    return Parse("CJsonParser::ParseJson_ShareConfig_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_ShareConfig_Result", std::move(strJson), pResult,
                  [](const json& data, stShareConfigResult& result) {
                      result.shareCode = data.get<std::string>();
                      return true;
@@ -278,7 +285,7 @@ bool CJsonParser::ParseJson_ShareConfig_Result(std::string strJson, stShareConfi
 
 bool CJsonParser::ParseJson_ImportShareConfig_Result(std::string strJson,
                                                      stImportShareConfigResult* pResult) {
-    return Parse("CJsonParser::ParseJson_ImportShareConfig_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_ImportShareConfig_Result", std::move(strJson), pResult,
                  [](const json& data, stImportShareConfigResult& result) {
                      ReadAddConfig(data, result);
                      result.shareCode = Text(data, "shareCode");
@@ -291,7 +298,7 @@ bool CJsonParser::ParseJson_ImportShareConfig_Result(std::string strJson,
                      if (!result.kvzrVersion.empty())
                          result.kvzrVersionNumber = std::atoi(result.kvzrVersion.c_str());
                      if (!result.configJson.empty()) {
-                         json checks = json::parse(result.configJson);
+                         json checks = json_bounds::ParseBounded(result.configJson);
                          if (checks.is_object() && checks.contains("crc")) result.crc = Int(checks, "crc");
                          if (checks.is_object() && checks.contains("len")) result.len = Int(checks, "len");
                      }
@@ -300,11 +307,11 @@ bool CJsonParser::ParseJson_ImportShareConfig_Result(std::string strJson,
 }
 
 bool CJsonParser::ParseJson_DeleteMacro_Result(std::string strJson, stCommonResult* pResult) {
-    return Parse("CJsonParser::ParseJson_DeleteMacro_Result", strJson, pResult, ReadBoolData);
+    return Parse("CJsonParser::ParseJson_DeleteMacro_Result", std::move(strJson), pResult, ReadBoolData);
 }
 
 bool CJsonParser::ParseJson_AddMacro_Result(std::string strJson, stAddMacroResult* pResult) {
-    return Parse("CJsonParser::ParseJson_AddMacro_Result", strJson, pResult,
+    return Parse("CJsonParser::ParseJson_AddMacro_Result", std::move(strJson), pResult,
                  [](const json& data, stAddMacroResult& result) {
                      result.id = Int64(data, "id");
                      result.phoneUuid = Text(data, "phoneUuid");
@@ -322,5 +329,5 @@ bool CJsonParser::ParseJson_AddMacro_Result(std::string strJson, stAddMacroResul
 }
 
 bool CJsonParser::ParseJson_ChangeMacro_Result(std::string strJson, stCommonResult* pResult) {
-    return Parse("CJsonParser::ParseJson_ChangeMacro_Result", strJson, pResult, ReadBoolData);
+    return Parse("CJsonParser::ParseJson_ChangeMacro_Result", std::move(strJson), pResult, ReadBoolData);
 }

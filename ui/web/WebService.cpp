@@ -219,6 +219,7 @@ bool CWebService::GetIpInfo(stIpInfo* pInfo, std::string& strError) {
     CScopeLog trace("CWebService::GetIpInfo");
     if (!pInfo) return false;
     EasyCurlGet get;
+    get.SetReplyLimit(64 * 1024); // a line of text in a small page
     if (!get.Get(web_service::GetHosts().ipLookupUrl.c_str())) return false;
     std::string page = get.GetResponse();
     LogPrintfA("stringReturn(%s)", page);

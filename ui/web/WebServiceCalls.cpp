@@ -1,6 +1,7 @@
 // The web service's JSON and multipart calls of the user-interface library's client.
 #include "EasyCurl.h"
 #include "HttpSettings.h"
+#include "JsonBounds.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "web/JsonCreator.h"
@@ -13,6 +14,7 @@ namespace {
 bool PostBody(const char* call, const std::string& body, const std::string& header, std::string& reply) {
     if (body.empty()) return false; // the builder refused the request's texts
     EasyCurlPost post;
+    post.SetReplyLimit(json_bounds::ReplyLimitOf(call));
     std::string url = web_service::GetHosts().serviceUrl + call;
     if (!post.Post(url.c_str(), body.data(), body.size(), header.c_str())) return false;
     reply = post.GetResponse();
@@ -32,7 +34,7 @@ template <typename Record, typename Parser>
 bool JsonCall(const char* call, const std::string& body, Record* pResult, Parser parser) {
     std::string reply;
     if (!pResult || !PostBody(call, body, "Content-Type:application/json", reply)) return false;
-    return parser(reply, pResult);
+    return parser(std::move(reply), pResult);
 }
 
 bool DeleteCall(const char* call, long long id, stCommonResult* pResult,
@@ -43,7 +45,7 @@ bool DeleteCall(const char* call, long long id, stCommonResult* pResult,
     if (!pResult || !PostBody(call, web_service::MultipartIdBody(boundary, id),
                               "Content-Type: multipart/form-data; boundary=" + boundary, reply))
         return false;
-    return parser(reply, pResult);
+    return parser(std::move(reply), pResult);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "rect_util.h"
 #include "skinkit/container.h"
 #include "skinkit/paint_manager.h"
 
@@ -32,7 +33,7 @@ void CContainerUI::LayoutFlow(bool vertical) {
     auto clampCross = [vertical](CControlUI* c, int v) { return vertical ? ClampWidth(c, v) : ClampHeight(c, v); };
 
     std::vector<Slot> slots;
-    int used = 0;
+    long long used = 0;
     for (CControlUI* child : m_items) {
         if (!child->IsVisible()) continue;
         if (child->IsFloat()) {
@@ -50,18 +51,18 @@ void CContainerUI::LayoutFlow(bool vertical) {
         used += padMain(slot.padding);
         slots.push_back(slot);
     }
-    if (slots.size() > 1) used += gap * static_cast<int>(slots.size() - 1);
+    if (slots.size() > 1) used += static_cast<long long>(gap) * static_cast<long long>(slots.size() - 1);
 
     // Share the rest equally; a child whose share breaks its limits keeps its limit and leaves the rest
     // to the others, until every share fits.
-    int remaining = innerMain - used;
+    long long remaining = innerMain - used;
     while (true) {
         std::vector<Slot*> open;
         for (Slot& slot : slots)
             if (!slot.resolved) open.push_back(&slot);
         if (open.empty()) break;
         const int n = static_cast<int>(open.size());
-        const int share = remaining > 0 ? remaining / n : 0;
+        const int share = remaining > 0 ? static_cast<int>(remaining / n) : 0;
         bool limited = false;
         for (Slot* slot : open) {
             const int clamped = clampMain(slot->control, share);
@@ -74,7 +75,9 @@ void CContainerUI::LayoutFlow(bool vertical) {
         }
         if (limited) continue;
         for (int i = 0; i < n; ++i) {
-            open[static_cast<size_t>(i)]->main = i == n - 1 && remaining > 0 ? remaining - share * (n - 1) : share;
+            open[static_cast<size_t>(i)]->main =
+                i == n - 1 && remaining > 0 ? static_cast<int>(remaining - static_cast<long long>(share) * (n - 1))
+                                            : share;
             open[static_cast<size_t>(i)]->resolved = true;
         }
     }
@@ -82,8 +85,9 @@ void CContainerUI::LayoutFlow(bool vertical) {
     // Rectangles in unscrolled coordinates for a cross length; the extent they reach from the origin.
     std::vector<RECT> rects(slots.size());
     auto place = [&](int crossLength) {
+        using skinkit::SaturateCoordinate;
         SIZE extent{0, 0};
-        int cursor = vertical ? inner.top : inner.left;
+        long long cursor = vertical ? inner.top : inner.left;
         for (size_t i = 0; i < slots.size(); ++i) {
             const Slot& slot = slots[i];
             const RECT& pad = slot.padding;
@@ -93,17 +97,23 @@ void CContainerUI::LayoutFlow(bool vertical) {
             RECT& rc = rects[i];
             if (vertical) {
                 cursor += pad.top;
-                rc = RECT{inner.left + pad.left, cursor, inner.left + pad.left + cross, cursor + slot.main};
-                cursor += slot.main + pad.bottom;
-                extent.cx = std::max<LONG>(extent.cx, rc.right + pad.right - inner.left);
-                extent.cy = cursor - inner.top;
+                const long long left = static_cast<long long>(inner.left) + pad.left;
+                rc = RECT{SaturateCoordinate(left), SaturateCoordinate(cursor), SaturateCoordinate(left + cross),
+                          SaturateCoordinate(cursor + slot.main)};
+                cursor += static_cast<long long>(slot.main) + pad.bottom;
+                extent.cx = std::max<LONG>(extent.cx, SaturateCoordinate(static_cast<long long>(rc.right) + pad.right -
+                                                                         inner.left));
+                extent.cy = SaturateCoordinate(cursor - inner.top);
                 cursor += gap;
             } else {
                 cursor += pad.left;
-                rc = RECT{cursor, inner.top + pad.top, cursor + slot.main, inner.top + pad.top + cross};
-                cursor += slot.main + pad.right;
-                extent.cy = std::max<LONG>(extent.cy, rc.bottom + pad.bottom - inner.top);
-                extent.cx = cursor - inner.left;
+                const long long top = static_cast<long long>(inner.top) + pad.top;
+                rc = RECT{SaturateCoordinate(cursor), SaturateCoordinate(top), SaturateCoordinate(cursor + slot.main),
+                          SaturateCoordinate(top + cross)};
+                cursor += static_cast<long long>(slot.main) + pad.right;
+                extent.cy = std::max<LONG>(extent.cy, SaturateCoordinate(static_cast<long long>(rc.bottom) +
+                                                                         pad.bottom - inner.top));
+                extent.cx = SaturateCoordinate(cursor - inner.left);
                 cursor += gap;
             }
         }

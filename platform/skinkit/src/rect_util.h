@@ -6,6 +6,13 @@
 
 namespace skinkit {
 
+// Layout sums (thousands of children, each with its size, padding and gap) are taken in 64 bits and
+// brought back into a range where a later scroll offset or size added to a coordinate still fits.
+constexpr long long kCoordinateLimit = 1LL << 29;
+inline int SaturateCoordinate(long long value) {
+    return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
 inline bool IsEmptyRect(const RECT& rc) {
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "attribute_values.h"
+#include "rect_util.h"
 #include "skinkit/layouts.h"
 #include "skinkit/paint_manager.h"
 
@@ -44,9 +45,19 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     const int gap = m_pManager ? m_pManager->ScaleValue(m_iChildPadding) : m_iChildPadding;
     const SIZE item = m_pManager ? SIZE{m_pManager->ScaleValue(m_szItem.cx), m_pManager->ScaleValue(m_szItem.cy)}
                                  : m_szItem;
+    using skinkit::SaturateCoordinate;
     int columns = m_nColumns;
-    if (item.cx > 0) columns = std::max(1, (width + gap) / (item.cx + gap));
-    const int cellWidth = item.cx > 0 ? item.cx : std::max(0, (width - gap * (columns - 1)) / columns);
+    // A negative gap as wide as the item would leave no room per column: one column then.
+    const long long pitch = static_cast<long long>(item.cx) + gap;
+    if (item.cx > 0)
+        columns = pitch > 0 ? static_cast<int>(std::clamp((static_cast<long long>(width) + gap) / pitch, 1LL,
+                                                          static_cast<long long>(skinkit::kCoordinateLimit)))
+                            : 1;
+    const int cellWidth =
+        item.cx > 0 ? item.cx
+                    : SaturateCoordinate(std::max(0LL, (static_cast<long long>(width) -
+                                                        static_cast<long long>(gap) * (columns - 1)) /
+                                                           columns));
 
     std::vector<CControlUI*> flow;
     for (CControlUI* child : m_items) {
@@ -54,23 +65,27 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
         if (child->IsFloat()) SetFloatPos(child);
         else flow.push_back(child);
     }
-    int top = inner.top;
+    long long top = inner.top;
     for (size_t rowStart = 0; rowStart < flow.size(); rowStart += static_cast<size_t>(columns)) {
         const size_t rowEnd = std::min(flow.size(), rowStart + static_cast<size_t>(columns));
-        int rowHeight = item.cy;
+        long long rowHeight = item.cy;
         if (rowHeight <= 0) {
             for (size_t i = rowStart; i < rowEnd; ++i) {
                 CControlUI* child = flow[i];
                 const RECT pad = child->GetPadding();
                 const SIZE est = child->EstimateSize(SIZE{cellWidth, inner.bottom - inner.top});
-                rowHeight = std::max(rowHeight, ClampHeight(child, std::max(0, est.cy)) + pad.top + pad.bottom);
+                rowHeight = std::max(rowHeight, static_cast<long long>(ClampHeight(child, std::max(0, est.cy))) +
+                                                    pad.top + pad.bottom);
             }
         }
         for (size_t i = rowStart; i < rowEnd; ++i) {
             CControlUI* child = flow[i];
             const RECT pad = child->GetPadding();
-            const int left = inner.left + static_cast<int>(i - rowStart) * (cellWidth + gap);
-            child->SetPos(RECT{left + pad.left, top + pad.top, left + cellWidth - pad.right, top + rowHeight - pad.bottom},
+            const long long left =
+                inner.left + static_cast<long long>(i - rowStart) * (static_cast<long long>(cellWidth) + gap);
+            child->SetPos(RECT{SaturateCoordinate(left + pad.left), SaturateCoordinate(top + pad.top),
+                               SaturateCoordinate(left + cellWidth - pad.right),
+                               SaturateCoordinate(top + rowHeight - pad.bottom)},
                           false);
         }
         top += rowHeight + gap;

@@ -283,6 +283,38 @@ TEST_F(HostileSkin, AttributeNumbersAtTheEndsOfIntAreLimitedAndLayoutStaysSane) 
     EXPECT_LE(fonts.pm.GetFont(1)->iSize, 4096);
 }
 
+TEST_F(HostileSkin, TwentyThousandChildrenOfTheLargestSizesKeepTheLayoutSumsInRange) {
+    // Each child as large as an attribute may make it, with paddings and gaps of the same size: the sum
+    // is far beyond int.
+    auto many = [](const wchar_t* layout, const wchar_t* attributes, const wchar_t* child) {
+        std::wstring xml = std::wstring(L"<") + layout + L" " + attributes + L">";
+        for (int i = 0; i < 20000; ++i) xml += i == 19999 ? std::wstring(child).insert(6, L" name='c'") : child;
+        return xml + L"</" + layout + L">";
+    };
+    struct Case {
+        const wchar_t* what;
+        std::wstring xml;
+    } cases[] = {
+        {L"vertical", many(L"VerticalLayout", L"childpadding='32767'",
+                           L"<Label height='32767' padding='0,32767,0,32767'/>")},
+        {L"horizontal", many(L"HorizontalLayout", L"childpadding='32767'",
+                             L"<Label width='32767' padding='32767,0,32767,0'/>")},
+        {L"vertical with shares", many(L"VerticalLayout", L"childpadding='32767'", L"<Label padding='0,32767,0,32767'/>")},
+        {L"tile rows", many(L"TileLayout", L"columns='1' childpadding='32767'",
+                            L"<Label height='32767' padding='0,32767,0,32767'/>")},
+        {L"tile items", many(L"TileLayout", L"itemsize='32767,32767' childpadding='32767'", L"<Label padding='1,1,1,1'/>")},
+        {L"tile with a gap that eats the item", many(L"TileLayout", L"itemsize='10,10' childpadding='-10'", L"<Label />")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        skintest::Scene scene(60, 60);
+        ASSERT_NE(scene.Load(c.xml.c_str()), nullptr);
+        scene.Render();
+        const RECT rc = scene.Find(L"c")->GetPos();
+        for (LONG v : {rc.left, rc.top, rc.right, rc.bottom}) EXPECT_LE(std::abs(static_cast<int64_t>(v)), 1 << 30);
+    }
+}
+
 TEST_F(HostileSkin, FontIdsAtTheEndOfIntKeepNumberingWithoutWrapping) {
     ASSERT_NE(
         scene.Load(L"<Window><Font id='9999999999' name='First' size='10'/><Font name='Next' size='20'/>"

@@ -29,7 +29,19 @@ struct ZipEntry {
     std::string name;
     std::string bytes;
     unsigned mode = 0100644; // with 0120777 the entry is a link to `bytes`
+    std::string unicodeName = {}; // the name of an Info-ZIP Unicode path field, when not empty
+    unsigned madeBy = 3;          // the host system: 3 Unix, 0 MS-DOS, 19 OS X
+    bool localOnly = false;       // the Unicode path field in the local header only
 };
+
+// The Unicode path extra field: tag 0x7075, its length, version 1, the stored name's CRC, the name.
+std::string UnicodePathField(const std::string& stored, const std::string& name) {
+    std::string field = {'\x75', '\x70', static_cast<char>((name.size() + 5) & 0xFF),
+                         static_cast<char>((name.size() + 5) >> 8), '\x01'};
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size()));
+    for (int i = 0; i < 4; ++i) field += static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return field + name;
+}
 
 void WriteZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
@@ -37,9 +49,12 @@ void WriteZip(const fs::path& path, const std::vector<ZipEntry>& entries) {
     for (const auto& e : entries) {
         zip_fileinfo info{};
         info.external_fa = static_cast<uLong>(e.mode) << 16;
-        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+        const std::string extra = e.unicodeName.empty() ? "" : UnicodePathField(e.name, e.unicodeName);
+        const std::string central = e.localOnly ? "" : extra;
+        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, extra.data(), static_cast<uInt>(extra.size()),
+                                          central.data(), static_cast<uInt>(central.size()), nullptr, Z_DEFLATED,
                                           Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                          nullptr, 0, (3 << 8) | 20, 0, 0),
+                                          nullptr, 0, (e.madeBy << 8) | 20, 0, 0),
                   ZIP_OK);
         zipWriteInFileInZip(zip, e.bytes.data(), static_cast<unsigned>(e.bytes.size()));
         zipCloseFileInZip(zip);
@@ -128,6 +143,11 @@ TEST_F(SupportPackages, AHostileArchiveIsRefusedRemovedAndNothingIsUnpacked) {
         {"another top-level name", {{"BurnTool/a", "a"}, {"Korvane", "replaced"}}},
         {"a backslash path", {{"BurnTool\\..\\..\\evil.txt", "x"}}},
         {"a link", {{"BurnTool/link", "/etc/passwd", 0120777}}},
+        {"a link made on OS X", {{"BurnTool/link", "/etc/passwd", 0120777, "", 19}}},
+        {"a link made on MS-DOS", {{"BurnTool/link", "/etc/passwd", 0120777, "", 0}}},
+        {"a Unicode path out of the folder", {{"BurnTool/ok", "x", 0100644, "../evil.txt"}}},
+        {"a Unicode path of another top-level name", {{"BurnTool/ok", "x", 0100644, "Korvane"}}},
+        {"a Unicode path out of the folder in the local header", {{"BurnTool/ok", "x", 0100644, "../evil.txt", 3, true}}},
         {"no entries at all", {}},
     };
     for (const auto& c : cases) {
@@ -222,6 +242,26 @@ TEST_F(SupportPackages, TheVersionFileBringsTheArchiveWhichIsUnpackedOnce) {
         ASSERT_TRUE(completion.WaitFor(again.VersionMission(), &code));
         EXPECT_FALSE(again.OnVersionFileComplete(code)) << "current archive: nothing fetched";
         EXPECT_TRUE(again.ArchiveMission().empty());
+
+        // A current archive whose folder was damaged since is unpacked again at the next start,
+        // without fetching it.
+        const fs::path firstFile = [&] {
+            for (const auto& entry : fs::recursive_directory_iterator(program / package->topFolder))
+                if (entry.is_regular_file()) return entry.path();
+            return fs::path();
+        }();
+        ASSERT_FALSE(firstFile.empty());
+        const std::string intact = ReadFile(firstFile);
+        std::ofstream(firstFile, std::ios::binary | std::ios::trunc) << std::string(intact.size(), '\0');
+        CSupportPackageUpdater repair(*package);
+        ASSERT_TRUE(repair.StartVersionFileDownload());
+        ASSERT_TRUE(completion.WaitFor(repair.VersionMission(), &code));
+        const size_t before = waiter.Codes().size();
+        ASSERT_TRUE(repair.OnVersionFileComplete(code)) << "a damaged folder is unpacked again";
+        EXPECT_TRUE(repair.ArchiveMission().empty()) << "from the archive in place";
+        ASSERT_TRUE(waiter.WaitFor(before + 1));
+        EXPECT_EQ(waiter.Codes().back(), 0);
+        EXPECT_EQ(ReadFile(firstFile), intact);
     }
     EXPECT_TRUE(fs::exists(program / "BurnTool" / "BurnTool"));
     EXPECT_TRUE(fs::exists(program / "Informaiton_Client_Required" / "URLs.ini"));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <cwchar>
+
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
 #include "service_fixture.h"
@@ -192,6 +194,63 @@ TEST_F(FileDownloadTest, DestroyingTheDownloaderOnThePagesThreadReturnsAndNothin
         page.Drain();
         EXPECT_TRUE(page.failures.empty());
         EXPECT_EQ(page.Ready(), readyAtEnd);
+    }
+}
+
+// The network library as the service would answer a list whose version text or addresses are not what
+// the downloader was built for: the files of TORVY2 1.0.4 for any version, their addresses with a
+// query when asked.
+class ListedAs : public CWevrin {
+public:
+    explicit ListedAs(std::wstring query) : CWevrin(nullptr), m_query(std::move(query)) {}
+    bool GetUpgradeFiles(const wchar_t* strDevName, const wchar_t*, stNetUpgradeFile** ppFiles, int* pCount) override {
+        if (!CWevrin::GetUpgradeFiles(strDevName, L"1.0.4", ppFiles, pCount)) return false;
+        for (int i = 0; i < *pCount; ++i) wcscat((*ppFiles)[i].strFileURL, m_query.c_str());
+        return true;
+    }
+
+private:
+    std::wstring m_query;
+};
+
+TEST_F(FileDownloadTest, AVersionTextWithSeparatorsMakesNoFolderAndUsesNoFileOutsideTheModelsFolder) {
+    // A file planted where the version text leads, with the size and digest the server names.
+    const fs::path outside = fs::path(GetTempDir()) / "planted";
+    std::error_code ec;
+    fs::remove_all(outside, ec);
+    fs::create_directories(outside);
+    std::ofstream(outside / "TORVY2_V1.0.4.bin", std::ios::binary) << FileBytes("/Firmware/TORVY2/TORVY2_V1.0.4.bin");
+    for (const wchar_t* version : {L"1/../../planted", L"1\\..\\..\\planted", L"1/../../escaped/deeper"}) {
+        SCOPED_TRACE(std::string(version, version + wcslen(version)));
+        ListedAs net(L"");
+        Page page;
+        CFileDownload downloader(&page, page.hwnd, &net);
+        downloader.Download(L"TORVY2", version);
+        ASSERT_TRUE(page.PumpUntilEnded());
+        EXPECT_FALSE(page.Ready());
+        EXPECT_EQ(page.failures, std::vector<std::wstring>{kDownloadFailText});
+        EXPECT_FALSE(fs::exists(fs::path(GetTempDir()) / "escaped"));
+        EXPECT_FALSE(fs::exists(fs::path(GetTempDir()) / "Quelvar" / "TORVY2_V1"));
+    }
+    fs::remove_all(outside, ec);
+}
+
+TEST_F(FileDownloadTest, AnAddressWithAQueryFindsItsCompleteFileAndIsNotFetchedAgain) {
+    ListedAs net(L"?token=abc#part");
+    const fs::path bin = Folder(L"TORVY2", L"1.0.4") / "TORVY2_V1.0.4.bin";
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Page page;
+        CFileDownload downloader(&page, page.hwnd, &net);
+        downloader.Download(L"TORVY2", L"1.0.4");
+        ASSERT_TRUE(page.PumpUntilEnded());
+        ASSERT_TRUE(page.Ready());
+        ASSERT_EQ(page.readyPaths.size(), 2u);
+        EXPECT_EQ(fs::path(page.readyPaths[0]), bin);
+        // A transfer would write the file anew: the second round must leave it as the first left it.
+        if (round == 1) EXPECT_EQ(fs::last_write_time(bin), longAgo);
+        fs::last_write_time(bin, longAgo);
     }
 }
 

@@ -202,3 +202,101 @@ TEST(ReplyData, AddAndImportReadTheirRecords) {
     EXPECT_EQ(macro.repeatTime, 5000000000LL);
     EXPECT_EQ(macro.runKey, 23);
 }
+
+namespace {
+
+std::string Nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+std::string Repeated(const std::string& element, size_t count) {
+    std::string list = "[";
+    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + element;
+    return list + "]";
+}
+
+const char kMacro[] =
+    R"({"pageNum":1,"pageSize":20,"totalRows":1,"macroList":[{"id":%ID,"inUse":1,"macroName":"m","macroJson":"{}","runKey":%KEY,"runKeyName":"M1","isRepeat":0,"repeatTime":100}]})";
+
+std::string Macro(const std::string& id, const std::string& runKey) {
+    std::string text = kMacro;
+    text.replace(text.find("%ID"), 3, id);
+    text.replace(text.find("%KEY"), 4, runKey);
+    return text;
+}
+
+} // namespace
+
+// Replies beyond a bound fail as any broken reply does, before anything is built from them.
+TEST(ReplyBounds, NestingAndListLengthAreBoundedBeforeParsing) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool check; // the envelope check's answer
+    };
+    const Case cases[] = {
+        {"ninety thousand levels (the crash at start)", Envelope(Nested(90000)), false},
+        {"one level beyond the bound", Envelope(Nested(64)), false},
+        {"the deepest accepted", Envelope(Nested(63)), true},
+        {"a bracket inside a text does not count", Envelope("\"" + std::string(90000, '[') + "\""), true},
+        {"an escaped quote does not end the text", Envelope("\"\\\"" + std::string(90000, '{') + "\""), true},
+        {"three hundred kilobytes of empty entries", Envelope(Repeated("{}", 100000)), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CJsonParser::ParseJson_CheckData(c.reply), c.check) << c.what;
+        stUserLoginResult login;
+        login.code = -7;
+        EXPECT_EQ(CJsonParser::ParseJson_UserLogin_Result(c.reply, &login), false) << c.what;
+        if (!c.check) EXPECT_EQ(login.code, -7) << c.what << ": the record is not touched";
+    }
+    stFirmwareListInfo list;
+    EXPECT_FALSE(CJsonParser::ParseJson_GetFirmwareList_Result(Envelope(Repeated("{}", 257)), &list));
+    EXPECT_TRUE(list.vector_structFirmwareInfo.empty()) << "refused before the first entry";
+    EXPECT_TRUE(CJsonParser::ParseJson_GetFirmwareList_Result(Envelope(Repeated("null", 0)), &list));
+    stImportShareConfigResult import;
+    const std::string deepChecks = "\"" + Nested(90000) + "\"";
+    EXPECT_FALSE(CJsonParser::ParseJson_ImportShareConfig_Result(
+        Envelope(R"({"id":1,"phoneUuid":"P","userId":7,"devUuid":"D","configName":"n","configJson":)" + deepChecks +
+                 R"(,"configType":1,"firmwareVersion":"1","shareCode":"S","dueTime":1,"downNum":1,"status":1,)"
+                 R"("deviceModel":"M","kvzrVersion":"55"})"),
+        &import))
+        << "the configuration text inside the reply is bounded too";
+}
+
+TEST(ReplyBounds, NumbersOutsideTheirFieldAreRefusedNeverCast) {
+    struct Case {
+        const char* id;
+        const char* runKey;
+        bool result;
+    };
+    const Case cases[] = {
+        {"1", "2147483647", true},
+        {"1", "-2147483648", true},
+        {"1", "2147483647.9", true},
+        {"1", "2147483648", false},
+        {"1", "-2147483649", false},
+        {"1", "1e300", false},
+        {"1", "-1e300", false},
+        {"1", "4294967319", false},
+        {"9223372036854775807", "1", true},
+        {"9223372036854775808", "1", false},
+        {"9.3e18", "1", false},
+        {"-9.3e18", "1", false},
+    };
+    for (const Case& c : cases) {
+        stMacroListInfo list;
+        EXPECT_EQ(CJsonParser::ParseJson_GetMacroList_Result(Envelope(Macro(c.id, c.runKey)), &list), c.result)
+            << c.id << " " << c.runKey;
+    }
+    stCommonResult code;
+    EXPECT_FALSE(CJsonParser::ParseJson_Regist_Result(Envelope("true", "1e300"), &code));
+    stFirmwareListInfo firmware;
+    EXPECT_FALSE(CJsonParser::ParseJson_GetFirmwareList_Result(
+        Envelope(R"([{"id":1,"deviceId":2,"versions":1e300}])"), &firmware));
+    stImportShareConfigResult import;
+    EXPECT_FALSE(CJsonParser::ParseJson_ImportShareConfig_Result(
+        Envelope(R"({"id":1,"phoneUuid":"P","userId":7,"devUuid":"D","configName":"n",)"
+                 R"("configJson":"{\"crc\":1e300,\"len\":240}","configType":1,"firmwareVersion":"1","shareCode":"S",)"
+                 R"("dueTime":1,"downNum":1,"status":1,"deviceModel":"M","kvzrVersion":"55"})"),
+        &import));
+}

@@ -371,3 +371,67 @@ TEST_F(WebClientTest, WithoutTheComputersIdentityNothingIsSent) {
     EXPECT_NE(log.find("AddConfig not sent: no adapter address for phoneUuid"), std::string::npos);
     EXPECT_EQ(log.find("EasyCurlPost::Post"), std::string::npos);
 }
+
+namespace {
+
+std::string Repeated(const std::string& element, size_t count) {
+    std::string list = "[";
+    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + element;
+    return list + "]";
+}
+
+} // namespace
+
+// What the service sends is bounded: nesting, size per call, entries and numbers; each beyond its bound
+// is a failed call, never a crash.
+TEST_F(WebClientTest, RepliesBeyondTheirBoundsAreFailedCalls) {
+    const std::string deep = std::string(90000, '[') + std::string(90000, ']');
+    struct Case {
+        const char* what;
+        const char* path;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a login reply ninety thousand levels deep", "/dev/userLogin", R"({"code":0,"msg":"","data":)" + deep + "}"},
+        {"a login reply beyond what a login needs", "/dev/userLogin",
+         R"({"code":0,"msg":")" + std::string(100 * 1024, 'm') + R"(","data":{"result":true}})"},
+        {"a list reply beyond what a page needs", "/dev/queryConfigList",
+         R"({"code":0,"msg":")" + std::string(9 * 1024 * 1024, 'm') + R"(","data":null})"},
+        {"three hundred kilobytes of empty entries", "/dev/queryFirewareList",
+         R"({"code":0,"msg":"","data":)" + Repeated("{}", 100000) + "}"},
+        {"a macro key beyond 32 bits", "/dev/queryMacroList",
+         R"({"code":0,"msg":"","data":{"pageNum":1,"pageSize":20,"totalRows":1,"macroList":[{"id":1,"inUse":1,)"
+         R"("macroName":"m","macroJson":"{}","runKey":1e300,"runKeyName":"M1","isRepeat":0,"repeatTime":1}]}})"},
+    };
+    std::string error;
+    auto call = [&](const std::string& path) {
+        if (path == "/dev/userLogin") {
+            stUserLoginParam login;
+            login.phoneUuid = kPhone;
+            stUserLoginResult logged;
+            return CWebService::UserLogin(login, &logged, error);
+        }
+        if (path == "/dev/queryConfigList") {
+            stConfigListInfo configs;
+            return CWebService::GetConfigList(ConfigList(), &configs, error);
+        }
+        if (path == "/dev/queryFirewareList") {
+            stFirmwareListInfo firmware;
+            const bool result = CWebService::GetFirmwareList({"TORVY2", ""}, &firmware, error);
+            EXPECT_TRUE(firmware.vector_structFirmwareInfo.empty());
+            return result;
+        }
+        stGetMacroListParam macros;
+        macros.phoneUuid = kPhone;
+        stMacroListInfo macroList;
+        return CWebService::GetMacroList(macros, &macroList, error);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        webservice::Fault fault;
+        fault.body = c.body;
+        m_server->switches().Set(c.path, fault);
+        EXPECT_FALSE(call(c.path));
+        m_server->switches().ClearAll();
+    }
+}

@@ -59,6 +59,8 @@ HttpReply Perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (request.path_as_is) curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    std::string interface = "host!" + request.local_address;
+    if (!request.local_address.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, interface.c_str());
     if (!request.form.empty()) {
         mime = curl_mime_init(curl);
         for (const auto& [name, value] : request.form) {

@@ -16,6 +16,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> form; // a libcurl multipart form instead of body
     bool no_body = false;    // a GET that reads only the headers, as the firmware downloader asks
     bool path_as_is = false; // send "." and ".." segments unchanged
+    std::string local_address; // a loopback address to send from instead of 127.0.0.1
     long timeout_ms = 30000;
 };
 

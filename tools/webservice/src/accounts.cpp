@@ -61,7 +61,7 @@ nlohmann::json Register(Context& context, const Members& request) {
         if (taken) throw ApiError(kConflict, "the e-mail address is already registered");
     }
     // Hashing takes a while and runs outside the store's lock.
-    std::string hash = email.empty() ? std::string() : context.passwords.Hash(password);
+    std::string hash = email.empty() ? std::string() : context.passwords.Hash(password, context.peer);
     bool large_ids = context.switches.LargeIds();
 
     context.store.Transaction([&](Store::Tx& tx) {
@@ -134,10 +134,10 @@ nlohmann::json Login(Context& context, const Members& request) {
         return refused;
     }
     if (account.id == 0) {
-        context.passwords.VerifyNothing(password);
+        context.passwords.VerifyNothing(password, context.peer);
         return refused;
     }
-    if (!context.passwords.Verify(account.hash, password)) return refused;
+    if (!context.passwords.Verify(account.hash, password, context.peer)) return refused;
 
     if (!phone_uuid.empty()) {
         context.store.Transaction([&](Store::Tx& tx) {

@@ -15,6 +15,7 @@ struct Context {
     const FirmwareCatalogue& firmware;
     Switches& switches;
     std::string file_host_url; // base of the firmware addresses in replies
+    std::string peer = {};     // address of the client of the call being served
 };
 
 // Longest texts the calls accept, in bytes.

@@ -81,8 +81,10 @@ std::string MediaType(const httplib::Request& request) {
     return out;
 }
 
-nlohmann::json Serve(Context& context, const Route& route, const httplib::Request& request,
+nlohmann::json Serve(Context& shared, const Route& route, const httplib::Request& request,
                      size_t max_bytes) {
+    Context context = shared;
+    context.peer = request.remote_addr;
     try {
         if (request.body.size() > max_bytes)
             throw ApiError(kTooLarge, "the body is larger than " + std::to_string(max_bytes) + " bytes");
@@ -96,6 +98,8 @@ nlohmann::json Serve(Context& context, const Route& route, const httplib::Reques
         return Success(route.json(context, Members(body)));
     } catch (const ApiError& error) {
         return Envelope(error.code(), error.what(), nullptr);
+    } catch (const StoreFull&) {
+        return Envelope(kStorageFull, "the service's storage is full", nullptr);
     } catch (const StoreError&) {
         return Envelope(kInternal, "storage failure", nullptr);
     } catch (const std::exception&) {

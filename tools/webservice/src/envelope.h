@@ -19,7 +19,8 @@ enum ErrorCode : int {
     kLimitReached = 9,  // too many records in one scope
     kExpired = 10,      // share code past its due time
     kInternal = 11,
-    kBusy = 12, // too many requests waiting for the password hash
+    kBusy = 12,        // too many requests waiting for the password hash
+    kStorageFull = 13, // the service's database is at its quota
 };
 
 // Thrown by a call to answer with an error envelope.

@@ -43,29 +43,44 @@ httplib::Server::HandlerResponse DevErrorPage(const httplib::Request& request, h
     if (response.has_header(kFaultHeader) || !response.body.empty() || request.path.rfind("/dev/", 0) != 0)
         return httplib::Server::HandlerResponse::Unhandled;
     int code = response.status == 413 ? kTooLarge : response.status == 404 ? kUnknownCall : kMalformedBody;
-    std::string msg = response.status == 413 ? "the body is too large" : "the request could not be read";
+    std::string msg = response.status == 413   ? "the body is too large"
+                      : response.status == 415 ? "compressed bodies are not taken"
+                                               : "the request could not be read";
     response.status = 200;
     response.set_content(Dump(Envelope(code, msg, nullptr)), "application/json;charset=UTF-8");
     return httplib::Server::HandlerResponse::Handled;
 }
 
-// Workers of one listener. Each connection holds one while it lasts, within the gate's limits.
-constexpr size_t kWorkers = 48;
+// Runs every accepted socket at once on the accepting thread: Connections takes it over there.
+class InlineQueue : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+};
 
-// A listener whose connections run under a ConnectionGate: deadlines on every request, a bound per
-// peer, and waits that a stop ends at once. Range headers are ignored: every file is served whole.
+// A listener whose connections run under Connections: bounds on every request's time and size, on the
+// connections in total and per peer, and waits that a stop ends at once.
 template <class Base> class Listener : public Base {
 public:
     template <class... Args>
-    explicit Listener(ConnectionLimits limits, Args&&... args)
-        : Base(std::forward<Args>(args)...), m_gate(limits) {
-        this->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    explicit Listener(ConnectionLimits limits, Args&&... args) : Base(std::forward<Args>(args)...) {
+        this->new_task_queue = [] { return new InlineQueue; };
+        this->set_payload_max_length(limits.body_bytes);
+        SSL_CTX* ctx = nullptr;
+        if constexpr (std::is_base_of_v<httplib::SSLServer, Base>) ctx = this->ssl_context();
+        // Range headers never reach the handlers: every file is served whole.
+        m_connections = std::make_unique<Connections>(
+            limits, ctx, [this](httplib::Stream& stream, bool last, bool& closed) {
+                return this->process_request(stream, last, closed, [](httplib::Request& request) {
+                    request.ranges.clear();
+                });
+            });
     }
 
     // httplib closes a listening socket only in stop(), which acts only once it listens; a start that
     // fails between binding and listening closes the bound socket here.
     void Close() {
-        m_gate.Stop();
+        m_connections->Stop();
         if (this->is_running()) {
             this->stop();
             return;
@@ -83,17 +98,25 @@ public:
 
 private:
     bool process_and_close_socket(socket_t sock) override {
-        SSL_CTX* ctx = nullptr;
-        if constexpr (std::is_base_of_v<httplib::SSLServer, Base>) ctx = this->ssl_context();
-        RunConnection(m_gate, sock, ctx, [this](httplib::Stream& stream, bool last, bool& closed) {
-            return this->process_request(stream, last, closed,
-                                         [](httplib::Request& request) { request.ranges.clear(); });
-        });
+        m_connections->Adopt(sock);
         return true;
     }
 
-    ConnectionGate m_gate;
+    std::unique_ptr<Connections> m_connections;
 };
+
+// A request the connection refused before its body was read: too large, or compressed.
+bool RefuseUnread(const httplib::Request& request, httplib::Response& response) {
+    Refusal refusal = RefusalOfThisRequest();
+    if (refusal == Refusal::kNone) return false;
+    response.status = refusal == Refusal::kBodyTooLarge ? 413 : 415;
+    // On "/dev/" paths DevErrorPage gives the envelope.
+    if (request.path.rfind("/dev/", 0) != 0)
+        response.set_content(refusal == Refusal::kBodyTooLarge ? "the body is too large"
+                                                               : "compressed bodies are not taken",
+                             "text/plain");
+    return true;
+}
 
 } // namespace
 
@@ -116,12 +139,11 @@ struct Server::Impl {
     std::optional<RequestGuard> guards[3];
     std::string admin_token;
 
-    void Configure(httplib::Server& server, const char* name, size_t max_body);
+    void Configure(httplib::Server& server, const char* name);
     void Stop();
 };
 
-void Server::Impl::Configure(httplib::Server& server, const char* name, size_t max_body) {
-    server.set_payload_max_length(max_body);
+void Server::Impl::Configure(httplib::Server& server, const char* name) {
     // SO_REUSEADDR only: httplib's default SO_REUSEPORT would let a second service share the ports
     // and take part of the requests. No Nagle delay: a reply's body would wait behind its headers.
     server.set_socket_options([](socket_t sock) {
@@ -164,7 +186,7 @@ bool Server::Impl::Start(std::string& error) {
         return false;
     }
     try {
-        store.emplace(options.database);
+        store.emplace(options.database, options.max_database_bytes);
         firmware.emplace(FirmwareCatalogue::Load(options.data_dir / "firmware.json"));
         manifest = DataManifest::Load(options.data_dir / "manifest.json");
     } catch (const std::exception& e) {
@@ -173,23 +195,29 @@ bool Server::Impl::Start(std::string& error) {
     }
     passwords.emplace(options.argon2);
 
+    // Bodies up to twice the limit are read whole and refused by the call with an envelope; beyond
+    // that the connection stops reading and the envelope is given before the handler runs.
     ConnectionLimits limits;
     limits.request = options.request_deadline;
     limits.per_peer = options.connections_per_peer;
-    service = std::make_unique<Listener<httplib::Server>>(limits);
-    files = std::make_unique<Listener<httplib::SSLServer>>(limits, options.cert_file.c_str(),
+    limits.total = options.max_connections;
+    auto with_body = [limits](size_t body_bytes) {
+        ConnectionLimits with = limits;
+        with.body_bytes = body_bytes;
+        return with;
+    };
+    service = std::make_unique<Listener<httplib::Server>>(with_body(options.max_request_bytes * 2));
+    files = std::make_unique<Listener<httplib::SSLServer>>(with_body(64 * 1024), options.cert_file.c_str(),
                                                            options.key_file.c_str());
-    web = std::make_unique<Listener<httplib::Server>>(limits);
+    web = std::make_unique<Listener<httplib::Server>>(with_body(options.max_crash_report_bytes + (1 << 20)));
     if (!files->is_valid()) {
         error = "cannot load the certificate " + options.cert_file.string() + " and key " +
                 options.key_file.string();
         return false;
     }
-    // Bodies up to twice the limit are read whole and refused by the call with an envelope; beyond
-    // that httplib stops reading and DevErrorPage gives the envelope.
-    Configure(*service, "service", options.max_request_bytes * 2);
-    Configure(*files, "files", 64 * 1024);
-    Configure(*web, "web", options.max_crash_report_bytes + (1 << 20));
+    Configure(*service, "service");
+    Configure(*files, "files");
+    Configure(*web, "web");
     service->set_error_handler(httplib::Server::HandlerWithResponse(DevErrorPage));
 
     httplib::Server* servers[3] = {service.get(), files.get(), web.get()};
@@ -233,7 +261,8 @@ bool Server::Impl::Start(std::string& error) {
         const RequestGuard& guard = *guards[i];
         servers[i]->set_pre_routing_handler(
             [&guard](const httplib::Request& request, httplib::Response& response) {
-                if (guard.Admit(request, response)) return httplib::Server::HandlerResponse::Unhandled;
+                if (!RefuseUnread(request, response) && guard.Admit(request, response))
+                    return httplib::Server::HandlerResponse::Unhandled;
                 CloseAfterThisRequest(); // its body is left unread
                 return httplib::Server::HandlerResponse::Handled;
             });
@@ -245,7 +274,8 @@ bool Server::Impl::Start(std::string& error) {
     MountFileHost(*files, options.data_dir / "files", manifest, urls, switches);
     MountWebHost(
         *web, options.data_dir / "web", *store, switches,
-        {options.max_crash_report_bytes, options.max_crash_reports, options.max_crash_storage_bytes});
+        {options.max_crash_report_bytes, options.max_crash_reports, options.max_crash_storage_bytes,
+         options.crash_report_lifetime});
 
     for (httplib::Server* server : servers)
         threads.emplace_back([server] { server->listen_after_bind(); });

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -99,6 +100,7 @@ bool Statement::Step() {
     int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_FULL) throw StoreFull(std::string("step: ") + sqlite3_errmsg(m_db));
     Fail(m_db, "step");
 }
 
@@ -129,6 +131,25 @@ int64_t NowMs() {
 
 namespace {
 
+// An existing file open to others is made private to the user, and so are journals left beside it.
+void Tighten(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::string name = file.string() + suffix;
+        int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (*suffix == '\0' && errno != ENOENT)
+                throw StoreError("cannot open " + name + ": " + std::strerror(errno));
+            continue;
+        }
+        struct stat status {};
+        bool loose = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 077) != 0;
+        bool tightened = !loose || fchmod(fd, 0600) == 0;
+        int error = errno;
+        close(fd);
+        if (!tightened) throw StoreError("cannot make " + name + " private: " + std::strerror(error));
+    }
+}
+
 // The store holds password hashes and users' records: its folder, when made here, and the file itself
 // are created private to the user. SQLite gives its journal the mode of the file.
 void CreatePrivately(const std::filesystem::path& file) {
@@ -152,11 +173,12 @@ void CreatePrivately(const std::filesystem::path& file) {
     } else if (errno != EEXIST) {
         throw StoreError("cannot create " + file.string() + ": " + std::strerror(errno));
     }
+    Tighten(file);
 }
 
 } // namespace
 
-Store::Store(const std::filesystem::path& file) {
+Store::Store(const std::filesystem::path& file, size_t max_bytes) {
     CreatePrivately(file);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
@@ -168,6 +190,10 @@ Store::Store(const std::filesystem::path& file) {
         sqlite3_busy_timeout(m_db, 5000);
         Exec("PRAGMA secure_delete = ON");
         CreateSchema();
+        // A quota below the file's size keeps it at its size: deletions make room again.
+        Statement page_size(m_db, "PRAGMA page_size");
+        int64_t page_bytes = page_size.Step() ? page_size.Int(0) : 4096;
+        Exec("PRAGMA max_page_count = " + std::to_string(std::max<int64_t>(1, static_cast<int64_t>(max_bytes) / page_bytes)));
     } catch (...) {
         sqlite3_close(m_db);
         throw;

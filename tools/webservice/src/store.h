@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "webservice/options.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -15,6 +17,12 @@ namespace webservice {
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The database reached its quota (or the disk is full): nothing of the transaction was kept.
+class StoreFull : public StoreError {
+public:
+    using StoreError::StoreError;
 };
 
 // One prepared statement; values only ever enter SQL through Bind.
@@ -47,9 +55,10 @@ constexpr int64_t kMaxLargeId = 9007199254740991; // 2^53 - 1: exact in every JS
 int64_t NowMs();
 
 // The service's single SQLite file. One connection; every access is one transaction under one lock.
+// The file grows to `max_bytes` at most; a transaction that needs more throws StoreFull.
 class Store {
 public:
-    explicit Store(const std::filesystem::path& file);
+    explicit Store(const std::filesystem::path& file, size_t max_bytes = Options().max_database_bytes);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

@@ -28,9 +28,14 @@ struct Report {
     std::string bytes;
 };
 
-// Keeps the reports unless the quota is used up; false then, and nothing is kept.
+// Keeps the reports unless the quota is used up; false then, and nothing is kept. Reports past their
+// lifetime make room first.
 bool Keep(Store& store, const CrashReportQuota& quota, const std::string& remote,
           const std::vector<Report>& reports, size_t bytes) {
+    store.Transaction([&](Store::Tx& tx) {
+        Statement expire = tx.Prepare("DELETE FROM crash_reports WHERE received < ?1");
+        expire.Bind(1, NowMs() - quota.lifetime.count()).Run();
+    });
     return store.Transaction([&](Store::Tx& tx) {
         Statement used = tx.Prepare("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM crash_reports");
         used.Step();
@@ -87,7 +92,13 @@ void MountWebHost(httplib::Server& server, const std::filesystem::path& root, St
                         response.set_content("report too large", "text/plain");
                         return;
                     }
-                    if (!Keep(store, quota, request.remote_addr, reports, total)) {
+                    bool kept = false;
+                    try {
+                        kept = Keep(store, quota, request.remote_addr, reports, total);
+                    } catch (const StoreFull&) {
+                        kept = false; // the database's quota: no room, as for the reports' own
+                    }
+                    if (!kept) {
                         response.status = 507;
                         response.set_content("no room for more reports", "text/plain");
                         return;

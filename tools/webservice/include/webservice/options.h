@@ -37,8 +37,14 @@ struct Options {
     size_t max_crash_report_bytes = 8 << 20;           // one report
     int max_crash_reports = 64;                        // reports kept at once
     size_t max_crash_storage_bytes = 64 << 20;         // all reports kept
+    std::chrono::hours crash_report_lifetime{24 * 30}; // then a report is deleted
+    // The whole database file: beyond it calls that store records get code 13, crash reports 507.
+    size_t max_database_bytes = size_t{512} << 20;
     std::chrono::milliseconds request_deadline{10000}; // from a request's first byte to its last
-    int connections_per_peer = 16;                     // at once, per listener
+    // Connections open at once, per listener; a newcomer beyond a bound closes the longest-waiting one
+    // of the peer holding the most.
+    int max_connections = 256;
+    int connections_per_peer = 64;
     std::function<void(const std::string&)> log;       // one line per request, never a body; unset: silent
 };
 
