@@ -71,11 +71,15 @@ bool EasyCurl::Init() {
     if (!handle) return false;
     // Signals are off so that time-outs work on any thread; no other scheme than http(s) is ever
     // followed, whatever a server or a stored URL names; without a binding nothing is written to
-    // standard output nor read from standard input.
+    // standard output nor read from standard input. Redirects are followed by Perform, hop by hop,
+    // and the progress callback carries the aborts.
     if (curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK ||
-        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &EasyCurl::ProgressDispatcher) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &EasyCurl::WriteDispatcher) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, this) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_READFUNCTION, &EasyCurl::ReadDispatcher) != CURLE_OK ||
@@ -95,15 +99,44 @@ void EasyCurl::Cleanup() {
     m_caSource = CaSource::Untouched;
     m_strCaFile.clear();
     m_strUrl.clear();
+    m_bFollow = false;
 }
 
 CURLcode EasyCurl::Perform() {
     if (!m_pCurl) return CURLE_FAILED_INIT;
-    if (m_caSource != CaSource::Untouched) {
-        CURLcode code = ApplyCaLocations();
-        if (code != CURLE_OK) return code;
+    constexpr int kMaxRedirects = 10;
+    const std::string firstUrl = m_strUrl;
+    CURLcode code = CURLE_OK;
+    for (int hop = 0;; ++hop) {
+        // The trust of the extra CA belongs to the host of this hop, not to the first URL's.
+        if (m_caSource != CaSource::Untouched && (code = ApplyCaLocations()) != CURLE_OK) break;
+        code = curl_easy_perform(m_pCurl);
+        if (code != CURLE_OK || !InRedirect()) break;
+        char* next = nullptr;
+        if (curl_easy_getinfo(m_pCurl, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) break;
+        if (hop == kMaxRedirects) {
+            code = CURLE_TOO_MANY_REDIRECTS;
+            break;
+        }
+        const std::string target = next;
+        if ((code = curl_easy_setopt(m_pCurl, CURLOPT_URL, target.c_str())) != CURLE_OK) break;
+        m_strUrl = target;
     }
-    return curl_easy_perform(m_pCurl);
+    if (m_strUrl != firstUrl) {
+        // The object's URL stays the caller's: a later transfer starts from it again.
+        curl_easy_setopt(m_pCurl, CURLOPT_URL, firstUrl.c_str());
+        m_strUrl = firstUrl;
+    }
+    return code;
+}
+
+bool EasyCurl::InRedirect() const {
+    if (!m_bFollow) return false;
+    const long status = GetResponseCode();
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+    // A redirect without a target is an answer like any other.
+    curl_header* location = nullptr;
+    return curl_easy_header(m_pCurl, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK;
 }
 
 #define EASYCURL_SET(option, value) (m_pCurl ? curl_easy_setopt(m_pCurl, option, value) : CURLE_FAILED_INIT)
@@ -126,10 +159,9 @@ CURLcode EasyCurl::SetPostFieldSize(curl_off_t nSize) {
     return EASYCURL_SET(CURLOPT_POSTFIELDSIZE_LARGE, nSize);
 }
 CURLcode EasyCurl::SetFollowLocation(bool bFollow) {
-    return EASYCURL_SET(CURLOPT_FOLLOWLOCATION, bFollow ? 1L : 0L);
-}
-CURLcode EasyCurl::SetShowProgress(bool bShow) {
-    return EASYCURL_SET(CURLOPT_NOPROGRESS, bShow ? 0L : 1L);
+    if (!m_pCurl) return CURLE_FAILED_INIT;
+    m_bFollow = bFollow;
+    return CURLE_OK;
 }
 CURLcode EasyCurl::SetPost(bool bPost) {
     return EASYCURL_SET(CURLOPT_POST, bPost ? 1L : 0L);
@@ -211,12 +243,23 @@ long EasyCurl::GetResponseCode() const {
 }
 
 size_t EasyCurl::WriteDispatcher(char* pData, size_t nSize, size_t nCount, void* pUser) {
-    const EasyCurlRecver* recver = static_cast<EasyCurl*>(pUser)->m_pRecver;
+    const EasyCurl* self = static_cast<EasyCurl*>(pUser);
+    // A redirect's own body is neither the reply nor the file.
+    if (self->InRedirect()) return nSize * nCount;
+    const EasyCurlRecver* recver = self->m_pRecver;
     if (!recver) return 0;
     // A callback object counts elements, libcurl counts bytes.
     if (recver->pCallBack) return recver->pCallBack->OnRecvData(pData, nSize, nCount, recver->pUser) * nSize;
     if (!recver->pUser) return 0;
     return static_cast<EasyCurlMemBuffer*>(recver->pUser)->Write(pData, nSize, nCount);
+}
+
+int EasyCurl::ProgressDispatcher(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const EasyCurl* self = static_cast<EasyCurl*>(pUser);
+    const std::atomic<bool>* thread = common_http::GetThreadAbortFlag();
+    const bool aborted = (self->m_pAbort && self->m_pAbort->load()) || (thread && thread->load()) ||
+                         common_http::TransfersAborted();
+    return aborted ? 1 : 0;
 }
 
 size_t EasyCurl::ReadDispatcher(char* pDest, size_t nSize, size_t nCount, void* pUser) {

@@ -3,10 +3,13 @@
 // memory, and a download into a file.
 //
 // Every transfer verifies https peers and host names against the system's CA store plus, for the
-// hosts it is trusted for, the extra CA file of HttpSettings.h, speaks only http and https (redirects
-// included), and never uses signals. libcurl is initialised for the whole process when the module
+// hosts it is trusted for, the extra CA file of HttpSettings.h (decided again for every redirect
+// hop), speaks only http and https (redirects included), never uses signals, and ends with
+// CURLE_ABORTED_BY_CALLBACK within about a second of its abort flag or the module's abort of
+// HttpSettings.h being raised. libcurl is initialised for the whole process when the module
 // holding this code is loaded, before any of its threads can start a transfer. An object is used by
 // one thread at a time; objects on different threads never share a handle.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,8 +91,9 @@ public:
     // A buffer of at least CURL_ERROR_SIZE bytes that receives libcurl's message of a failure.
     CURLcode SetErrorBuffer(char* pszBuffer);
     CURLcode SetPostFieldSize(curl_off_t nSize);
+    // Redirects are followed hop by hop (at most 10), each hop with the CA locations of its own host;
+    // the bodies of the redirect answers are not delivered.
     CURLcode SetFollowLocation(bool bFollow);
-    CURLcode SetShowProgress(bool bShow);
     CURLcode SetPost(bool bPost);
     // Peer and host-name verification on, trusting the system's store plus the CA file: the given one,
     // or without one the process-wide extra CA of HttpSettings.h, for the hosts it is trusted for
@@ -106,6 +110,9 @@ public:
     CURLcode SetFailOnError(bool bFail);
     // A body announced larger than this ends the transfer before it arrives (CURLE_FILESIZE_EXCEEDED).
     CURLcode SetMaxFileSize(curl_off_t nBytes);
+    // A flag that ends the transfer when raised (checked by libcurl's progress callback, which runs
+    // at least once a second); it must outlive the transfer. Null leaves only the module's abort.
+    void SetAbortFlag(const std::atomic<bool>* pAbort) { m_pAbort = pAbort; }
     // Bindings for one transfer; null unbinds (a write then takes nothing, a read gives nothing).
     CURLcode SetWriteCallback(EasyCurlRecver* pRecver);
     CURLcode SetReadCallback(EasyCurlSender* pSender);
@@ -118,6 +125,9 @@ public:
 private:
     static size_t WriteDispatcher(char* pData, size_t nSize, size_t nCount, void* pUser);
     static size_t ReadDispatcher(char* pDest, size_t nSize, size_t nCount, void* pUser);
+    static int ProgressDispatcher(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    // True while the answer being received is a redirect this object follows itself.
+    bool InRedirect() const;
 
     enum class CaSource { Untouched, Settings, File };
     CURLcode ApplyCaLocations();
@@ -126,6 +136,8 @@ private:
     CaSource m_caSource = CaSource::Untouched;
     std::string m_strCaFile;
     std::string m_strUrl;
+    bool m_bFollow = false;
+    const std::atomic<bool>* m_pAbort = nullptr;
     EasyCurlRecver* m_pRecver = nullptr;
     EasyCurlSender* m_pSender = nullptr;
 };
@@ -149,6 +161,7 @@ public:
     const char* GetErrorText() const { return m_szError; }
     // The most bytes a reply may have (kEasyCurlDefaultReplyLimit unless set); a longer one fails.
     void SetReplyLimit(size_t nBytes) { m_reply.limit = nBytes; }
+    void SetAbortFlag(const std::atomic<bool>* pAbort) { m_curl.SetAbortFlag(pAbort); }
 
 private:
     CURLcode SetHeader(const char* pszHeader);
@@ -159,7 +172,7 @@ private:
     curl_slist* m_pHeaders = nullptr;
 };
 
-// A get with the reply kept in memory: total time-out 20 s, redirects followed. An HTTP error status
+// A get with the reply kept in memory: total time-out 20 s, connect time-out 10 s, redirects followed. An HTTP error status
 // is a success here: its body is the reply.
 class EasyCurlGet {
 public:
@@ -174,14 +187,15 @@ public:
     const char* GetResponse() const { return m_reply.GetData(); }
     // The most bytes a reply may have (kEasyCurlDefaultReplyLimit unless set); a longer one fails.
     void SetReplyLimit(size_t nBytes) { m_reply.limit = nBytes; }
+    void SetAbortFlag(const std::atomic<bool>* pAbort) { m_curl.SetAbortFlag(pAbort); }
 
 private:
     EasyCurl m_curl;
     EasyCurlMemBuffer m_reply;
 };
 
-// A download into a file, created or truncated before the transfer, redirects followed, no overall
-// time-out: a transfer that stalls ends through the low-speed limit of HttpSettings.h.
+// A download into a file, created or truncated before the transfer, redirects followed, with the
+// connect, total and low-speed limits of HttpSettings.h.
 class EasyCurlDownload : public EasyCurlRecver::IRecverCallBack {
 public:
     EasyCurlDownload() = default;
@@ -197,6 +211,7 @@ public:
     bool DownLoad2File(const char* pszUrl, const char* pszLocalPath);
 
     size_t OnRecvData(const void* pData, size_t nSize, size_t nCount, void* pUser) override;
+    void SetAbortFlag(const std::atomic<bool>* pAbort) { m_curl.SetAbortFlag(pAbort); }
 
 private:
     EasyCurl m_curl;

@@ -31,12 +31,14 @@ bool EasyCurlDownload::DownLoad2File(const char* pszUrl, const wchar_t* pszLocal
             recver.pUser = file;
             recver.pCallBack = this;
             const common_http::LowSpeedLimit limit = common_http::GetDownloadLowSpeedLimit();
+            const common_http::DownloadTimeLimits times = common_http::GetDownloadTimeLimits();
             code = m_curl.SetWriteCallback(&recver);
-            if (code == CURLE_OK) code = m_curl.SetShowProgress(false);
             if (code == CURLE_OK) code = m_curl.SetFollowLocation(true);
-            // An error page is never saved as the resource, and a stalled server cannot hold the
-            // transfer for ever.
+            // An error page is never saved as the resource, and neither an unreachable nor a stalled
+            // or trickling server can hold the transfer for long.
             if (code == CURLE_OK) code = m_curl.SetFailOnError(true);
+            if (code == CURLE_OK) code = m_curl.SetConnectTimeout(times.connectSeconds);
+            if (code == CURLE_OK) code = m_curl.SetTimeout(times.totalSeconds);
             if (code == CURLE_OK) code = m_curl.SetLowSpeedLimit(limit.bytesPerSecond, limit.seconds);
             if (code == CURLE_OK) code = m_curl.Perform();
             m_curl.SetWriteCallback(nullptr);

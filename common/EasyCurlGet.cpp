@@ -15,6 +15,7 @@ bool EasyCurlGet::Get(const char* pszUrl) {
         code = m_curl.SetUrl(pszUrl);
         if (code == CURLE_OK) code = m_curl.SetWriteCallback(&recver);
         if (code == CURLE_OK) code = m_curl.SetTimeout(20);
+        if (code == CURLE_OK) code = m_curl.SetConnectTimeout(10);
         if (code == CURLE_OK) code = m_curl.SetFollowLocation(true);
         if (code == CURLE_OK) code = m_curl.SetSslVerify(nullptr);
         if (code == CURLE_OK) code = m_curl.SetMaxFileSize(static_cast<curl_off_t>(m_reply.limit));

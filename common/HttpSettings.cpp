@@ -1,6 +1,7 @@
 #include "HttpSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 
@@ -29,7 +30,10 @@ bool SameHost(std::string_view a, std::string_view b) {
 std::mutex g_lock;
 std::string g_extraCa = KORVANE_TEST_CA;
 std::vector<std::string> g_extraCaHosts = SplitOnBlanks(KORVANE_TEST_CA_HOSTS);
-LowSpeedLimit g_lowSpeed = {1, 30};
+LowSpeedLimit g_lowSpeed = {512, 20};
+DownloadTimeLimits g_downloadTimes = {10, 30 * 60};
+std::atomic<bool> g_aborted{false};
+thread_local const std::atomic<bool>* t_abortFlag = nullptr;
 
 } // namespace
 
@@ -68,6 +72,32 @@ void SetDownloadLowSpeedLimit(LowSpeedLimit limit) {
 LowSpeedLimit GetDownloadLowSpeedLimit() {
     std::lock_guard g(g_lock);
     return g_lowSpeed;
+}
+
+void SetDownloadTimeLimits(DownloadTimeLimits limits) {
+    std::lock_guard g(g_lock);
+    g_downloadTimes = limits;
+}
+
+DownloadTimeLimits GetDownloadTimeLimits() {
+    std::lock_guard g(g_lock);
+    return g_downloadTimes;
+}
+
+void AbortTransfers(bool bAbort) {
+    g_aborted = bAbort;
+}
+
+bool TransfersAborted() {
+    return g_aborted.load();
+}
+
+void SetThreadAbortFlag(const std::atomic<bool>* pFlag) {
+    t_abortFlag = pFlag;
+}
+
+const std::atomic<bool>* GetThreadAbortFlag() {
+    return t_abortFlag;
 }
 
 } // namespace common_http

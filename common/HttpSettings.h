@@ -1,5 +1,6 @@
 #pragma once
 // Process-wide settings of the HTTP transfers (EasyCurl.h), and the masking of secrets in what they log.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,34 @@ std::vector<std::string> GetExtraCaHosts();
 bool IsExtraCaTrustedFor(std::string_view host);
 
 // Downloads end with CURLE_OPERATION_TIMEDOUT once fewer than `bytesPerSecond` bytes arrive during
-// `seconds` seconds in a row (waiting for the reply included). Defaults: 1 byte over 30 seconds.
+// `seconds` seconds in a row (waiting for the reply included), so that a server trickling a few bytes
+// cannot hold one for hours. Defaults: 512 bytes a second over 20 seconds.
 struct LowSpeedLimit {
     long bytesPerSecond;
     long seconds;
 };
 void SetDownloadLowSpeedLimit(LowSpeedLimit limit);
 LowSpeedLimit GetDownloadLowSpeedLimit();
+
+// A download's connection must be made within `connectSeconds` and the whole transfer must end within
+// `totalSeconds`. Defaults: 10 seconds and 30 minutes.
+struct DownloadTimeLimits {
+    long connectSeconds;
+    long totalSeconds;
+};
+void SetDownloadTimeLimits(DownloadTimeLimits limits);
+DownloadTimeLimits GetDownloadTimeLimits();
+
+// Raised when the module that holds these transfers is closing: every running transfer of it ends
+// (CURLE_ABORTED_BY_CALLBACK) within about a second, and later ones end at once. Lowered again for a
+// module that starts over (tests).
+void AbortTransfers(bool bAbort);
+bool TransfersAborted();
+
+// A flag that ends every transfer the calling thread runs while it is raised (a worker's stop); null
+// for none. The flag must outlive the thread's transfers.
+void SetThreadAbortFlag(const std::atomic<bool>* pFlag);
+const std::atomic<bool>* GetThreadAbortFlag();
 
 // The text as it may be logged: the values of members and parameters whose names speak of a
 // password, a check or verification code, a token, a secret, a session, a cookie or an authorization

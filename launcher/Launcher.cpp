@@ -76,10 +76,8 @@ void OnInitWnd(HWND hWnd) {
 
 void Shutdown() {
     ForgetUiLibrary();
-    if (g_hMutex) {
-        CloseHandle(g_hMutex);
-        g_hMutex = nullptr;
-    }
+    // The single-instance lock is not let go here: it is held until the process has ended (the
+    // system releases it then), so that no second copy can start while this one is still ending.
     launcher::ShutDownCrashReporting();
     CDeleteLogFileCenter::GetInstance()->Shutdown();
 }

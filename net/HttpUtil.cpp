@@ -187,6 +187,7 @@ bool CHttpUtil::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std:
     CURLcode code = curl.SetUrl(strUrl.c_str());
     if (code == CURLE_OK) code = curl.SetSslVerify(nullptr);
     if (code == CURLE_OK) code = curl.SetConnectTimeout(wevrin::GetRequestTimeouts().connect);
+    if (code == CURLE_OK) code = curl.SetTimeout(common_http::GetDownloadTimeLimits().totalSeconds);
     if (code == CURLE_OK) code = curl.SetLowSpeedLimit(limit.bytesPerSecond, limit.seconds);
     if (code == CURLE_OK) code = curl.SetWriteCallback(&recver);
     if (code == CURLE_OK) code = curl.Perform();

@@ -55,3 +55,11 @@ enum KvzrVersion : uint8_t {
     KVZR_VERSION_36 = 0x36,
     KVZR_VERSION_37 = 0x37,
 };
+
+// The record whose address WM_PAD_KEY_DOWN carries: the controller's key mask (bit 0 A, 1 B, 3 X, 4 Y,
+// 6 LB, 7 RB, 8 LT, 9 RT, 10 View, 11 Menu, 13 L3, 14 R3, 15 Share, 16-19 D-pad up, down, left, right,
+// 23-26 M1-M4) and its stick directions. Valid only while the message is handled.
+struct stPadKeyDown {
+    uint32_t nKeys;  // host order
+    uint8_t nState;
+};

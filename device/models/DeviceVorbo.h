@@ -9,17 +9,12 @@
 
 #include <windows.h>
 
+#include "DeviceTypes.h"
 #include "IDevice.h"
 #include "models/DelegateThread.h"
 #include "models/UpgradeSteps.h"
 
 class CUsbCmdHelper;
-
-// The record whose address WM_PAD_KEY_DOWN carries; valid only while the message is handled.
-struct stPadKeyDown {
-    uint32_t nKeys;  // host order
-    uint8_t nState;
-};
 
 class CDeviceVorbo : public IDevice {
 public:

@@ -3,6 +3,7 @@
 #include "CmdLineExecuter.h"
 #include "DeviceTypes.h"
 #include "Log.h"
+#include "ProgramNames.h"
 #include "StaticPubFunc.h"
 #include "upgrade/BurnToolOutput.h"
 
@@ -16,7 +17,7 @@ CUpgradeNearLink::~CUpgradeNearLink() {
     Join();
 }
 
-std::wstring CUpgradeNearLink::BurnToolPath() { return GetExeDir() + L"BurnTool/BurnTool"; }
+std::wstring CUpgradeNearLink::BurnToolPath() { return GetExeDir() + kBurnToolProgram; }
 
 bool CUpgradeNearLink::WaitForDevice() {
     int present = 0;

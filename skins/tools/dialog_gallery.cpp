@@ -15,7 +15,6 @@
 #include "Ini.h"
 #include "StaticPubFunc.h"
 #include "app/LanguageSetup.h"
-#include "controls/ControlRegistry.h"
 #include "controls/CurveKeySelectDlg.h"
 #include "controls/DigitalBox.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
@@ -27,7 +26,13 @@
 #include "controls/NotifyWnd.h"
 #include "controls/Toast.h"
 #include "core/Global.h"
+#include "keymap/ControlRegistry.h"
+#include "keymap/KeymapBtnUI.h"
+#include "keymap/KeymapSelBtnUI.h"
+#include "keymap/KeymapSelkeyWnd.h"
 #include "win32/text.h"
+#include <skinkit/builder.h>
+#include <skinkit/container.h>
 
 namespace {
 
@@ -44,6 +49,40 @@ template <class Dialog> void RunCreated(HWND owner, const std::function<void(Dia
     dialog.CenterWindow();
     if (fill) fill(dialog);
     dialog.ShowModal();
+}
+
+// The key buttons as the editing pages show them: bound to their own key, remapped to two keys, to no
+// key, to keyboard keys, and waiting for keys; placed in the picker window so they take its theme.
+void ShowKeyButtons(DuiLib::CPaintManagerUI& pm) {
+    auto* root = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"root"));
+    DuiLib::CControlUI* tab = pm.FindControl(L"key_sel_tab");
+    if (!root || !tab) return;
+    tab->SetVisible(false);
+    const std::wstring look =
+        L" height=\"44\" width=\"168\" font=\"1\" "
+        L"normalimage=\"file='UI/key_strip.png' size='32,32'\" "
+        L"selectedimage=\"file='UI/key_strip_remapped.png' size='32,32'\" plusimage=\"file='UI/key_plus.png'\" "
+        L"nullimage=\"file='UI/key_null.png' size='32,32'\" bordercolor=\"#40808080\" bordersize=\"1\" "
+        L"borderround=\"8,8\" ";
+    const std::wstring xml =
+        L"<VerticalLayout height=\"120\" inset=\"24,12,24,0\" childpadding=\"12\">"
+        L"<HorizontalLayout height=\"44\" childpadding=\"12\">"
+        L"<KeymapBtn name=\"key_a\" group=\"gr_gallery\" defaultmap=\"0:4\"" + look + L"/>"
+        L"<KeymapBtn name=\"key_b\" group=\"gr_gallery\" defaultmap=\"0:4,5\"" + look + L"/>"
+        L"<KeymapBtn name=\"key_x\" group=\"gr_gallery\" defaultmap=\"0:-1\"" + look + L"/>"
+        L"<KeymapBtn name=\"key_y\" group=\"gr_gallery\" selectedbordercolor=\"#FF5B9BFF\" bordersize=\"2\"" +
+        look + L"/></HorizontalLayout>"
+        L"<HorizontalLayout height=\"44\" childpadding=\"12\">"
+        L"<KeymapSelBtn name=\"key_lb_sel\" defaultmap=\"0:12\"" + look + L"/>"
+        L"<KeymapSelBtn name=\"key_rb_sel\" defaultmap=\"0:4,5,6\"" + look + L"/>"
+        L"<KeymapSelBtn name=\"key_m1_sel\" defaultmap=\"1:162,67\"" + look + L"/>"
+        L"<KeymapSelBtn name=\"key_m2_sel\" defaultmap=\"1:27\"" + look + L"/>"
+        L"</HorizontalLayout></VerticalLayout>";
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* rows = builder.Create(xml.c_str(), nullptr, nullptr, &pm);
+    if (!rows || !root->AddAt(rows, root->GetItemIndex(tab) + 1)) return;
+    // One button waits for keys, as after a click.
+    if (auto* waiting = dynamic_cast<CKeymapBtnUI*>(pm.FindControl(L"key_y"))) waiting->Activate();
 }
 
 struct stShot {
@@ -116,6 +155,20 @@ int main(int argc, char** argv) {
          }, [](DuiLib::CPaintManagerUI& pm) {
              if (DuiLib::CControlUI* key = pm.FindControl(L"option_B")) key->SetFocus();
          }},
+        {"keymap_pad", [](HWND o) {
+             CKeymapSelkeyWnd picker;
+             CKeymapSelkeyWnd::ShowSelWnd(o, &picker, 4, 0, {4, 5}, CKeymapSelkeyWnd::kTurboOn);
+         }, [](DuiLib::CPaintManagerUI& pm) {
+             if (DuiLib::CControlUI* key = pm.FindControl(L"btn_key_x")) key->SetFocus();
+         }},
+        {"keymap_keyboard", [](HWND o) {
+             CKeymapSelkeyWnd picker;
+             CKeymapSelkeyWnd::ShowSelWnd(o, &picker, 4, 1, {0xA2, 0x43}, CKeymapSelkeyWnd::kTurboHidden);
+         }, nullptr},
+        {"keymap_buttons", [](HWND o) {
+             CKeymapSelkeyWnd picker;
+             CKeymapSelkeyWnd::ShowSelWnd(o, &picker, 4, 0, {4}, CKeymapSelkeyWnd::kTurboHidden);
+         }, ShowKeyButtons},
         // The gallery runs outside the program folder: the notes are shown from there.
         {"firmwaretip", [](HWND o) { RunCreated<CFirmwareUpgradeTipDlg>(o); }, [&folder](DuiLib::CPaintManagerUI& pm) {
              const stFirmwareTipPage page =

@@ -13,7 +13,7 @@
 #include "StaticPubFunc.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace {

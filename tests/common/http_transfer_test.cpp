@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -36,6 +37,15 @@ public:
         m_open = true;
         m_changed.notify_all();
     }
+    bool IsOpen() {
+        std::lock_guard g(m_lock);
+        return m_open;
+    }
+    // Waits at most `limit`, less once the gate opens.
+    void WaitFor(std::chrono::milliseconds limit) {
+        std::unique_lock l(m_lock);
+        m_changed.wait_for(l, limit, [&] { return m_open; });
+    }
 
 private:
     std::mutex m_lock;
@@ -52,6 +62,17 @@ std::string Pattern(size_t size) {
         c = char('!' + (x >> 16) % 90);
     }
     return s;
+}
+
+// A body that comes one byte every 100 ms until the gate opens or the client goes away.
+std::function<bool(size_t, size_t, httplib::DataSink&)> Trickle(Gate& gate,
+                                                               std::function<void()> onFirst = nullptr) {
+    return [&gate, onFirst](size_t offset, size_t, httplib::DataSink& sink) {
+        if (offset == 0 && onFirst) onFirst();
+        if (gate.IsOpen() || !sink.write("x", 1)) return false;
+        gate.WaitFor(100ms);
+        return true;
+    };
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -246,10 +267,14 @@ TEST_F(HttpTransferTest, DownloadSavesTheResourceBytesFollowingRedirects) {
     });
     server.server().Get("/moved", [&](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("/Firmware/a.bin");
+        res.set_content("<html>moved</html>", "text/html"); // the redirect's own page is not the file
+    });
+    server.server().Get("/moved-twice", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(Url("/moved"));
     });
     server.Start();
 
-    for (const char* path : {"/Firmware/a.bin", "/moved"}) {
+    for (const char* path : {"/Firmware/a.bin", "/moved", "/moved-twice"}) {
         const auto target = folder / "a.bin";
         folder.Write("a.bin", "older and longer content that must not survive the truncation");
         EasyCurlDownload download;
@@ -322,7 +347,8 @@ TEST_F(HttpTransferTest, DownloadThatStopsHalfWayFailsAndKeepsWhatArrived) {
 
 TEST_F(HttpTransferTest, StalledDownloadEndsThroughTheLowSpeedLimit) {
     const common_http::LowSpeedLimit saved = common_http::GetDownloadLowSpeedLimit();
-    common_http::SetDownloadLowSpeedLimit({1, 1});
+    // A few bytes a second are as good as none.
+    common_http::SetDownloadLowSpeedLimit({100, 1});
     server.server().Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
         gate.Wait(); // never answers while the client waits
         res.set_content("late", "text/plain");
@@ -338,8 +364,11 @@ TEST_F(HttpTransferTest, StalledDownloadEndsThroughTheLowSpeedLimit) {
                                      return true;
                                  });
     });
+    server.server().Get("/trickle", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100000, "application/octet-stream", Trickle(gate));
+    });
     server.Start();
-    for (const char* path : {"/silent", "/stuck"}) {
+    for (const char* path : {"/silent", "/trickle", "/stuck"}) {
         EasyCurlDownload download;
         EXPECT_FALSE(download.DownLoad2File(Url(path).c_str(), (folder / "stalled.bin").wstring().c_str()))
             << path;
@@ -350,7 +379,7 @@ TEST_F(HttpTransferTest, StalledDownloadEndsThroughTheLowSpeedLimit) {
     for (size_t at = log.find("Exit, code(28)"); at != std::string::npos;
          at = log.find("Exit, code(28)", at + 1))
         ++timedOut;
-    EXPECT_EQ(timedOut, 2u) << log;
+    EXPECT_EQ(timedOut, 3u) << log;
     common_http::SetDownloadLowSpeedLimit(saved);
 }
 
@@ -369,6 +398,95 @@ TEST_F(HttpTransferTest, OnlyHttpAndHttpsAreEverFetched) {
         EXPECT_FALSE(get.Get(url.c_str())) << url;
         EXPECT_STREQ(get.GetResponse(), "") << url;
     }
+}
+
+// A trickling transfer of each kind ends, with a failure, once its abort is raised: its own flag, the
+// flag of the thread that runs it, or the module's abort of a closing library.
+TEST_F(HttpTransferTest, RaisedAbortEndsATricklingTransferOfEveryKind) {
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0;
+    auto onFirst = [&] {
+        std::lock_guard g(lock);
+        ++started;
+        changed.notify_all();
+    };
+    auto trickle = [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100000, "application/octet-stream", Trickle(gate, onFirst));
+    };
+    server.server().Get("/trickle", trickle);
+    server.server().Post("/trickle", trickle);
+    server.Start();
+    const std::string url = Url("/trickle");
+    const std::wstring file = (folder / "trickle.bin").wstring();
+
+    enum class Source { Object, Thread, Module };
+    struct Kind {
+        const char* name;
+        std::function<bool(const std::atomic<bool>*)> run; // with the object's flag, or null
+    };
+    const std::vector<Kind> kinds = {
+        {"download",
+         [&](const std::atomic<bool>* flag) {
+             EasyCurlDownload download;
+             download.SetAbortFlag(flag);
+             return download.DownLoad2File(url.c_str(), file.c_str());
+         }},
+        {"get",
+         [&](const std::atomic<bool>* flag) {
+             EasyCurlGet get;
+             get.SetAbortFlag(flag);
+             return get.Get(url.c_str());
+         }},
+        {"post",
+         [&](const std::atomic<bool>* flag) {
+             EasyCurlPost post;
+             post.SetAbortFlag(flag);
+             return post.Post(url.c_str(), "{}", 2, "Content-Type:application/json");
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (Source source : {Source::Object, Source::Thread, Source::Module}) {
+            const std::string label = std::string(kind.name) + ", source " + std::to_string(int(source));
+            std::atomic<bool> flag{false};
+            std::atomic<bool> result{true};
+            const int before = started;
+            std::thread transfer([&] {
+                if (source == Source::Thread) common_http::SetThreadAbortFlag(&flag);
+                result = kind.run(source == Source::Object ? &flag : nullptr);
+                common_http::SetThreadAbortFlag(nullptr);
+            });
+            {
+                std::unique_lock l(lock);
+                ASSERT_TRUE(changed.wait_for(l, 60s, [&] { return started > before; })) << label;
+            }
+            if (source == Source::Module)
+                common_http::AbortTransfers(true);
+            else
+                flag = true;
+            // The trickle would go on for minutes: the transfer's return is the abort's doing.
+            transfer.join();
+            common_http::AbortTransfers(false);
+            EXPECT_FALSE(result) << label;
+        }
+    }
+    const std::string log = NewLog();
+    EXPECT_EQ(log.find("Exit, code(28)"), std::string::npos) << "no time-out ended a transfer:\n" << log;
+}
+
+TEST_F(HttpTransferTest, TransfersOfAClosingModuleEndAtOnce) {
+    server.server().Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("x", "text/plain");
+    });
+    server.Start();
+    common_http::AbortTransfers(true);
+    EasyCurlGet get;
+    EXPECT_FALSE(get.Get(Url("/file").c_str()));
+    EasyCurlDownload download;
+    EXPECT_FALSE(download.DownLoad2File(Url("/file").c_str(), (folder / "x.bin").wstring().c_str()));
+    common_http::AbortTransfers(false);
+    EXPECT_TRUE(get.Get(Url("/file").c_str())) << "lowered again, the module transfers as before";
+    EXPECT_NE(NewLog().find("Exit, code(42)"), std::string::npos);
 }
 
 TEST_F(HttpTransferTest, RefusedConnectionFailsEveryOperation) {

@@ -104,6 +104,46 @@ TEST_F(HttpsTest, ExtraCaIsTrustedOnlyForItsHosts) {
     }
 }
 
+// The trust of the extra CA is decided again for every redirect hop, by the host the hop names: a
+// redirect from a trusted host to one the CA is not meant for is refused.
+TEST_F(HttpsTest, ARedirectReachesOnlyHostsTheExtraCaIsTrustedFor) {
+    Certificate c = MakeSelfSignedCertificate({"localhost"}, {"127.0.0.1"});
+    folder.Write("cert.pem", c.certificatePem);
+    LoopbackServer server(c.certificatePem, c.keyPem);
+    std::string byAddress, byName;
+    server.server().Get("/f", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("served", "text/plain");
+    });
+    server.server().Get("/to-name", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(byName + "/f");
+    });
+    server.server().Get("/to-address", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(byAddress + "/f");
+    });
+    server.Start();
+    byAddress = "https://127.0.0.1:" + std::to_string(server.port());
+    byName = "https://localhost:" + std::to_string(server.port());
+    common_http::SetExtraCaFile(CertPath());
+    common_http::SetExtraCaHosts({"127.0.0.1"});
+    struct Case {
+        const char* name;
+        std::string url;
+        bool served;
+    };
+    const std::vector<Case> cases = {
+        {"trusted host to a host outside the list", byAddress + "/to-name", false},
+        {"trusted host to itself", byAddress + "/to-address", true},
+        {"untrusted host to a trusted one", byName + "/to-address", false},
+    };
+    for (const auto& c : cases) {
+        EasyCurlGet get;
+        EXPECT_EQ(get.Get(c.url.c_str()) && std::string(get.GetResponse()) == "served", c.served) << c.name;
+        EasyCurlDownload download;
+        EXPECT_EQ(download.DownLoad2File(c.url.c_str(), (folder / "file.bin").wstring().c_str()), c.served)
+            << c.name;
+    }
+}
+
 // A CA file given to the handle is the caller's own choice and holds for any host.
 TEST_F(HttpsTest, CaFileGivenToTheHandleHoldsWhateverTheExtraCaHosts) {
     auto server = Serve({"localhost"}, {"127.0.0.1"});

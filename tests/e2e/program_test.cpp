@@ -95,13 +95,20 @@ protected:
         }
     }
 
-    // The stand-in service on the build's hosts and ports, which are this namespace's own.
-    void StartService() {
+    // The stand-in service on the build's hosts and ports, which are this namespace's own, with the
+    // fault switches given ("PATH=FAULTS").
+    void StartService(const std::vector<std::string>& switches = {}) {
+        if (m_service) {
+            m_service->Signal(SIGTERM);
+            EXPECT_EQ(m_service->Wait(), 0) << e2e::ReadFile(m_dir / "service.log");
+        }
         const fs::path ready = m_dir / "service.ready";
-        m_service = std::make_unique<e2e::Process>(
-            std::vector<std::string>{WEBSERVICE_PROGRAM, "--db", (m_dir / "service.sqlite3").string(),
-                                     "--ready-file", ready.string(), "--quiet"},
-            std::map<std::string, std::string>{}, m_dir / "service.log");
+        fs::remove(ready);
+        std::vector<std::string> command{WEBSERVICE_PROGRAM, "--db", (m_dir / "service.sqlite3").string(),
+                                         "--ready-file", ready.string(), "--quiet"};
+        for (const std::string& change : switches) command.insert(command.end(), {"--switch", change});
+        m_service = std::make_unique<e2e::Process>(command, std::map<std::string, std::string>{},
+                                                   m_dir / "service.log");
         ASSERT_TRUE(e2e::WaitForFile(ready)) << e2e::ReadFile(m_dir / "service.log");
     }
 
@@ -165,6 +172,27 @@ protected:
 
     std::string ProgramLog() const { return e2e::ReadFile(m_dir / "program.log"); }
 
+    // Whether one of the program's own log files (its Log folder) holds the text.
+    bool ProgramFilesLogged(const std::string& text) const {
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_dir / "program/Log", ec))
+            if (entry.is_regular_file() && e2e::ReadFile(entry.path()).find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Waits until the program's log files hold the text, at most two minutes.
+    bool WaitForProgramLogged(const std::string& text) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!ProgramFilesLogged(text)) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+    static void ExpectNoSanitizerReport(const std::string& log) {
+        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR:"})
+            EXPECT_EQ(log.find(report), std::string::npos) << log;
+    }
+
     // Waits for the control to be shown (and meet `condition`) and clicks its centre.
     testing::AssertionResult Click(const std::string& name,
                                    const std::function<bool(const e2e::ShownControl&)>& condition = nullptr) {
@@ -202,9 +230,7 @@ protected:
     std::string CloseAndReadSettings(Window window) {
         CloseThroughTheWindowManager(window);
         EXPECT_EQ(m_program->Wait(), 0) << ProgramLog();
-        const std::string log = ProgramLog();
-        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "ERROR:"})
-            EXPECT_EQ(log.find(report), std::string::npos) << log;
+        ExpectNoSanitizerReport(ProgramLog());
         return e2e::ReadFile(m_settings);
     }
 
@@ -414,6 +440,51 @@ TEST_F(ClassicProgramTest, WritesAStepSwitchesLanguageSavesAConfigurationAndRead
     CloseAndReadSettings(window);
     ExpectStoredProfileIs(stored->json, "after putting it in use");
     EXPECT_NE(FileBytes(m_profile), fresh) << "the controller kept its own start image";
+}
+
+// The update check's version file never comes (the file host holds its answer far longer than any
+// test waits): the window manager's close still ends the program at once, the download aborted.
+TEST_F(ModernProgramTest, ClosingWhileTheUpdateDownloadHangsEndsTheProgramAtOnce) {
+    StartService({"/Support/PC_app/Quelvar_LastVersionNo.zip=delay=600000"});
+    StartProgram("Fenk");
+    const Window window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << ProgramLog();
+    ASSERT_TRUE(WaitForProgramLogged("EasyCurlDownloadVersionFile.DownLoad2File Before"));
+    ASSERT_FALSE(ProgramFilesLogged("EasyCurlDownloadVersionFile.DownLoad2File After"));
+    CloseThroughTheWindowManager(window);
+    // The bound only keeps a regression from hanging the run: the program ends within about a second.
+    EXPECT_EQ(m_program->Wait(std::chrono::seconds(30)), 0) << ProgramLog();
+    ExpectNoSanitizerReport(ProgramLog());
+    EXPECT_TRUE(ProgramFilesLogged("EasyCurlDownloadVersionFile.DownLoad2File After"))
+        << "the download ended before the program did";
+}
+
+// Another X client destroys the main window (as `xdotool windowclose` does): the program notices,
+// says so, and ends through its own quit path instead of being ended inside Xlib.
+TEST_F(ModernProgramTest, MainWindowDestroyedByAnotherClientEndsTheProgramCleanly) {
+    StartProgram("Fenk");
+    const Window window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << ProgramLog();
+    ASSERT_EQ(e2e::Run({XDOTOOL, "windowclose", std::to_string(window)}, {{"DISPLAY", m_x.Display()}},
+                       m_dir / "xdotool.log"),
+              0)
+        << e2e::ReadFile(m_dir / "xdotool.log");
+    const int status = m_program->Wait();
+    EXPECT_TRUE(status == 0 || status == 1) << "status " << status << "\n" << ProgramLog();
+    ExpectNoSanitizerReport(ProgramLog());
+    EXPECT_NE(ProgramLog().find("a window of the program is gone"), std::string::npos) << ProgramLog();
+}
+
+// The X server goes away under the running program: Xlib's connection breaks, and the program ends
+// through its quit path with a line saying why, not from inside Xlib.
+TEST_F(ModernProgramTest, LostDisplayConnectionEndsTheProgramCleanly) {
+    StartProgram("Fenk");
+    ASSERT_NE(WaitForMainWindow(), 0u) << ProgramLog();
+    m_x.Stop();
+    const int status = m_program->Wait();
+    EXPECT_TRUE(status == 0 || status == 1) << "status " << status << "\n" << ProgramLog();
+    ExpectNoSanitizerReport(ProgramLog());
+    EXPECT_NE(ProgramLog().find("the X display connection was lost"), std::string::npos) << ProgramLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProgramTest, testing::Values(1, 0),

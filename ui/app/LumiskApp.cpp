@@ -1,11 +1,14 @@
 #include "app/LumiskApp.h"
 
+#include "HttpSettings.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/DeviceBlocks.h"
 #include "app/IMainWnd.h"
 #include "core/Global.h"
 #include "core/WorkerThreads.h"
+#include "web/FileDownload.h"
+#include "web/WebServiceAccessCenter.h"
 
 PFN_CreateDeviceMgr CreateDeviceMgr = nullptr;
 PFN_DestroyDeviceMgr DestroyDeviceMgr = nullptr;
@@ -41,6 +44,13 @@ CLumiskApp::CLumiskApp() : CWinApp(nullptr) {
 BOOL CLumiskApp::InitInstance() {
     CScopeLog trace("CLumiskApp::InitInstance");
     CWinApp::InitInstance();
+    // The threads of the web-service client start on demand; whenever they ran, they end on the
+    // library's stop list: the firmware downloads first, then the request workers. A library loaded
+    // again into the same process takes requests and transfers again.
+    common_http::AbortTransfers(false);
+    CWebServiceAccessCenter::Restart();
+    RegisterWorkerStop("web-service request workers", [] { CWebServiceAccessCenter::Shutdown(); });
+    RegisterWorkerStop("firmware downloads", [] { CFileDownload::JoinAll(); });
 
     g_hKeyboardHook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, AfxGetInstanceHandle(), 0);
     if (!g_hKeyboardHook) LogPrintfA("SetWindowsHookExW failed, error(%u)", GetLastError());
@@ -67,7 +77,9 @@ BOOL CLumiskApp::InitInstance() {
 
 int CLumiskApp::ExitInstance() {
     CScopeLog trace("CLumiskApp::ExitInstance");
-    // No thread of this library may run once the libraries it calls, or this library, are gone.
+    // No thread of this library may run once the libraries it calls, or this library, are gone; a
+    // transfer under way is aborted rather than waited for, so that closing never waits on the network.
+    common_http::AbortTransfers(true);
     StopAllWorkers();
 
     stGlobalParam* param = CGlobal::GetInstance()->GetGlobalParam();

@@ -16,6 +16,7 @@
 #include "app/MainWndNotify.h"
 #include "app/MainWndPages.h"
 #include "app/MainWndShared.h"
+#include "keymap/MacromapHandler.h"
 #include "app/RepairTool.h"
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
@@ -137,12 +138,39 @@ void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
                 break;
             }
         }
-        // A confirmed key picker changes the configuration under edit.
-        if (msg.sType == L"keymapsave")
-            if (CConfigUIMgr* config = ConfigManager()) config->OnKeymapSave(msg.pSender);
+        RouteKeyBindingNotify(msg);
         main_wnd::ShowColorValues(m_PaintManager, msg);
     }
     WindowImplBase::Notify(msg);
+}
+
+bool CMainWnd::RouteKeyBindingNotify(DuiLib::TNotifyUI& msg) {
+    using ConfigHandler = void (CConfigUIMgr::*)(DuiLib::CControlUI*, WPARAM, LPARAM);
+    using MacroHandler = void (IMacromapHandler::*)(DuiLib::CControlUI*, WPARAM, LPARAM);
+    static const std::pair<const wchar_t*, ConfigHandler> kKeymap[] = {
+        {L"keymapchange", &CConfigUIMgr::OnKeymapChange},
+        {L"keymapstart", &CConfigUIMgr::OnKeymapStart},
+        {L"keymapstop", &CConfigUIMgr::OnKeymapStop},
+        {L"keymapsave", &CConfigUIMgr::OnKeymapSave},
+    };
+    static const std::pair<const wchar_t*, MacroHandler> kMacromap[] = {
+        {L"macromapchange", &IMacromapHandler::OnMacroMapChange},
+        {L"macromapstart", &IMacromapHandler::OnMacroMapStart},
+        {L"macromapstop", &IMacromapHandler::OnMacroMapStop},
+        {L"macromapsave", &IMacromapHandler::OnMacroMapSave},
+    };
+    for (const auto& [type, handler] : kKeymap)
+        if (msg.sType == type) {
+            if (CConfigUIMgr* config = ConfigManager()) (config->*handler)(msg.pSender, msg.wParam, msg.lParam);
+            return true;
+        }
+    for (const auto& [type, handler] : kMacromap)
+        if (msg.sType == type) {
+            if (auto* macro = m_pages.FindAs<IMacromapHandler>(L"MacroVirtualWnd"))
+                (macro->*handler)(msg.pSender, msg.wParam, msg.lParam);
+            return true;
+        }
+    return false;
 }
 
 void CMainWnd::ShowFirmwareUpgradeTip() {

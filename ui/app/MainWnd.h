@@ -99,6 +99,9 @@ private:
     CUpgradeUIMgr* UpgradeManager() const;
     // The configuration manager the window drives, or null when it is not hosted.
     CConfigUIMgr* ConfigManager() const;
+    // The key buttons' notifications to the configuration manager, the macro step buttons' to the
+    // macro page; true when the type was one of the eight.
+    bool RouteKeyBindingNotify(DuiLib::TNotifyUI& msg);
     void OnMainTabSelected(int index, int previous);
     static constexpr int kStatusTab = 1;
     static constexpr int kConfigTab = 3;

@@ -64,22 +64,6 @@ void OnDestroy(BOOL& bHandled) {
     PostQuitMessage(0);
 }
 
-bool IsFrequentMessage(UINT uMsg) {
-    switch (uMsg) {
-    case WM_MOVE:
-    case WM_PAINT:
-    case WM_SETCURSOR:
-    case WM_NCHITTEST:
-    case WM_NCMOUSEMOVE:
-    case WM_TIMER:
-    case WM_MOUSEMOVE:
-    case WM_MOVING:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UINT uMsg, WPARAM wParam,
                          LPARAM lParam) {
     if (ActOnWebServiceMessage(window, uMsg)) return true;

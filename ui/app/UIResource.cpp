@@ -5,7 +5,7 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/SkinSelection.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 
 namespace {
 constexpr int kZipResources = 2;

@@ -36,18 +36,15 @@ SKIN_END_NOTIFY_MAP()
 CUpdateDlg::CUpdateDlg() {
     CScopeLog trace("CUpdateDlg::CUpdateDlg");
     if (CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance()) {
-        center->RegisterCallbackNoticeCompleteGetUpdateInfo(kUpdateInfoName, {&CUpdateDlg::OnNoticeCompleteGetUpdateInfo, this});
-        center->RegisterCallbackNoticeCompleteDownloadInstall(kInstallName, {&CUpdateDlg::OnNoticeCompleteDownloadInstall, this});
+        center->RegisterCallbackNoticeCompleteGetUpdateInfo(InstanceCallbackName(kUpdateInfoName, this), {&CUpdateDlg::OnNoticeCompleteGetUpdateInfo, this});
+        center->RegisterCallbackNoticeCompleteDownloadInstall(InstanceCallbackName(kInstallName, this), {&CUpdateDlg::OnNoticeCompleteDownloadInstall, this});
     }
 }
 
 CUpdateDlg::~CUpdateDlg() {
     CScopeLog trace("CUpdateDlg::~CUpdateDlg");
     // Waits for a running callback: none reaches the dialog after this.
-    if (CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance()) {
-        center->RemoveCallbackNoticeCompleteGetUpdateInfo(kUpdateInfoName);
-        center->RemoveCallbackNoticeCompleteDownloadInstall(kInstallName);
-    }
+    if (CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance()) center->RemoveCallbacksOf(this);
 }
 
 bool CUpdateDlg::ShowUpdateDlg(HWND hMainWnd) {

@@ -218,6 +218,7 @@ void StopWebService(DuiLib::WindowImplBase& window) {
         center->RemoveCallbackNoticeCompleteUserLogin(slots->Name("OnNoticeCompleteUserLogin"));
         center->RemoveCallbackNoticeCompleteRegist(slots->Name("OnNoticeCompleteRegist"));
     }
+    if (slots->hWnd) CWebServiceAccessCenter::SetMainWindow(nullptr);
     std::lock_guard<std::mutex> lock(g_windowsLock);
     g_windows.erase(&window);
 }
@@ -226,6 +227,8 @@ void QueueStartupRequests(DuiLib::WindowImplBase& window, Layout) {
     stWebServiceSlots* slots = SlotsOf(window);
     if (!slots) return;
     slots->hWnd = window.GetHWND();
+    // Once the installer of an update has started, the center asks this window to end the program.
+    CWebServiceAccessCenter::SetMainWindow(slots->hWnd);
     stUserLoginParam login = BuildLoginRequest();
     std::lock_guard<std::mutex> lock(slots->lock);
     CWebServiceAccessCenter::GetUpdateInfo(slots->updateMission);

@@ -9,9 +9,11 @@
 
 #include <cwchar>
 
+#include "DeviceTypes.h"
 #include "IDevice.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "WindowMessages.h"
 #include "config/ConfigSlots.h"
 #include "config/ConfigUIMgr.h"
 #include "controls/MsgWnd.h"
@@ -19,6 +21,9 @@
 #include "controls/NotifyWnd.h"
 #include "controls/Toast.h"
 #include "core/Global.h"
+#include "keymap/KeyCodes.h"
+#include "keymap/KeymapBtnUI.h"
+#include "keymap/KeymapSelBtnUI.h"
 #include "profile/ProfileAdaptor.h"
 #include "web/MacAddress.h"
 #include "web/WebServiceAccessCenter.h"
@@ -190,9 +195,100 @@ void CConfigUIMgr::OnClick_btn_keymap_restore(DuiLib::TNotifyUI& msg) {
         if (IDevice* device = Device()) device->StartKeymap(0);
 }
 
-void CConfigUIMgr::OnKeymapSave(DuiLib::CControlUI* sender) {
-    // The key-picker buttons come with the key page; until then no sender is one of them.
+CKeymapBtnUI* CConfigUIMgr::CapturingKeymapButton() const {
+    if (!m_pPaintManager) return nullptr;
+    const std::vector<DuiLib::CControlUI*>* group = m_pPaintManager->GetOptionGroup(L"gr_keymap");
+    if (!group) return nullptr;
+    for (DuiLib::CControlUI* control : *group)
+        if (auto* button = dynamic_cast<CKeymapBtnUI*>(control); button && button->IsSelected()) return button;
+    return nullptr;
+}
+
+void CConfigUIMgr::InitKeyMap(const stProfile& profile) {
+    if (!m_pPaintManager) return;
+    const bool capture = CGlobal::GetInstance()->IsSupportPressKeyCmd();
+    auto show = [](auto* button, const stKeyMap& entry) {
+        if (!button) return;
+        button->SetKeymap(entry.nMapType, entry.vecKeys);
+        button->UpdateTurboVisible();
+        button->UpdateKeyPicture();
+        button->SetTurboState(entry.bTurbo != 0);
+    };
+    for (int i = 0; i < kEditorKeyCount; ++i) {
+        const stKeyMap& entry = profile.keymap[i];
+        if (capture)
+            show(dynamic_cast<CKeymapBtnUI*>(FindConfigControl(GetKeyButtonName(entry.nKey).c_str())), entry);
+        else
+            show(dynamic_cast<CKeymapSelBtnUI*>(FindConfigControl(GetKeySelButtonName(entry.nKey).c_str())), entry);
+    }
+}
+
+void CConfigUIMgr::NotifyKeyDown(UINT uMsg, WPARAM key, LPARAM lParam) {
+    if (!CGlobal::GetInstance()->IsSupportPressKeyCmd()) return;
+    CKeymapBtnUI* button = CapturingKeymapButton();
+    if (!button) return;
+    const stKeymapKeys before = button->GetKeys();
+    if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) {
+        button->AddKeyboardKey(int(key));
+    } else if (uMsg == WM_PAD_KEY_DOWN && lParam) {
+        const auto* record = reinterpret_cast<const stPadKeyDown*>(lParam);
+        button->AddPadKeys(record->nKeys, record->nState);
+    } else {
+        return;
+    }
+    if (button->GetKeys() != before) StoreCapturedBinding(button);
+}
+
+void CConfigUIMgr::StoreCapturedBinding(CKeymapBtnUI* button) {
+    const int index = button->OwnKey();
+    stProfile* profile = GetCurConfigProfile(m_sLastProfileTag);
+    if (!profile || index < 0 || index >= kEditorKeyCount) return;
+    const stKeymapKeys keys = button->GetKeys();
+    stKeyMap& entry = profile->keymap[index];
+    entry.nKey = index;
+    entry.nMapType = keys.Type();
+    entry.vecKeys = keys.Type() == keymap::kPadBinding ? keys.padKeys : keys.keyboardKeys;
+    entry.bTurbo = button->GetTurboState() ? 1 : 0;
+    CProfileAdaptor::GetInstance()->Apply2Gamepad(profile, false);
+}
+
+void CConfigUIMgr::OnKeymapStart(DuiLib::CControlUI* sender, WPARAM, LPARAM) {
+    CScopeLog trace("CConfigUIMgr::OnKeymapStart");
     LogPrintfW(L"sender(%s)", sender ? sender->GetName().GetData() : L"");
+    // The controller reports its pressed keys while a capture button waits.
+    if (!dynamic_cast<CKeymapBtnUI*>(sender) || !CGlobal::GetInstance()->IsSupportPressKeyCmd()) return;
+    if (IDevice* device = Device()) device->StartKeymap(1);
+}
+
+void CConfigUIMgr::OnKeymapStop(DuiLib::CControlUI* sender, WPARAM, LPARAM) {
+    CScopeLog trace("CConfigUIMgr::OnKeymapStop");
+    LogPrintfW(L"sender(%s)", sender ? sender->GetName().GetData() : L"");
+    if (!dynamic_cast<CKeymapBtnUI*>(sender) || !CGlobal::GetInstance()->IsSupportPressKeyCmd()) return;
+    if (IDevice* device = Device()) device->StartKeymap(0);
+}
+
+void CConfigUIMgr::OnKeymapChange(DuiLib::CControlUI* sender, WPARAM, LPARAM) {
+    CScopeLog trace("CConfigUIMgr::OnKeymapChange");
+    if (auto* button = dynamic_cast<CKeymapBtnUI*>(sender)) StoreCapturedBinding(button);
+}
+
+void CConfigUIMgr::OnKeymapSave(DuiLib::CControlUI* sender, WPARAM, LPARAM) {
+    CScopeLog trace("CConfigUIMgr::OnKeymapSave");
+    auto* button = dynamic_cast<CKeymapSelBtnUI*>(sender);
+    LogPrintfW(L"sender(%s)", sender ? sender->GetName().GetData() : L"");
+    if (!button) return;
+    const int index = button->OwnKey();
+    stProfile* profile = GetCurConfigProfile(m_sLastProfileTag);
+    if (!profile || index < 0 || index >= kEditorKeyCount) return;
+    stKeyMap& entry = profile->keymap[index];
+    entry.nKey = index;
+    entry.nMapType = button->GetKeymapType();
+    entry.vecKeys = *button->GetKeys();
+    auto* box = button->GetUserData().IsEmpty()
+                    ? nullptr
+                    : dynamic_cast<DuiLib::COptionUI*>(FindConfigControl(button->GetUserData().GetData()));
+    entry.bTurbo = box && box->IsSelected() && box->GetParent() && box->GetParent()->IsVisible() ? 1 : 0;
+    CProfileAdaptor::GetInstance()->Apply2Gamepad(profile, true);
 }
 
 bool CConfigUIMgr::OnMenuClicked(const std::wstring& name, const std::wstring& userData) {

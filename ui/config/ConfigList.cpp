@@ -265,4 +265,5 @@ void CConfigUIMgr::LoadProfile(const stProfile& profile) {
         const int type = profile.joystick[side].nCurveType;
         if (group && type >= 0 && type < int(group->size())) SelectQuietly((*group)[size_t(type)], true);
     }
+    InitKeyMap(profile);
 }

@@ -22,7 +22,8 @@ void LogNotify(const char* handler, const DuiLib::TNotifyUI& msg) {
                msg.sType.GetData(), msg.pSender ? msg.pSender->GetName().GetData() : L"");
 }
 
-// The registration names of the completions.
+// The registration names of the completions, made the manager's own with its address (a second
+// manager alive at once must hear its own missions too).
 constexpr const char* kListCallback = "CConfigUIMgr::OnNoticeCompleteGetConfigList";
 constexpr const char* kAddCallback = "CConfigUIMgr::OnNoticeCompleteAddConfig";
 constexpr const char* kChangeCallback = "CConfigUIMgr::OnNoticeCompleteChangeConfig";
@@ -60,30 +61,24 @@ CConfigUIMgr::~CConfigUIMgr() {
 void CConfigUIMgr::RegisterCallbacks() {
     CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance();
     if (!center) return;
-    center->RegisterCallbackNoticeCompleteGetConfigList(kListCallback,
+    center->RegisterCallbackNoticeCompleteGetConfigList(InstanceCallbackName(kListCallback, this),
                                                         {&OnNoticeCompleteGetConfigList, this});
-    center->RegisterCallbackNoticeCompleteAddConfig(kAddCallback, {&OnNoticeCompleteAddConfig, this});
-    center->RegisterCallbackNoticeCompleteChangeConfig(kChangeCallback,
+    center->RegisterCallbackNoticeCompleteAddConfig(InstanceCallbackName(kAddCallback, this), {&OnNoticeCompleteAddConfig, this});
+    center->RegisterCallbackNoticeCompleteChangeConfig(InstanceCallbackName(kChangeCallback, this),
                                                        {&OnNoticeCompleteChangeConfig, this});
-    center->RegisterCallbackNoticeCompleteDeleteConfig(kDeleteCallback,
+    center->RegisterCallbackNoticeCompleteDeleteConfig(InstanceCallbackName(kDeleteCallback, this),
                                                        {&OnNoticeCompleteDeleteConfig, this});
-    center->RegisterCallbackNoticeCompleteRenameConfig(kRenameCallback,
+    center->RegisterCallbackNoticeCompleteRenameConfig(InstanceCallbackName(kRenameCallback, this),
                                                        {&OnNoticeCompleteRenameConfig, this});
-    center->RegisterCallbackNoticeCompleteShareConfig(kShareCallback, {&OnNoticeCompleteShareConfig, this});
-    center->RegisterCallbackNoticeCompleteImportShareConfig(kImportCallback,
+    center->RegisterCallbackNoticeCompleteShareConfig(InstanceCallbackName(kShareCallback, this), {&OnNoticeCompleteShareConfig, this});
+    center->RegisterCallbackNoticeCompleteImportShareConfig(InstanceCallbackName(kImportCallback, this),
                                                             {&OnNoticeCompleteImportShareConfig, this});
 }
 
 void CConfigUIMgr::RemoveCallbacks() {
     CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance();
     if (!center) return;
-    center->RemoveCallbackNoticeCompleteGetConfigList(kListCallback);
-    center->RemoveCallbackNoticeCompleteAddConfig(kAddCallback);
-    center->RemoveCallbackNoticeCompleteChangeConfig(kChangeCallback);
-    center->RemoveCallbackNoticeCompleteDeleteConfig(kDeleteCallback);
-    center->RemoveCallbackNoticeCompleteRenameConfig(kRenameCallback);
-    center->RemoveCallbackNoticeCompleteShareConfig(kShareCallback);
-    center->RemoveCallbackNoticeCompleteImportShareConfig(kImportCallback);
+    center->RemoveCallbacksOf(this);
 }
 
 void CConfigUIMgr::OnWindowInitialized(DuiLib::TNotifyUI& msg) {

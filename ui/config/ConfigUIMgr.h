@@ -23,6 +23,8 @@
 #include "profile/Profile.h"
 #include "web/WebResults.h"
 
+class CKeymapBtnUI;
+
 class CConfigUIMgr : public CPageBase, public IKeymapHandler {
 public:
     // The tag of the controller's own configuration while it is edited.
@@ -38,7 +40,9 @@ public:
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     // The first state of the page's controls, once the window's layout is there.
     void OnWindowInitialized(DuiLib::TNotifyUI& msg) override;
-    void NotifyKeyDown(UINT uMsg, WPARAM key, LPARAM lParam) override {}
+    // While a key-capture button of the editor is selected: a keyboard key (WM_KEYDOWN, WM_SYSKEYDOWN)
+    // or a controller key report (WM_PAD_KEY_DOWN) joins its binding, which goes to the controller.
+    void NotifyKeyDown(UINT uMsg, WPARAM key, LPARAM lParam) override;
 
     // ---- what the main window calls
     CUIPathMgr& GetUIPathMgr() { return m_uiPathMgr; }
@@ -50,8 +54,19 @@ public:
     void SetDefaultProfile(const stProfile& profile) { m_defaultProfile = profile; }
     // The row menu's items; false for any other name.
     bool OnMenuClicked(const std::wstring& name, const std::wstring& userData);
-    // "keymapsave" of a key-picker button of the editor.
-    void OnKeymapSave(DuiLib::CControlUI* sender);
+    // ---- the key buttons' notifications
+    // "keymapstart": a capture button waits; the controller reports its keys meanwhile.
+    void OnKeymapStart(DuiLib::CControlUI* sender, WPARAM wParam, LPARAM lParam);
+    // "keymapstop": Esc ended a capture; the controller stops reporting its keys.
+    void OnKeymapStop(DuiLib::CControlUI* sender, WPARAM wParam, LPARAM lParam);
+    // "keymapchange": a capture button's key was bound to nothing; the profile under edit follows.
+    void OnKeymapChange(DuiLib::CControlUI* sender, WPARAM wParam, LPARAM lParam);
+    // "keymapsave": a picker button's binding and its turbo box go into the profile under edit, which is
+    // sent and read back.
+    void OnKeymapSave(DuiLib::CControlUI* sender, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The editor's key buttons (capture or picker buttons, as the controller allows) show the profile's
+    // bindings and turbo flags, without notifications.
+    void InitKeyMap(const stProfile& profile);
 
     // ---- the controller's profile report (reads the reply block, never releases it)
     void RefreshConfigListStatus_v34(const void* block);
@@ -169,6 +184,12 @@ private:
     void RestoreDeviceConfigBeforeEdit();
     DuiLib::COptionUI* GetSelectedProfile() const;
     void StopKeymapCapture();
+    // The selected key-capture button of the editor, or null.
+    CKeymapBtnUI* CapturingKeymapButton() const;
+    // The capture button's binding into the profile under edit, sent without read-back.
+    void StoreCapturedBinding(CKeymapBtnUI* button);
+    // The editor has a key button for the first 21 keys (M1 … View).
+    static constexpr int kEditorKeyCount = 21;
     // The name dialog of a new configuration; true when a name was confirmed.
     bool AskConfigName(std::wstring& name);
     // A new row for the profile under the name, stored on the web service.

@@ -46,8 +46,8 @@ const wchar_t* CGlobal::GetDeviceVer() {
 
 bool CGlobal::IsSupportPressKeyCmd() {
     CScopeLog trace("CGlobal::IsSupportPressKeyCmd");
-    LogPrintfA("bSupport(%s)", "false");
-    return false;
+    LogPrintfA("bSupport(%s)", m_bSupportPressKeyCmd ? "true" : "false");
+    return m_bSupportPressKeyCmd;
 }
 
 void CGlobal::SetProfileSize(int iboard_len, int ipa_len, int idef_len) {

@@ -29,6 +29,8 @@ public:
 
     const wchar_t* GetDeviceVer();
     bool IsSupportPressKeyCmd();
+    // No controller answers key-press commands yet; tests turn the capture road on.
+    void SetSupportPressKeyCmd(bool bSupport) { m_bSupportPressKeyCmd = bSupport; }
 
     void SetWirelessFlag(bool bWireless) { m_bWireless = bWireless; }
     bool GetWirelessFlag() const { return m_bWireless; }
@@ -65,6 +67,7 @@ private:
     wchar_t m_strDeviceShareName[64] = {};
     std::string m_strDeviceUUID;
     bool m_bWireless = false;
+    bool m_bSupportPressKeyCmd = false;
     int m_iboard_len = 0;
     int m_ipa_len = 0;
     int m_idef_len = 0;

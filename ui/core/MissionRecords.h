@@ -2,6 +2,8 @@
 // The records the two process-wide workers (the task worker and the web-service request worker) queue
 // and hand to their callbacks, and the named callback lists both keep.
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -49,14 +51,20 @@ public:
     using Pfn = void (*)(Args..., void* pUser);
     using Entry = stNoticeCompleteCallback<Pfn>;
 
-    // A name already present keeps its first entry.
-    void Register(const std::string& name, Entry entry) {
+    // A name already present keeps its first entry: false then.
+    bool Register(const std::string& name, Entry entry) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        m_entries.emplace(name, entry);
+        return m_entries.emplace(name, entry).second;
     }
     void Remove(const std::string& name) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         m_entries.erase(name);
+    }
+    // Withdraws every entry whose user pointer is pUser.
+    void RemoveUser(const void* pUser) {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = it->second.pUser == pUser ? m_entries.erase(it) : std::next(it);
     }
     void Notice(const Args&... args) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -68,6 +76,14 @@ private:
     std::recursive_mutex m_lock;
     std::map<std::string, Entry> m_entries;
 };
+
+// A callback name of one object: the name and the object's address, so that two live objects of a
+// class never share a registration (the second would otherwise hear nothing).
+inline std::string InstanceCallbackName(const char* name, const void* instance) {
+    char address[2 + 2 * sizeof(void*) + 1];
+    std::snprintf(address, sizeof address, "%p", instance);
+    return std::string(name) + "@" + address;
+}
 
 // The completion notices of one mission kind: the mission id, the result code, then the kind's record.
 template <typename... Record> using CNoticeCallbackList = CNamedCallbackList<std::string, int, Record...>;

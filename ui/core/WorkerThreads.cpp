@@ -13,14 +13,16 @@ struct stWorkerStop {
     std::function<void()> stopAndJoin;
 };
 
+// Never destroyed: the list is run from the library's detach, which may come from the exit handlers
+// after the static objects made later are gone.
 std::mutex& StopsLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<stWorkerStop>& Stops() {
-    static std::vector<stWorkerStop> stops;
-    return stops;
+    static auto* stops = new std::vector<stWorkerStop>;
+    return *stops;
 }
 
 } // namespace

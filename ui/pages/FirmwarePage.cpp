@@ -8,15 +8,21 @@
 
 #include <cwchar>
 
+#include "DeviceList.h"
 #include "DeviceTypes.h"
 #include "IDevice.h"
 #include "Log.h"
+#include "ProgramNames.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
 #include "controls/MsgBox.h"
 #include "controls/Toast.h"
 #include "controls/UpgradingWnd.h"
+#include "controls/UpgradingWnd.h"
+#include "core/DoEverythingCenter.h"
 #include "core/Global.h"
+#include "core/Global.h"
+#include "core/SupportUrls.h"
 #include "core/SupportUrls.h"
 #include "pages/FirmwareText.h"
 #include "pages/PageSupport.h"
@@ -32,22 +38,11 @@ stGlobalParam& Record() {
     return *CGlobal::GetInstance()->GetGlobalParam();
 }
 
-std::atomic<NearLinkCounter> g_nearLinkCounter{nullptr};
-
-int NearLinkDeviceCount() {
-    const NearLinkCounter counter = g_nearLinkCounter;
-    return counter ? counter() : 1;
-}
-
 bool IsBurnToolModel(int model) {
     return model == VEXO_TORVY2 || model == VEXO_TORVY2_DONGLE;
 }
 
 } // namespace
-
-void SetNearLinkCounter(NearLinkCounter counter) {
-    g_nearLinkCounter = counter;
-}
 
 CFirmwarePage::CFirmwarePage(const stFirmwarePageStyle& style, DuiLib::CPaintManagerUI* pm,
                              DuiLib::IDialogBuilderCallback* pCallback)
@@ -55,7 +50,7 @@ CFirmwarePage::CFirmwarePage(const stFirmwarePageStyle& style, DuiLib::CPaintMan
     m_pPaintManager = pm;
     if (CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance())
         m_bRegistered = center->RegisterCallbackNoticeCompleteGetFirmwareList(
-            m_style.pszCallbackName, {&CFirmwarePage::OnNoticeCompleteGetFirmwareList, this});
+            InstanceCallbackName(m_style.pszCallbackName, this), {&CFirmwarePage::OnNoticeCompleteGetFirmwareList, this});
 }
 
 CFirmwarePage::~CFirmwarePage() {
@@ -63,7 +58,7 @@ CFirmwarePage::~CFirmwarePage() {
     // after this; the downloader's destruction then ends its pass.
     if (m_bRegistered)
         if (CWebServiceAccessCenter* center = CWebServiceAccessCenter::GetInstance())
-            center->RemoveCallbackNoticeCompleteGetFirmwareList(m_style.pszCallbackName);
+            center->RemoveCallbackNoticeCompleteGetFirmwareList(InstanceCallbackName(m_style.pszCallbackName, this));
     m_fileDownload.reset();
 }
 
@@ -110,15 +105,19 @@ void CFirmwarePage::LoadFwVersionInfo() {
     if (m_bUpgrading) return;
     if (auto* list = pages::FindAs<DuiLib::CContainerUI>(m_pPaintManager, L"vl_firmware_upgrade_version_list"))
         list->RemoveAll();
-    const std::string name = UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceWebName());
-    std::string guid;
-    CWebServiceAccessCenter::GetFirmwareList(name, guid, "");
-    {
-        std::lock_guard<std::mutex> lock(m_listLock);
-        m_strFirmwareListMissionGUID = guid;
-    }
+    QueueFirmwareList(false);
     SetControlVisible(L"btnRefreshFirmwareList", false);
+    SetControlVisible(L"hlFirmwareListFailed", false);
     SetControlVisible(L"gifAnimLoadingFirmwareList", true);
+}
+
+void CFirmwarePage::QueueFirmwareList(bool bQuery) {
+    const std::string name = UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceWebName());
+    // The id is stored before the worker can answer: its completion waits for this lock, so a fast
+    // reply is never taken for another page's.
+    std::lock_guard<std::mutex> lock(m_listLock);
+    CWebServiceAccessCenter::GetFirmwareList(name, bQuery ? m_strQueryListMissionGUID : m_strFirmwareListMissionGUID,
+                                             "");
 }
 
 void CFirmwarePage::OnNoticeCompleteGetFirmwareList(std::string stringMissionGUID, int nMissionResult,
@@ -155,6 +154,10 @@ void CFirmwarePage::OnGetFirmwareListComplete() {
         LogPrintfA("nMissionResult(%d), bQuery(%s)", reply.nResult, bQuery ? "true" : "false");
         if (reply.nResult == 0) SetFirmwareListInfoToUI(&reply.info, bQuery);
         SetControlVisible(bQuery ? L"gifAnimLoadingFirmwareQueryList" : L"gifAnimLoadingFirmwareList", false);
+        // A list that could not be fetched says so and offers to try again; either way the refresh
+        // button is back for the next load.
+        SetControlVisible(bQuery ? L"hlFirmwareQueryListFailed" : L"hlFirmwareListFailed", reply.nResult != 0);
+        SetControlVisible(bQuery ? L"btnRefreshFirmwareQueryList" : L"btnRefreshFirmwareList", true);
     }
 }
 
@@ -265,9 +268,10 @@ void CFirmwarePage::RefreshDeviceVersion() {
 bool CFirmwarePage::OnClickByName(DuiLib::TNotifyUI& msg) {
     if (pages::SenderIs(msg, L"btnFirmwareUpgradeTutorial")) {
         OnClick_btnFirmwareUpgradeTutorial();
-    } else if (pages::SenderIs(msg, L"btnRefreshFirmwareList")) {
+    } else if (pages::SenderIs(msg, L"btnRefreshFirmwareList") || pages::SenderIs(msg, L"btnRetryFirmwareList")) {
         LoadFwVersionInfo();
-    } else if (pages::SenderIs(msg, L"btnRefreshFirmwareQueryList")) {
+    } else if (pages::SenderIs(msg, L"btnRefreshFirmwareQueryList") ||
+               pages::SenderIs(msg, L"btnRetryFirmwareQueryList")) {
         OnClick_btnRefreshFirmwareQueryList();
     } else if (pages::SenderIs(msg, L"btnGotoCalibration")) {
         OnClick_btnGotoCalibration();
@@ -290,8 +294,14 @@ void CFirmwarePage::OnClick_btnFirmwareUpgradeTutorial() {
     const std::wstring language = DuiLib::CResourceManager::GetInstance()->GetLanguage().GetData();
     const std::string key = UnicodeToAnsi(std::wstring(CGlobal::GetInstance()->GetDeviceWebName()) +
                                           L"_FirmwareUpgradeTutorial_" + language);
+    std::string address;
+    if (CGlobal::GetInstance()->GetDeviceWebName()[0]) address = ReadSupportUrl("Devices_URLs", key);
+    if (address.empty()) {
+        const stGlobalParam& record = Record();
+        address = firmware_text::BuiltInTutorialAddress(record.nDeviceType, record.nDeviceSubType, language);
+    }
     std::string guid;
-    if (!CGlobal::GetInstance()->GetDeviceWebName()[0] || !OpenSupportUrl("Devices_URLs", key, &guid))
+    if (address.empty() || !CDoEverythingCenter::LaunchWebAddressNoWait(address, &guid))
         CToast::ShowToast(PaintWindow(), L"no_tutorials_available_text", L"", 0x40, 3000);
 }
 
@@ -339,14 +349,10 @@ void CFirmwarePage::OnClick_btn_version_search() {
     }
     if (auto* list = pages::FindAs<DuiLib::CContainerUI>(m_pPaintManager, L"vl_firmware_upgrade_query_version_list"))
         list->RemoveAll();
-    std::string guid;
-    CWebServiceAccessCenter::GetFirmwareList(UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceWebName()), guid, "");
-    {
-        std::lock_guard<std::mutex> lock(m_listLock);
-        m_strQueryListMissionGUID = guid;
-    }
+    QueueFirmwareList(true);
     pages::SelectTab(m_pPaintManager, L"tabLayoutFirmware", 1);
     SetControlVisible(L"btnRefreshFirmwareQueryList", false);
+    SetControlVisible(L"hlFirmwareQueryListFailed", false);
     SetControlVisible(L"gifAnimLoadingFirmwareQueryList", true);
 }
 
@@ -368,9 +374,9 @@ bool CFirmwarePage::MayUpgrade() {
         refusal = L"The_firmware_upgrade_only_supports_USB_cable_connection_pls_switch_to_usb_connection_text";
     else if (burnTool && !CStaticPubFunc::IsOS64Bit())
         refusal = L"Win32NoSupportForCurrentDeviceFirmwareUpgrade_text";
-    else if (burnTool && NearLinkDeviceCount() > 1)
+    else if (burnTool && GetNearLinkDeviceCount() > 1)
         refusal = L"OnlyOneNearLinkDeviceConnectRequiredForCurrentDeviceFirmwareUpgrade_text";
-    else if (burnTool && !IsFileExistByFind(CStaticPubFunc::GetExeDirectory() + L"BurnTool/BurnTool.exe"))
+    else if (burnTool && !IsFileExistByFind(CStaticPubFunc::GetExeDirectory() + kBurnToolProgram))
         refusal = L"Upgrade_Tool_Is_Not_Exsit_Tip_text";
     if (!refusal) return true;
     ShowMessage(pages::Text(refusal), 0x30);

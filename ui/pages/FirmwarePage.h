@@ -4,8 +4,8 @@
 // upgrade at a time — the files downloaded by the page's downloader, then written by the device
 // library step by step, with the upgrading window showing the progress and the result shown at the end.
 //
-// Threads: the firmware-list completion runs on the web-service worker, SetUpgradeFileNum and
-// ReadyForUpgrade on the download thread; everything else on the user-interface thread. The list
+// Threads: the firmware-list completion runs on the web-service worker; everything else, the
+// downloader's SetUpgradeFileNum and ReadyForUpgrade included, on the user-interface thread. The list
 // results wait under a lock until the window's thread takes them, and message boxes open on the
 // user-interface thread only.
 #include <skinkit/builder.h>
@@ -23,11 +23,6 @@
 #include "web/FileDownload.h"
 #include "web/IFirmwareUpgradeWnd.h"
 #include "web/WebResults.h"
-
-// How many NearLink devices are present, from the system's device listing once one is set; without
-// one only the connected device is assumed.
-using NearLinkCounter = int (*)();
-void SetNearLinkCounter(NearLinkCounter counter);
 
 // What the two layouts' pages differ in.
 struct stFirmwarePageStyle {
@@ -67,6 +62,8 @@ public:
 
     // Reloads the version list; nothing while an upgrade runs.
     void LoadFwVersionInfo();
+    // Asks for the model's whole list, for the version list or the search.
+    void QueueFirmwareList(bool bQuery);
     // The device's version line, then the shown list loaded again (for the new language).
     void RefreshDeviceVersion();
     // Builds the items of a list reply; true.

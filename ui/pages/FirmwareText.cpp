@@ -4,6 +4,7 @@
 
 #include "DeviceTypes.h"
 #include "controls/AutoSizeUI.h"
+#include "korvane_hosts.h"
 
 namespace firmware_text {
 namespace {
@@ -14,7 +15,52 @@ bool IsUpgradeOnlyType(int type) {
     return (type >= 11 && type <= 16) || (type >= 18 && type <= 21) || (type >= 23 && type <= 25);
 }
 
+// One device's tutorial: the page on the international site, and the regional pages that replace it
+// for some languages (an empty path: that language keeps the default).
+struct stTutorialRow {
+    int deviceType;
+    int model; // for the series in normal mode; 0 otherwise
+    const char* defaultPath;
+    const char* chsPath; // on the mainland site
+    const char* chtPath;
+    const char* jpPath;
+    const char* krPath;
+};
+
+const stTutorialRow kTutorials[] = {
+    {DT_FENK_UDISK, 0, "/en/support/tutorial/fenk/firmware-upgrade", "/support/tutorial/fenk/firmware-upgrade",
+     "/tw/support/tutorial/fenk/firmware-upgrade", "/jp/support/tutorial/fenk/firmware-upgrade", ""},
+    {DT_FENK_DONGLE, 0, "/en/support/tutorial/fenk-receiver/firmware-upgrade",
+     "/support/tutorial/fenk-receiver/firmware-upgrade", "", "/jp/support/tutorial/fenk-receiver/firmware-upgrade",
+     ""},
+    {DT_VORBO_SERIES, VEXO_AMBRIEL2_PRO, "/en/support/tutorial/ambriel2-pro/firmware-upgrade",
+     "/support/tutorial/ambriel2-pro/firmware-upgrade", "/tw/support/tutorial/ambriel2-pro/firmware-upgrade",
+     "/jp/support/tutorial/ambriel2-pro/firmware-upgrade", "/kr/support/tutorial/ambriel2-pro/firmware-upgrade"},
+    {DT_VORBO_SERIES, VEXO_FENK, "/en/support/tutorial/fenk/firmware-upgrade", "/support/tutorial/fenk/firmware-upgrade",
+     "/tw/support/tutorial/fenk/firmware-upgrade", "/jp/support/tutorial/fenk/firmware-upgrade", ""},
+    {DT_VORBO_SERIES, VEXO_FENK_HALL, "/en/support/tutorial/fenk-hall/firmware-upgrade",
+     "/support/tutorial/fenk-hall/firmware-upgrade", "", "/jp/support/tutorial/fenk-hall/firmware-upgrade",
+     "/kr/support/tutorial/fenk-hall/firmware-upgrade"},
+    {DT_VORBO_SERIES, VEXO_TORVY2, "/en/support/tutorial/torvy2/firmware-upgrade",
+     "/support/tutorial/torvy2/firmware-upgrade", "/tw/support/tutorial/torvy2/firmware-upgrade",
+     "/jp/support/tutorial/torvy2/firmware-upgrade", "/kr/support/tutorial/torvy2/firmware-upgrade"},
+};
+
 } // namespace
+
+std::string BuiltInTutorialAddress(int deviceType, int model, const std::wstring& language) {
+    for (const stTutorialRow& row : kTutorials) {
+        if (row.deviceType != deviceType || (deviceType == DT_VORBO_SERIES && row.model != model)) continue;
+        const char* regional = language == L"chs"   ? row.chsPath
+                               : language == L"cht" ? row.chtPath
+                               : language == L"jp"  ? row.jpPath
+                               : language == L"kr"  ? row.krPath
+                                                    : "";
+        if (language == L"chs" && regional[0]) return std::string(KORVANE_SUPPORT_HOST_MAINLAND) + regional;
+        return std::string(KORVANE_SUPPORT_HOST_INTERNATIONAL) + (regional[0] ? regional : row.defaultPath);
+    }
+    return {};
+}
 
 std::vector<std::wstring> NoteLines(const stFirmwareInfo& entry, const std::wstring& language) {
     const std::wstring* notes = nullptr;

@@ -37,4 +37,8 @@ std::wstring FirstLine(const std::wstring& text);
 // Every written line break made a real one.
 std::wstring WithLineBreaks(const std::wstring& text);
 
+// The built-in address of the device's firmware-upgrade tutorial in the language's regional support
+// site, for the devices the maker has one for; empty for any other device.
+std::string BuiltInTutorialAddress(int deviceType, int model, const std::wstring& language);
+
 } // namespace firmware_text

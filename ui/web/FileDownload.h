@@ -4,14 +4,20 @@
 //
 // The page's window gets WM_UPGRADE_PROGRESS (percent, file number from 1) and, when a pass fails,
 // WM_UPGRADE_FAIL with lParam pointing at a constant code text ("80000017": no list or a download
-// failed; "80000018": a file's extension is not its type). Both are posted, never sent: the pass
-// never waits for the page's thread, so destroying the downloader on that thread cannot deadlock. The
-// destructor aborts a running download (the network library checks its own time-outs and MD5, and
-// removes a file that fails them) and joins the pass; the page hears nothing more after that.
+// failed; "80000018": a file's extension is not its type). The pass's thread never calls the page nor
+// waits for its thread: everything it has to say is posted to a window of the downloader made on the
+// thread that made the downloader (the page's), which hands it on there: the two messages, and the
+// owner's SetUpgradeFileNum and ReadyForUpgrade, so that the page starts the upgrade on its own thread.
+//
+// Destroying the downloader aborts a running pass without waiting for it (a transfer ends at its next
+// progress; the network library removes a file that fails its checks): the page hears nothing more,
+// and the pass ends on its own; JoinAll, on the library's stop list, joins every pass still ending.
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
 
@@ -34,7 +40,10 @@ public:
     void Download(const std::wstring& strDeviceWebName, const std::wstring& strVersion);
     void SetWindowHandle(HWND hWnd);
     // True while a pass runs.
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const;
+
+    // Waits for every pass still running, those of destroyed downloaders included (they were aborted).
+    static void JoinAll();
 
     // The save folder below the temporary folder for a model and version.
     static std::wstring SaveDirFor(const std::wstring& strDeviceWebName, const std::wstring& strVersion);
@@ -46,22 +55,24 @@ public:
     static bool CompareFileMD5(const std::string& strPath, const std::string& strMD5);
 
 private:
-    void LoopProcess();
+    // One pass: what its thread reads and writes, shared with the downloader while it lives.
+    struct Pass;
+
+    static void LoopProcess(const std::shared_ptr<Pass>& pass);
     // True when the file must be downloaded; otherwise localPath is the complete file in place.
-    bool IsNeedDownload(const wchar_t* pszUrl, std::wstring* localPath);
-    void Fail(const wchar_t* pszCode, int line);
-    HWND Window();
+    static bool IsNeedDownload(Pass& pass, const wchar_t* pszUrl, std::wstring* localPath);
+    static void Fail(Pass& pass, const wchar_t* pszCode, int line);
     // The pass's own window: the network library sends its progress there, on the pass's thread.
     static LRESULT CALLBACK RelayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The downloader's window on the page's thread, which hands the pass's news to the page.
+    static LRESULT CALLBACK ResultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void HandResult(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND Window();
 
     IFirmwareUpgradeWnd* m_pOwner;
     INet* m_pNet;
     std::mutex m_lock;
     HWND m_hWnd;
-    std::wstring m_strDeviceWebName;
-    std::wstring m_strVersion;
-    std::wstring m_szSaveDir;
-    std::thread m_thread;
-    std::atomic<bool> m_running{false};
-    std::atomic<bool> m_abort{false};
+    HWND m_hResultWnd = nullptr;
+    std::shared_ptr<Pass> m_pass;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// What a firmware page implements for the downloader it owns. Both calls come on the downloader's
-// thread; the records belong to the network library and are valid only during the call.
+// What a firmware page implements for the downloader it owns. Both calls come on the thread that made
+// the downloader (the page's), never on the pass's; the records belong to the downloader and stay
+// valid while it lives and starts no other pass.
 #include <vector>
 
 #include "INet.h"

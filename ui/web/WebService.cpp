@@ -193,6 +193,8 @@ bool CWebService::DownloadSetupExe(const stUpdateInfo* pInfo, std::string& strLo
     DeleteFileW(path.c_str());
     EasyCurlDownload download;
     if (!download.DownLoad2File(web_service::WithCacheBustingQuery(url).c_str(), path.c_str())) {
+        // Half an installer is never left where it could be taken for one.
+        DeleteFileW(path.c_str());
         strError += "\r\nCWebService::DownloadSetupExe";
         return false;
     }
@@ -209,6 +211,7 @@ bool CWebService::DownloadToFile(const std::string& strUrl, const std::string& s
     DeleteFileW(path.c_str());
     EasyCurlDownload download;
     if (!download.DownLoad2File(web_service::WithCacheBustingQuery(strUrl).c_str(), path.c_str())) {
+        DeleteFileW(path.c_str()); // a partial file is never taken for the whole one
         strError += "\r\nCWebService::DownloadToFile";
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "HttpSettings.h"
 #include "Log.h"
 #include "Md5.h"
 #include "StaticPubFunc.h"
@@ -16,6 +17,9 @@ const std::wstring kAppVersion(kApplicationVersion,
                                kApplicationVersion + std::char_traits<char>::length(kApplicationVersion));
 
 std::mutex g_instanceLock;
+// Set once the center has been destroyed (the library's unload, or the exit handlers): a stop asked
+// for after that has nothing left to stop.
+std::atomic<bool> g_centerGone{false};
 
 
 } // namespace
@@ -25,13 +29,25 @@ CWebServiceAccessCenter* CWebServiceAccessCenter::GetInstance() {
     // Destroyed when the library is unloaded, which stops and joins the worker first.
     static struct Holder {
         CWebServiceAccessCenter center;
-        ~Holder() { center.Stop(); }
+        ~Holder() {
+            center.Stop();
+            g_centerGone = true;
+        }
     } holder;
     return &holder.center;
 }
 
 void CWebServiceAccessCenter::Shutdown() {
+    if (g_centerGone) return;
     GetInstance()->Stop();
+}
+
+void CWebServiceAccessCenter::Restart() {
+    CWebServiceAccessCenter* center = GetInstance();
+    std::lock_guard<std::mutex> lock(center->m_lockMission);
+    center->m_stopping = false;
+    center->m_requests.abort = false;
+    center->m_transfers.abort = false;
 }
 
 void CWebServiceAccessCenter::SetMainWindow(HWND hWnd) {
@@ -44,41 +60,60 @@ void CWebServiceAccessCenter::Stop() {
     {
         std::lock_guard<std::mutex> lock(m_lockMission);
         m_stopping = true;
-        m_missions.clear();
+        for (Lane* lane : {&m_requests, &m_transfers}) {
+            lane->missions.clear();
+            // A transfer under way ends within about a second instead of running to its time-out.
+            lane->abort = true;
+        }
     }
-    m_wake.notify_all();
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+    for (Lane* lane : {&m_requests, &m_transfers}) {
+        lane->wake.notify_all();
+        if (lane->thread.joinable() && lane->thread.get_id() != std::this_thread::get_id()) lane->thread.join();
+    }
+}
+
+bool CWebServiceAccessCenter::IsFileTransfer(WebServiceMissionKind kind) {
+    // The installer's download reads the update check's result: both run on the same worker.
+    return kind == GetUpdateInfo_Kind || kind == DownloadInstall_Kind || kind == DownloadToFile_Kind;
 }
 
 bool CWebServiceAccessCenter::Queue(std::string& strMissionGuid, WebServiceMissionKind kind, Step run) {
     CWebServiceAccessCenter* center = GetInstance();
-    strMissionGuid = CStaticPubFunc::CreateGuidString();
+    Lane& lane = IsFileTransfer(kind) ? center->m_transfers : center->m_requests;
+    std::string guid = CStaticPubFunc::CreateGuidString();
     {
         std::lock_guard<std::mutex> lock(center->m_lockMission);
         if (center->m_stopping) {
-            LogPrintfA("the web-service worker is stopped: mission %s dropped", strMissionGuid);
-            return true;
+            LogPrintfA("the web-service worker is stopped: a mission of kind %d refused", static_cast<int>(kind));
+            strMissionGuid.clear();
+            return false;
         }
-        center->m_missions.push_back({strMissionGuid, kind, std::move(run)});
-        if (!center->m_thread.joinable()) center->m_thread = std::thread([center] { center->Loop(); });
+        lane.missions.push_back({guid, kind, std::move(run)});
+        if (!lane.thread.joinable()) lane.thread = std::thread([center, &lane] { center->Loop(lane); });
     }
-    center->m_wake.notify_all();
+    strMissionGuid = guid;
+    lane.wake.notify_all();
     return true;
 }
 
-void CWebServiceAccessCenter::Loop() {
-    LogPrintfA("WebService Access thread");
+void CWebServiceAccessCenter::Loop(Lane& lane) {
+    LogPrintfA("%s", lane.name);
+    common_http::SetThreadAbortFlag(&lane.abort);
+    Lane& other = &lane == &m_requests ? m_transfers : m_requests;
     std::unique_lock<std::mutex> lock(m_lockMission);
     while (!m_stopping) {
-        if (m_missions.empty()) {
+        if (lane.missions.empty()) {
+            // The all-missions notice comes from the worker that finds both queues empty.
+            const bool allDone = !other.busy && other.missions.empty();
             lock.unlock();
-            m_callbacksAllMissions.Notice();
+            if (allDone) m_callbacksAllMissions.Notice();
             lock.lock();
-            if (m_missions.empty() && !m_stopping) m_wake.wait_for(lock, std::chrono::seconds(60));
+            if (lane.missions.empty() && !m_stopping) lane.wake.wait_for(lock, std::chrono::seconds(60));
             continue;
         }
-        Mission mission = std::move(m_missions.front());
-        m_missions.pop_front();
+        Mission mission = std::move(lane.missions.front());
+        lane.missions.pop_front();
+        lane.busy = true;
         lock.unlock();
         LogPrintfA("stringMissionGUID: %s", mission.guid);
         stMission done;
@@ -88,7 +123,19 @@ void CWebServiceAccessCenter::Loop() {
         LogPrintfA("stringMissionGUID: %s", done.strMissionGUID);
         m_callbacksSingleMission.Notice(done);
         lock.lock();
+        lane.busy = false;
     }
+    common_http::SetThreadAbortFlag(nullptr);
+}
+
+void CWebServiceAccessCenter::RemoveCallbacksOf(const void* pUser) {
+    CScopeLog trace("CWebServiceAccessCenter::RemoveCallbacksOf");
+    m_callbacksSingleMission.RemoveUser(pUser);
+    m_callbacksAllMissions.RemoveUser(pUser);
+#define WEB_REMOVE_USER(Kind, ...) m_callbacks##Kind.RemoveUser(pUser);
+    WEB_KINDS_WITH_RECORD(WEB_REMOVE_USER)
+    WEB_KINDS_WITHOUT_RECORD(WEB_REMOVE_USER)
+#undef WEB_REMOVE_USER
 }
 
 bool CWebServiceAccessCenter::RegisterCallbackNoticeCompleteSingleWebServiceAccessCenterMission(
@@ -96,8 +143,7 @@ bool CWebServiceAccessCenter::RegisterCallbackNoticeCompleteSingleWebServiceAcce
     CScopeLog trace("CWebServiceAccessCenter::RegisterCallbackNoticeCompleteSingleWebServiceAccessCenterMission");
     LogPrintfA("stringName: %s, pfn_NoticeCompleteSingleWebServiceAccessCenterMission(0x%08X)", stringName,
                reinterpret_cast<void*>(callback.pfn));
-    m_callbacksSingleMission.Register(stringName, callback);
-    return true;
+    return m_callbacksSingleMission.Register(stringName, callback);
 }
 
 bool CWebServiceAccessCenter::RemoveCallbackNoticeCompleteSingleWebServiceAccessCenterMission(std::string stringName) {
@@ -112,8 +158,7 @@ bool CWebServiceAccessCenter::RegisterCallbackNoticeCompleteAllWebServiceAccessC
     CScopeLog trace("CWebServiceAccessCenter::RegisterCallbackNoticeCompleteAllWebServiceAccessCenterMission");
     LogPrintfA("stringName: %s, pfn_NoticeCompleteAllWebServiceAccessCenterMission(0x%08X)", stringName,
                reinterpret_cast<void*>(callback.pfn));
-    m_callbacksAllMissions.Register(stringName, callback);
-    return true;
+    return m_callbacksAllMissions.Register(stringName, callback);
 }
 
 bool CWebServiceAccessCenter::RemoveCallbackNoticeCompleteAllWebServiceAccessCenterMission(std::string stringName) {
@@ -131,8 +176,9 @@ bool CWebServiceAccessCenter::RemoveCallbackNoticeCompleteAllWebServiceAccessCen
         CScopeLog trace("CWebServiceAccessCenter::RegisterCallbackNoticeComplete" #Kind);                    \
         LogPrintfA("stringName: %s, pfn_NoticeComplete" #Kind "(0x%08X)", stringName,                        \
                    reinterpret_cast<void*>(callback.pfn));                                                   \
-        m_callbacks##Kind.Register(stringName, callback);                                                    \
-        return true;                                                                                         \
+        const bool added = m_callbacks##Kind.Register(stringName, callback);                                 \
+        if (!added) LogPrintfA("stringName: %s is taken: not registered", stringName);                       \
+        return added;                                                                                        \
     }                                                                                                        \
     bool CWebServiceAccessCenter::RemoveCallbackNoticeComplete##Kind(std::string stringName) {               \
         CScopeLog trace("CWebServiceAccessCenter::RemoveCallbackNoticeComplete" #Kind);                      \
@@ -305,6 +351,7 @@ bool CWebServiceAccessCenter::ExecuteDownloadInstall(const std::string& guid) {
     }
     // Only an installer whose digest matched is ever started.
     if (!web_service::FileHasDigest(path, m_resultGetUpdateInfo.LastVersionMD5)) {
+        DeleteFileW(AnsiToUnicode(path).c_str()); // a refused installer is never left to be run
         m_callbacksDownloadInstall.Notice(guid, 2);
         return false;
     }
@@ -348,6 +395,7 @@ bool CWebServiceAccessCenter::ExecuteDownloadToFile(const std::string& guid,
         return false;
     }
     const bool matched = request.md5.empty() || web_service::FileHasDigest(request.localFileName, request.md5);
+    if (!matched) DeleteFileW(path.c_str()); // refused: never taken for the file asked for
     m_callbacksDownloadToFile.Notice(guid, matched ? 0 : 1);
     return matched;
 }

@@ -1,12 +1,17 @@
 #pragma once
-// The process-wide web-service request worker. Any thread queues a request and gets its mission id (a
-// GUID text) back at once; one worker thread runs the missions in queue order through CWebService and
-// then calls every completion callback registered for the mission's kind, in name order, each with
-// its own copy of the result. Callbacks recognise their own missions by the id.
+// The process-wide web-service request workers. Any thread queues a request and gets its mission id (a
+// GUID text) back at once. Two workers run the missions, each its own queue in order: one the short
+// calls (the JSON service, the IP look-up), one the file transfers (the version file, the installer,
+// DownloadToFile), so that a slow download never holds a login or a list. After a mission a worker
+// calls every completion callback registered for the mission's kind, in name order, each with its own
+// copy of the result. Callbacks recognise their own missions by the id; an object that may live twice
+// at once registers under names of its own (InstanceCallbackName).
 //
 // A callback list's lock is held while its callbacks run: a removal from another thread waits until
 // they have returned, so an object that removes its callbacks before it goes is never called after.
-// Shutdown() stops and joins the worker; it runs at the latest when this library is unloaded.
+// Shutdown() aborts the running transfers, stops and joins both workers; it runs at the latest when
+// this library is unloaded.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -78,13 +83,17 @@ class CWebServiceAccessCenter {
 public:
     // The process-wide center, made on first use; its thread starts with the first mission.
     static CWebServiceAccessCenter* GetInstance();
-    // Stops the worker (the running mission ends first), drops the missions still queued and joins the
-    // thread. Later requests are not queued. Called before the library's unload at the latest.
+    // Stops the workers (a running transfer is aborted, its mission ends with its failure notice),
+    // drops the missions still queued and joins the threads. Later requests are refused until
+    // Restart. Called before the library's unload at the latest.
     static void Shutdown();
+    // Takes requests again after a Shutdown; the workers start with the next mission.
+    static void Restart();
     // The window that gets WM_QuitApp after the installer was started.
     static void SetMainWindow(HWND hWnd);
 
-    // ---- requests: always true; the mission's id goes to strMissionGuid
+    // ---- requests: true when queued, with the mission's id in strMissionGuid; false, with an empty id,
+    // once the center is shut down
     static bool GetUpdateInfo(std::string& strMissionGuid);
     static bool DownloadInstall(std::string& strMissionGuid);
     static bool DownloadToFile(std::string url, std::string localFileName, std::string& strMissionGuid,
@@ -133,6 +142,8 @@ public:
     bool RegisterCallbackNoticeCompleteAllWebServiceAccessCenterMission(
         std::string stringName, stNoticeCompleteCallback<PFN_NoticeCompleteAllWebServiceAccessCenterMission> callback);
     bool RemoveCallbackNoticeCompleteAllWebServiceAccessCenterMission(std::string stringName);
+    // Withdraws every registration, of any kind, whose user pointer is pUser.
+    void RemoveCallbacksOf(const void* pUser);
 
 #define WEB_DECLARE_CALLBACKS(Kind, ...)                                                                     \
     bool RegisterCallbackNoticeComplete##Kind(std::string stringName,                                        \
@@ -151,10 +162,22 @@ private:
         Step run;
     };
 
+    // One worker: its queue, its thread and the flag that aborts its running transfer.
+    struct Lane {
+        explicit Lane(const char* pszName) : name(pszName) {}
+        const char* name;
+        std::deque<Mission> missions;
+        std::condition_variable wake;
+        std::thread thread;
+        bool busy = false;
+        std::atomic<bool> abort{false};
+    };
+
     CWebServiceAccessCenter() = default;
-    // Queues the mission's work under a new id; false when the center is shut down.
+    // Queues the mission's work under a new id; false, with an empty id, when the center is shut down.
     static bool Queue(std::string& strMissionGuid, WebServiceMissionKind kind, Step run);
-    void Loop();
+    static bool IsFileTransfer(WebServiceMissionKind kind);
+    void Loop(Lane& lane);
     void Stop();
 
     bool ExecuteGetUpdateInfo(const std::string& guid);
@@ -162,10 +185,9 @@ private:
     bool ExecuteDownloadToFile(const std::string& guid, const stDownloadToFileParam& request);
 
     std::mutex m_lockMission;
-    std::condition_variable m_wake;
-    std::deque<Mission> m_missions;
+    Lane m_requests{"WebService Access thread"};
+    Lane m_transfers{"WebService file transfer thread"};
     bool m_stopping = false;
-    std::thread m_thread;
     HWND m_hMainWnd = nullptr;
     CNamedCallbackList<stMission> m_callbacksSingleMission;
     CNamedCallbackList<> m_callbacksAllMissions;

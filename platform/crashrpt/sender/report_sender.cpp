@@ -6,9 +6,12 @@
 #include <curl/curl.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "korvane_hosts.h"
 
@@ -73,6 +76,32 @@ bool WriteZip(const std::string& zipPath, const std::vector<ZipEntry>& entries, 
     return ok;
 }
 
+// The build's test CA vouches for the loopback hosts of the build settings only; compared by the
+// host the URL names, case aside.
+bool TestCaTrustedFor(const std::string& url) {
+    std::string host;
+    if (CURLU* parsed = curl_url()) {
+        char* part = nullptr;
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+            host = part;
+            curl_free(part);
+        }
+        curl_url_cleanup(parsed);
+    }
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    if (host.empty()) return false;
+    std::istringstream hosts(KORVANE_TEST_CA_HOSTS);
+    for (std::string trusted; hosts >> trusted;)
+        if (lower(trusted) == lower(host)) return true;
+    return false;
+}
+
 bool IsReportUrl(const std::string& url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
     for (char c : url)
@@ -100,12 +129,14 @@ bool PostReport(const std::string& url, const std::string& filePath, std::string
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    // The build's extra authority (the stand-in service's), trusted beside the system's folder.
+    // The build's extra authority (the stand-in service's), trusted beside the system's folder for
+    // its loopback hosts only; no redirect is followed.
     const std::string extra = KORVANE_TEST_CA;
-    if (!extra.empty() && std::ifstream(extra).good()) {
+    if (!extra.empty() && TestCaTrustedFor(url) && std::ifstream(extra).good()) {
         curl_easy_setopt(curl, CURLOPT_CAINFO, extra.c_str());
         curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
     }

@@ -21,6 +21,9 @@ bool WriteZip(const std::string& zipPath, const std::vector<ZipEntry>& entries, 
 // A multipart POST of the file as the field "crashrpt"; https is verified. True for HTTP 200.
 bool PostReport(const std::string& url, const std::string& filePath, std::string* error);
 
+// True when the URL's host is one the build's test CA is trusted for (its loopback hosts).
+bool TestCaTrustedFor(const std::string& url);
+
 // True for an http or https address without blanks.
 bool IsReportUrl(const std::string& url);
 

@@ -63,9 +63,10 @@ BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO set, PSP_DEVINFO_DATA data, DWOR
 BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
 
 namespace platform::test {
-// Starts the layer again, as when it is loaded: forgets every collection read so far, reads the
-// present ones and watches arrivals anew (after a test bed has taken the place of sysfs).
+// Starts the layer again, as when it is loaded: forgets every collection read so far and reads the
+// present ones (after a test bed has taken the place of sysfs). Arrivals are read as the device
+// notifications announce them, so a test that waits for one registers a notification.
 void RestartDeviceListing();
-// The USB arrivals whose collections the watcher has read since the layer started.
+// The USB arrivals whose collections the layer has read (a running count).
 unsigned DeviceListingArrivalsRead();
 } // namespace platform::test

@@ -2,11 +2,18 @@
 // kit's back buffer (wrapped, not copied) onto the window surface.
 #include "skinkit/sdl_host.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "sdl/sdl_init.h"
 #include "sdl_message_box.h"
 #include "win32/misc.h"
+#include "win32/sync.h"
 #include "win32/text.h"
 
 namespace DuiLib {
@@ -47,7 +54,85 @@ SDL_HitTestResult ResizeResultOf(LRESULT hit) {
     }
 }
 
+// The X display going away (its connection closed, or another client destroying a window of ours)
+// must not end the process from inside Xlib, whose default handlers call exit() in the middle of
+// whatever the program was writing. The handlers below only log and raise this flag; every host's
+// next pump then closes its top-level windows, which takes the program's own quit path.
+std::atomic<bool> g_displayLost{false};
+// The connection itself is gone: nothing may reach SDL's video (Xlib) any more.
+std::atomic<bool> g_connectionLost{false};
+std::atomic<int> g_xErrorsLogged{0};
+std::atomic<Uint32> g_wakeEvent{0};
+
+// Marks the display lost and ends a wait of the pump, which would otherwise wait for an event that
+// can no longer come.
+void MarkDisplayLost() {
+    g_displayLost = true;
+    if (const Uint32 wake = g_wakeEvent) {
+        SDL_Event event;
+        std::memset(&event, 0, sizeof event);
+        event.type = wake;
+        SDL_PushEvent(&event);
+    }
+}
+
+void LogDisplayLine(const std::string& line) {
+    std::fprintf(stderr, "skinkit: %s\n", line.c_str());
+    std::fflush(stderr);
+    OutputDebugStringA(("skinkit: " + line + "\n").c_str());
+}
+
+int OnXError(Display* display, XErrorEvent* event) {
+    // A window or drawable of ours that no longer exists: another client destroyed it.
+    const bool windowGone = event->error_code == BadWindow || event->error_code == BadDrawable;
+    if (g_xErrorsLogged.fetch_add(1) < 8) {
+        char text[256] = {};
+        XGetErrorText(display, event->error_code, text, sizeof text - 1);
+        LogDisplayLine("X error " + std::to_string(event->error_code) + " (" + text + "), request " +
+                       std::to_string(event->request_code) + ", resource 0x" +
+                       [&] {
+                           char hex[32];
+                           std::snprintf(hex, sizeof hex, "%lx", event->resourceid);
+                           return std::string(hex);
+                       }() +
+                       (windowGone ? ": a window of the program is gone, closing" : ""));
+    }
+    if (windowGone) MarkDisplayLost();
+    return 0;
+}
+
+int OnXIOError(Display*) {
+    if (!g_displayLost) LogDisplayLine("the X display connection was lost, closing");
+    g_connectionLost = true;
+    MarkDisplayLost();
+    return 0;
+}
+
+// Called after OnXIOError instead of exit(): the connection stays dead (Xlib ignores further calls on
+// it) and the program ends through its quit path.
+void OnXIOErrorExit(Display*, void*) {}
+
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// The IO error exit handler belongs to a display: installed once, with the first native window.
+void WatchDisplayOf(SDL_Window* window) {
+    static std::atomic<bool> installed{false};
+    if (installed || !OnX11()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
+    if (installed.exchange(true)) return;
+    XSetIOErrorExitHandler(info.info.x11.display, &OnXIOErrorExit, nullptr);
+}
+
 } // namespace
+
+bool CSdlHost::DisplayLost() {
+    return g_displayLost;
+}
 
 std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
     // Window surfaces are the display's own shared-memory images: the kit paints in software anyway,
@@ -56,17 +141,25 @@ std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
     if (!platform::sdl::InitSubsystems(SDL_INIT_VIDEO, error)) return nullptr;
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) == 0) platform::win32::SetDisplaySize(bounds.w, bounds.h);
+    if (OnX11()) {
+        // After SDL's own start, which puts a handler of its own in place.
+        XSetErrorHandler(&OnXError);
+        XSetIOErrorHandler(&OnXIOError);
+    }
     const Uint32 wake = SDL_RegisterEvents(1);
     if (wake == static_cast<Uint32>(-1)) {
         if (error) *error = "no SDL user event left";
         return nullptr;
     }
+    g_wakeEvent = wake;
     return std::unique_ptr<CSdlHost>(new CSdlHost(wake));
 }
 
 CSdlHost::CSdlHost(Uint32 wakeEvent) : m_wakeEvent(wakeEvent) {
     platform::win32::SetMessageBoxPresenter(
         [](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
+            // Without a display no box can be shown: it counts as closed.
+            if (g_connectionLost) return IDCANCEL;
             return skinkit::ShowSdlMessageBox(text, caption, type);
         });
 }
@@ -76,12 +169,13 @@ CSdlHost::~CSdlHost() {
     platform::win32::SetMessageBoxPresenter(nullptr);
     for (auto& [hwnd, surface] : m_surfaces) DestroyNative(surface);
     for (SDL_Cursor*& cursor : m_cursors) {
-        if (cursor) SDL_FreeCursor(cursor);
+        if (cursor && !g_connectionLost) SDL_FreeCursor(cursor);
         cursor = nullptr;
     }
 }
 
 void CSdlHost::CreateNative(TSurface& surface) {
+    if (g_connectionLost) return;
     RECT rect{};
     GetWindowRect(surface.hwnd, &rect);
     const DWORD style = static_cast<DWORD>(GetWindowLongW(surface.hwnd, GWL_STYLE));
@@ -101,16 +195,23 @@ void CSdlHost::CreateNative(TSurface& surface) {
     }
     surface.native = window;
     surface.windowId = SDL_GetWindowID(window);
+    WatchDisplayOf(window);
     SDL_SetWindowHitTest(window, &CSdlHost::HitTestCallback, this);
     SyncNative(surface, SW_SHOW);
 }
 
 void CSdlHost::DestroyNative(TSurface& surface) {
+    // Without a connection the native window went with it.
+    if (g_connectionLost) {
+        surface.native = nullptr;
+        return;
+    }
     if (SDL_Window* window = NativeOf(&surface)) SDL_DestroyWindow(window);
     surface.native = nullptr;
 }
 
 void CSdlHost::SyncNative(TSurface& surface, int showCommand) {
+    if (g_connectionLost) return;
     SDL_Window* window = NativeOf(&surface);
     if (!window) return;
     RECT rect{};
@@ -133,6 +234,16 @@ void CSdlHost::SyncNative(TSurface& surface, int showCommand) {
 }
 
 void CSdlHost::Pump(DWORD milliseconds) {
+    if (g_connectionLost) {
+        // SDL would wait on a dead connection: the windows are closed once, and the thread's own
+        // messages (the quit path) are looked at again shortly.
+        if (!m_closedForLostDisplay) {
+            m_closedForLostDisplay = true;
+            CloseForLostDisplay();
+        }
+        if (milliseconds) Sleep(std::min<DWORD>(milliseconds, 10));
+        return;
+    }
     SDL_Event event;
     int got;
     if (milliseconds == 0)
@@ -143,6 +254,20 @@ void CSdlHost::Pump(DWORD milliseconds) {
         HandleEvent(event);
         got = SDL_PollEvent(&event);
     }
+    if (g_displayLost && !m_closedForLostDisplay) {
+        m_closedForLostDisplay = true;
+        CloseForLostDisplay();
+    }
+}
+
+void CSdlHost::CloseForLostDisplay() {
+    // The windows that own no other: the main window's close is the program's quit.
+    std::vector<HWND> tops;
+    for (auto& [hwnd, surface] : m_surfaces)
+        if (IsWindow(hwnd) && !GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT)) tops.push_back(hwnd);
+    LogDisplayLine("closing " + std::to_string(tops.size()) + " window(s) for the lost display");
+    // The desktop's close, as the window manager's would come.
+    for (HWND hwnd : tops) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void CSdlHost::Wake() {
@@ -168,17 +293,20 @@ void CSdlHost::HandleEvent(const SDL_Event& event) {
 }
 
 void CSdlHost::WindowStyleChanged(HWND hwnd, DWORD, DWORD exStyle) {
+    if (g_connectionLost) return;
     // The taskbar hint is fixed once the native window exists; the stacking one is not.
     if (SDL_Window* window = NativeOf(SurfaceOf(hwnd)))
         SDL_SetWindowAlwaysOnTop(window, (exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
 }
 
 void CSdlHost::WindowTitleChanged(HWND hwnd, const std::wstring& title) {
+    if (g_connectionLost) return;
     if (SDL_Window* window = NativeOf(SurfaceOf(hwnd)))
         SDL_SetWindowTitle(window, platform::win32::WideToUtf8(title).c_str());
 }
 
 void CSdlHost::WindowRaised(HWND hwnd) {
+    if (g_connectionLost) return;
     if (SDL_Window* window = NativeOf(SurfaceOf(hwnd))) SDL_RaiseWindow(window);
 }
 
@@ -187,6 +315,7 @@ void CSdlHost::CaptionDragRequested(HWND hwnd) {
 }
 
 void CSdlHost::CursorChanged(HCURSOR cursor) {
+    if (g_connectionLost) return;
     const SDL_SystemCursor id = SystemCursorOf(cursor);
     SDL_Cursor*& slot = m_cursors[id];
     if (!slot) slot = SDL_CreateSystemCursor(id);
@@ -194,6 +323,7 @@ void CSdlHost::CursorChanged(HCURSOR cursor) {
 }
 
 void CSdlHost::Present(HWND hwnd, const RECT& rc) {
+    if (g_connectionLost) return;
     TSurface* surface = SurfaceOf(hwnd);
     SDL_Window* window = NativeOf(surface);
     if (!window || !surface->buffer) return;
@@ -215,6 +345,7 @@ void CSdlHost::Present(HWND hwnd, const RECT& rc) {
 }
 
 void CSdlHost::SetIcon(HWND hwnd, const TImageInfo& image) {
+    if (g_connectionLost) return;
     SDL_Window* window = NativeOf(SurfaceOf(hwnd));
     cairo_surface_t* picture = image.GetSurface();
     if (!window || !picture) return;

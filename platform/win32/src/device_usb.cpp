@@ -23,6 +23,7 @@
 #include "device_internal.h"
 #include "device_sysfs.h"
 #include "win32/errors.h"
+#include "win32/usb_arrivals.h"
 #include "win32/text.h"
 
 namespace platform::win32::detail {
@@ -138,6 +139,16 @@ std::vector<UsbEvent> PresentInSysfs() {
 
 std::mutex g_registryLock;
 std::vector<std::weak_ptr<UsbNotifier>> g_registry;
+
+// Held while the observers run, so that a removal waits for a call in progress.
+std::mutex g_observersLock;
+std::vector<UsbArrivalObserver> g_observers;
+
+void ObserveArrival(const UsbEvent& e) {
+    const std::string name = std::to_string(e.bus) + "-" + PortPath(e.ports);
+    std::lock_guard g(g_observersLock);
+    for (UsbArrivalObserver observer : g_observers) observer(name);
+}
 
 } // namespace
 
@@ -258,6 +269,7 @@ private:
                     if (m_names.count(e.Key())) continue;
                 }
                 if (e.massStorage && !WaitForDisk(e)) continue;
+                ObserveArrival(e);
                 name = InterfaceName(e);
                 std::lock_guard g(m_lock);
                 if (m_stopped) return;
@@ -346,4 +358,17 @@ void platform::win32::RescanUsbDevices() {
     if (notifiers.empty()) return;
     const auto present = PresentInSysfs();
     for (const auto& n : notifiers) n->Rescan(present);
+}
+
+void platform::win32::AddUsbArrivalObserver(UsbArrivalObserver observer) {
+    using namespace detail;
+    if (!observer) return;
+    std::lock_guard g(g_observersLock);
+    if (std::find(g_observers.begin(), g_observers.end(), observer) == g_observers.end()) g_observers.push_back(observer);
+}
+
+void platform::win32::RemoveUsbArrivalObserver(UsbArrivalObserver observer) {
+    using namespace detail;
+    std::lock_guard g(g_observersLock);
+    g_observers.erase(std::remove(g_observers.begin(), g_observers.end(), observer), g_observers.end());
 }

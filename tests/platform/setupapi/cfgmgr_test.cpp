@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <umockdev.h>
 #include <vector>
 
 #include <cfgmgr32.h>
+
+#include "HidTestBed.h"
 
 namespace {
 
@@ -54,10 +57,6 @@ TEST(ReenumerateDevNode, OnlyTheRootWithKnownFlags) {
               DWORD(CR_SUCCESS));
 }
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
 class ReenumerationTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -68,32 +67,18 @@ protected:
             "P: /devices/usb1\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: busnum=1\\n\nA: devnum=1\\n\n",
             &error))
             << (error ? error->message : "");
-        platform::test::SetDeviceChangeSink(
+        announcer = std::make_unique<setupapi_test::ArrivalAnnouncer>(
             [this](HWND, WPARAM event, const DEV_BROADCAST_DEVICEINTERFACE_W* r) {
                 std::lock_guard g(lock);
                 notices.emplace_back(event, WideToUtf8(r->dbcc_name));
                 changed.notify_all();
                 return LRESULT{0};
             });
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = PlainProc;
-        wc.lpszClassName = L"CFGMGR_TEST_PLAIN";
-        RegisterClassW(&wc);
-        window = CreateWindowExW(0, L"CFGMGR_TEST_PLAIN", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        DEV_BROADCAST_DEVICEINTERFACE_W filter{};
-        filter.dbcc_size = sizeof filter;
-        filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-        filter.dbcc_classguid = GUID_DEVINTERFACE_USB_DEVICE;
-        registration = RegisterDeviceNotificationW(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-        ASSERT_NE(registration, nullptr) << GetLastError();
+        ASSERT_TRUE(announcer->Registered()) << GetLastError();
     }
 
     void TearDown() override {
-        if (registration) UnregisterDeviceNotification(registration);
-        platform::test::SetDeviceChangeSink(nullptr);
-        if (window) DestroyWindow(window);
+        announcer.reset();
         g_object_unref(bed);
     }
 
@@ -128,8 +113,7 @@ protected:
     }
 
     UMockdevTestbed* bed = nullptr;
-    HWND window = nullptr;
-    HDEVNOTIFY registration = nullptr;
+    std::unique_ptr<setupapi_test::ArrivalAnnouncer> announcer;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::pair<WPARAM, std::string>> notices;

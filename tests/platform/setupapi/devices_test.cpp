@@ -78,14 +78,19 @@ class DeviceListingTest : public testing::Test {
 protected:
     // The layer starts again once the test bed has replaced sysfs, as it would at its load, and once
     // more when the real sysfs is back.
-    void SetUp() override { platform::test::RestartDeviceListing(); }
+    void SetUp() override {
+        platform::test::RestartDeviceListing();
+        announcer = std::make_unique<setupapi_test::ArrivalAnnouncer>();
+        ASSERT_TRUE(announcer->Registered()) << GetLastError();
+    }
     void TearDown() override {
+        announcer.reset();
         owned.reset();
         platform::test::RestartDeviceListing();
     }
 
-    // Plugs a device and waits until the layer's arrival watcher has read it, so that what a test
-    // does next never races the watcher.
+    // Plugs a device and waits until the layer has read its arrival, so that what a test does next
+    // never races the announcement.
     void PlugAndAwaitArrival(const std::string& name, int devnum,
                              const std::vector<std::vector<uint8_t>>& reports) {
         const unsigned seen = platform::test::DeviceListingArrivalsRead();
@@ -100,6 +105,7 @@ protected:
 
     std::unique_ptr<HidTestBed> owned = std::make_unique<HidTestBed>();
     HidTestBed& bed = *owned;
+    std::unique_ptr<setupapi_test::ArrivalAnnouncer> announcer;
 };
 
 TEST_F(DeviceListingTest, UsbDevicesByBusAndPortThenEachHidCollectionWithItsIdentifiers) {

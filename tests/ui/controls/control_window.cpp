@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 
 namespace controltest {
 

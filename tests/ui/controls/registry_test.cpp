@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "TempDir.h"
 #include "canvas.h"
 #include "controls/AutoSizeUI.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "skin_files.h"
 
 using namespace DuiLib;

@@ -6,7 +6,7 @@
 
 #include "canvas.h"
 #include "controls/BidSliderUI.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "notes.h"
 
 using namespace DuiLib;

@@ -8,7 +8,7 @@
 #include "canvas.h"
 #include "controls/ColorOptionUI.h"
 #include "controls/ColorSpace.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 
 using namespace DuiLib;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "controls/MySliderUI.h"
 #include "controls/TwoWaySliderUI.h"
 #include "notes.h"

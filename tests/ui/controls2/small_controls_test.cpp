@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "controls/LeftTextButtonUI.h"
 #include "controls/NumericEditUI.h"
 #include "controls/ProgressButtonUI.h"

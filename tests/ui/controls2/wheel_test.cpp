@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "canvas.h"
 #include "controls/ColorWheelUI.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "notes.h"
 #include "skin_files.h"
 

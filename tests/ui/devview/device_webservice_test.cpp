@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "DeviceTypes.h"
@@ -75,6 +76,8 @@ protected:
         m_server->switches().Set(kBurnToolVersionPath, served);
         center()->RegisterCallbackNoticeCompleteRegist("zz-devview", {&OnRegist, this});
         center()->RegisterCallbackNoticeCompleteGetIpInfo("zz-devview", {&OnIpInfo, this});
+        center()->RegisterCallbackNoticeCompleteSingleWebServiceAccessCenterMission("zz-devview",
+                                                                                    {&OnMission, this});
         device_replies::SetBlockRelease([](void*) {});
         m_previous =
             SetPageFactory([](const wchar_t*, const stPageContext&) { return std::unique_ptr<CPageBase>(); });
@@ -93,6 +96,7 @@ protected:
         device_replies::SetBlockRelease(nullptr);
         center()->RemoveCallbackNoticeCompleteRegist("zz-devview");
         center()->RemoveCallbackNoticeCompleteGetIpInfo("zz-devview");
+        center()->RemoveCallbackNoticeCompleteSingleWebServiceAccessCenterMission("zz-devview");
         m_server->Stop();
         web_service::ResetHosts();
     }
@@ -106,17 +110,21 @@ protected:
         }
         return true;
     }
-    // Every mission queued so far has run: the worker takes them in order.
+    // Every mission queued so far has run: each of the two workers takes its own in order, so one
+    // mission for each (the IP look-up for the calls, a download from nowhere for the file transfers)
+    // comes after them.
     bool EarlierMissionsDone() {
-        std::string guid;
+        std::string guid, transfer;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             CWebServiceAccessCenter::GetIpInfo(m_barrier);
             guid = m_barrier;
         }
+        CWebServiceAccessCenter::DownloadToFile("http://127.0.0.1:1/barrier", (m_dir.path() / "barrier.bin").string(),
+                                                transfer, "");
         return PumpUntil([&] {
             std::lock_guard<std::mutex> lock(m_lock);
-            return m_barrierDone == guid;
+            return m_barrierDone == guid && m_missionsDone.count(transfer);
         });
     }
     int VersionFilesServed() {
@@ -139,6 +147,11 @@ protected:
         ++self->m_registrations;
         self->m_registCode = nCode;
     }
+    static void OnMission(stMission mission, void* user) {
+        auto* self = static_cast<DeviceWebService*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        self->m_missionsDone.insert(mission.strMissionGUID);
+    }
     static void OnIpInfo(std::string guid, int, stIpInfo, void* user) {
         auto* self = static_cast<DeviceWebService*>(user);
         std::lock_guard<std::mutex> lock(self->m_lock);
@@ -154,6 +167,7 @@ protected:
     int m_registrations = 0;
     int m_registCode = -1;
     std::string m_barrier, m_barrierDone;
+    std::set<std::string> m_missionsDone;
 };
 
 TEST_P(DeviceWebService, TheUuidReplyRegistersTheDeviceWithItsModelAndVersion) {

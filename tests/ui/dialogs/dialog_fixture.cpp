@@ -3,8 +3,8 @@
 #include <skinkit/paint_manager.h>
 
 #include "app/LanguageSetup.h"
-#include "controls/ControlRegistry.h"
 #include "core/ControlLookup.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace dialog_test {

@@ -15,11 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "DeviceList.h"
 #include "ProgramFolder.h"
 #include "TarnoxLibrary.h"
 #include "WindowMessages.h"
@@ -28,17 +31,24 @@
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "controls/MsgBox.h"
+#include "controls/Toast.h"
 #include "controls/UpgradingWnd.h"
 #include "core/Global.h"
+#include "korvane_hosts.h"
 #include "main_window.h"
 #include "pages/FirmwarePages.h"
+#include "pages/FirmwareText.h"
 #include "service_fixture.h"
+#include "setupapi.h"
 #include "simcontroller/ModeSwitch.h"
 #include "simcontroller/SimController.h"
+#include "simcontroller/Wireless.h"
 #include "test_window.h"
 #include "upgrade_fixture.h"
 #include "vendorupgrade/UfwImage.h"
 #include "web/WebService.h"
+#include "web/WebServiceAccessCenter.h"
+#include "win32/shell.h"
 
 namespace {
 
@@ -47,6 +57,7 @@ using Bytes = std::vector<uint8_t>;
 using simcontroller::ModelByUsbId;
 using simcontroller::ModeSwitch;
 using simcontroller::SimController;
+using simcontroller::SimWirelessModule;
 using simcontroller::Testbed;
 
 // Long enough that only a fault makes a test wait for it.
@@ -147,6 +158,7 @@ struct stOutcome {
     std::wstring messageBox;    // the text of the message box at the end, if one opened
     std::wstring resultContent; // the content of the result window, if one opened
     std::wstring resultTitle;
+    std::wstring toast;
 };
 
 std::wstring Text(const wchar_t* id) {
@@ -186,6 +198,17 @@ protected:
                                      {"ufw1Url", "/Firmware/Solvex/Solvex_V9.2.7_chip1.ufw"}}));
         catalogue.push_back(
             version(9103, "9.3.0", {{"ufw2Url", "/Firmware/Solvex/Solvex_V9.3.0_chip2.ufw"}}));
+        // Every other simulated model gets 9.1.0: the controller's BIN file, or for the two wireless
+        // models the module's FOT file, which the burn tool writes.
+        int id = 9200;
+        for (const char* name : {"Ambriel2-Pro", "FENK", "Ambriel2-SE", "Fenk-H", "TORVY2", "HJ83"}) {
+            const bool burnTool = std::string(name) == "TORVY2" || std::string(name) == "HJ83";
+            const std::string file = std::string("/Firmware/") + name + "/" + name + "_V9.1.0." + (burnTool ? "fot" : "bin");
+            WriteFile(DataDir() / ("files" + file), burnTool ? FotFile() : BinFile());
+            nlohmann::json entry = version(++id, "9.1.0", {{burnTool ? "fotUrl" : "binUrl", file}});
+            entry["deviceName"] = name;
+            catalogue.push_back(entry);
+        }
         std::ofstream(DataDir() / "firmware.json", std::ios::trunc) << catalogue.dump();
     }
 
@@ -195,10 +218,12 @@ protected:
         ASSERT_TRUE(m_library.Bound());
         for (auto [target, name] : {std::pair{FENDURO_LIBRARY, "libFenduro.so"},
                                     std::pair{BTUPGRADE_HX_LIBRARY, "libBTUpgrade_HX.so"},
-                                    std::pair{BTUPGRADE_LIBRARY, "libBTUpgrade.so"}}) {
+                                    std::pair{BTUPGRADE_LIBRARY, "libBTUpgrade.so"},
+                                    std::pair{BURNTOOL_PROGRAM, "BurnTool/BurnTool"}}) {
             const fs::path link = common_test::ProgramFolder() / name;
             std::error_code ec;
             fs::remove(link, ec);
+            fs::create_directories(link.parent_path());
             fs::create_symlink(target, link);
         }
         GetLogicalDrives();
@@ -207,13 +232,20 @@ protected:
         g_library = &m_library;
         m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
 
-        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
+        const simcontroller::ModelSpec model = SimulatedModel();
+        m_sim = std::make_unique<SimController>(m_testbed, model);
         m_sim->SetSetting(0xFA, {1}); // on its cable
-        ModeSwitch::Options options;
-        options.disk.productCode = "WQZ8";
-        options.returnAfterFotBytes = FotFile().size();
-        options.returnAfterUfwImages = 1;
-        m_switch = std::make_unique<ModeSwitch>(m_testbed, *m_sim, options);
+        if (model.productId == 0x2104 && model.vendorId == 0x413D) {
+            m_module = std::make_unique<SimWirelessModule>(*m_sim);
+        } else {
+            ModeSwitch::Options options;
+            options.disk.productCode = "WQZ8";
+            options.returnAfterFotBytes = FotFile().size();
+            options.returnAfterUfwImages = 1;
+            m_switch = std::make_unique<ModeSwitch>(m_testbed, *m_sim, options);
+        }
+        // The user-interface library's device listing starts before it loads the device library.
+        platform::test::RestartDeviceListing();
 
         mainwnd_test::UseArchive(Archive<Window>::name);
         m_window = new Window();
@@ -226,7 +258,8 @@ protected:
         ASSERT_NE(m_manager, nullptr);
         record.pDevice = m_manager;
         ASSERT_TRUE(Pump([&] {
-            return m_manager->GetDevType() == DT_VORBO_SERIES && Page() && UpgradeButton(L"9.1.0");
+            return m_manager->GetDevType() == DT_VORBO_SERIES &&
+                   m_manager->GetVexoDevType() == SimulatedModelNumber() && Page() && UpgradeButton(L"9.1.0");
         })) << "the controller's versions were not listed";
         ASSERT_TRUE(Pump([] { return !CGlobal::GetInstance()->GetWirelessFlag(); }))
             << "the cable was not seen";
@@ -243,6 +276,8 @@ protected:
         mainwnd_test::DestroyAndDrain(m_hWnd);
         record.pNet = nullptr;
         m_switch.reset();
+        m_module.reset();
+        m_extra.reset();
         m_sim.reset();
         SetDeviceBlockReleaser(m_previousReleaser);
         g_library = nullptr;
@@ -252,6 +287,25 @@ protected:
     }
 
     bool Pump(const std::function<bool()>& done) { return testwin::PumpUntil(done, kPatienceMs); }
+
+    // The page in view, as its option shows it.
+    void ShowFirmwarePage() {
+        auto select = [&](const wchar_t* tab, int index) {
+            if (auto* layout = dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(tab)))
+                layout->SelectItem(index);
+        };
+        if constexpr (std::is_base_of_v<CMainWndModern, Window>) {
+            select(L"tabLayoutMain", 1);
+            select(L"tabLayoutMainFunctions", 4);
+        } else {
+            select(L"tabLayoutMain", 6);
+        }
+        m_host.PumpUntilIdle();
+    }
+
+    // The controller the test plugs, and its model number as the device library names it.
+    virtual simcontroller::ModelSpec SimulatedModel() const { return *ModelByUsbId(0x413D, 0x2114); }
+    virtual int SimulatedModelNumber() const { return VEXO_VANDREL; }
 
     CFirmwarePage* Page() const {
         return dynamic_cast<CFirmwarePage*>(m_window->GetVirtualWnd(Archive<Window>::page));
@@ -298,6 +352,9 @@ protected:
         if (dynamic_cast<CUpgradingWnd*>(wnd)) {
             ++m_outcome.upgradingWindows;
             EXPECT_TRUE(FollowUpgradingWindow(hwnd, *wnd)) << "the upgrading window stayed open";
+        } else if (dynamic_cast<CToast*>(wnd)) {
+            m_outcome.toast = text(L"labelText");
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
         } else if (dynamic_cast<CUpgradeResultWnd*>(wnd)) {
             m_outcome.resultTitle = text(L"title");
             m_outcome.resultContent = text(L"content");
@@ -356,6 +413,8 @@ protected:
     device_test::TarnoxLibrary m_library;
     std::unique_ptr<SimController> m_sim;
     std::unique_ptr<ModeSwitch> m_switch;
+    std::unique_ptr<SimWirelessModule> m_module;
+    std::unique_ptr<SimController> m_extra; // a second controller, when a test plugs one
     DuiLib::COffscreenHost m_host;
     Window* m_window = nullptr;
     HWND m_hWnd = nullptr;
@@ -397,20 +456,7 @@ TYPED_TEST(FirmwareList, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateO
     for (int i = 0; i < notes->GetCount(); ++i)
         lines.push_back(notes->GetItemAt(i)->GetText().GetData());
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"Fixes", L"", L"More fixes"}));
-    // The page in view, as its option shows it.
-    auto select = [&](const wchar_t* tab, int index) {
-        if (auto* layout = dynamic_cast<DuiLib::CTabLayoutUI*>(pm.FindControl(tab)))
-            layout->SelectItem(index);
-    };
-    auto showPage = [&] {
-        if constexpr (std::is_base_of_v<CMainWndModern, TypeParam>) {
-            select(L"tabLayoutMain", 1);
-            select(L"tabLayoutMainFunctions", 4);
-        } else {
-            select(L"tabLayoutMain", 6);
-        }
-        this->m_host.PumpUntilIdle();
-    };
+    auto showPage = [this] { this->ShowFirmwarePage(); };
     showPage();
     // The item is as tall as its notes: none is cut off by the item's bottom.
     const RECT item = first->GetPos();
@@ -573,6 +619,315 @@ TYPED_TEST(FirmwareUpgrade, AWrongDigestEndsTheUpgradeBeforeTheControllerIsTouch
         EXPECT_FALSE(fs::exists(fs::path(GetTempDir()) / CFileDownload::SaveDirFor(L"Solvex", L"9.1.0") /
                                 "Solvex_V9.1.0.bin"))
             << "the refused file was kept";
+    }
+}
+
+TYPED_TEST(FirmwareList, AListTheServiceFailsToGiveSaysSoAndItsRetryLoadsIt) {
+    auto& pm = this->m_window->m_PaintManager;
+    // The service's error code, a reply without a body, and both behind a server error.
+    webservice::Fault code, empty, all;
+    code.code = 5;
+    empty.empty_body = true;
+    all.code = 5;
+    all.http_500 = true;
+    all.empty_body = true;
+    struct View {
+        const char* what;
+        const wchar_t* panel;
+        const wchar_t* label;
+        const wchar_t* retry;
+        const wchar_t* refresh;
+        const wchar_t* loading;
+        const wchar_t* list;
+        bool query;
+        webservice::Fault fault;
+    };
+    const View versions = {"the version list", L"hlFirmwareListFailed", L"labelFirmwareListFailed",
+                           L"btnRetryFirmwareList", L"btnRefreshFirmwareList", L"gifAnimLoadingFirmwareList",
+                           L"vl_firmware_upgrade_version_list", false, code};
+    const View search = {"the search", L"hlFirmwareQueryListFailed", L"labelFirmwareQueryListFailed",
+                         L"btnRetryFirmwareQueryList", L"btnRefreshFirmwareQueryList",
+                         L"gifAnimLoadingFirmwareQueryList", L"vl_firmware_upgrade_query_version_list", true, code};
+    auto with = [](View v, const char* what, webservice::Fault fault) {
+        v.what = what;
+        v.fault = fault;
+        return v;
+    };
+    const View views[] = {with(versions, "the version list, code 5", code),
+                          with(versions, "the version list, empty body", empty),
+                          with(versions, "the version list, a server error", all),
+                          with(search, "the search, code 5", code), with(search, "the search, a server error", all)};
+    pm.FindControl(L"ed_search_version")->SetText(L"SOLVEX-T0001");
+    this->ShowFirmwarePage();
+    for (const View& v : views) {
+        SCOPED_TRACE(v.what);
+        const bool query = v.query;
+        DuiLib::CControlUI* panel = pm.FindControl(v.panel);
+        auto* list = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(v.list));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(panel->IsVisible());
+        this->Switches().Set("/dev/queryFirewareList", v.fault);
+        pm.SendNotify(pm.FindControl(query ? L"btn_version_search" : v.refresh), L"click");
+        ASSERT_TRUE(this->Pump([&] { return panel->IsVisible(); })) << "the failure was not shown";
+        EXPECT_EQ(list->GetCount(), 0);
+        EXPECT_FALSE(pm.FindControl(v.loading)->IsVisible());
+        EXPECT_EQ(pm.FindControl(v.label)->GetShownText(), Text(L"firmware_list_failed_text"));
+        EXPECT_TRUE(pm.FindControl(v.retry)->IsVisible());
+        // The refresh button is back wherever its row is shown (the classic window never shows the
+        // search's row).
+        if (pm.FindControl(query ? L"hlButtons_FirmwareListQuery" : L"hlButtons_FirmwareList")->IsVisible())
+            EXPECT_TRUE(pm.FindControl(v.refresh)->IsVisible()) << "the refresh button is back";
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+            this->m_host.PumpUntilIdle();
+            if (&v == &views[0] || &v == &views[3])
+                this->m_host.WritePng(this->m_hWnd, std::string(dir) + "/firmware_failed_" + (query ? "query_" : "") +
+                                                        Archive<TypeParam>::name + ".png");
+        }
+        this->Switches().Clear("/dev/queryFirewareList");
+        pm.SendNotify(pm.FindControl(v.retry), L"click");
+        ASSERT_TRUE(this->Pump([&] { return list->GetCount() > 0; })) << "the retry loaded nothing";
+        EXPECT_FALSE(panel->IsVisible());
+    }
+}
+
+// A reply may come back before the request's queuing has returned: the page knows its mission by then.
+TYPED_TEST(FirmwareUpgrade, EveryLoadInQuickSuccessionEndsInItsList) {
+    auto& pm = this->m_window->m_PaintManager;
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_version_list"));
+    DuiLib::CControlUI* loading = pm.FindControl(L"gifAnimLoadingFirmwareList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(loading, nullptr);
+    for (int load = 0; load < 30; ++load) {
+        pm.SendNotify(pm.FindControl(L"btnRefreshFirmwareList"), L"click");
+        ASSERT_TRUE(this->Pump([&] { return list->GetCount() > 0; })) << "load " << load << " stayed loading";
+        EXPECT_FALSE(pm.FindControl(L"hlFirmwareListFailed")->IsVisible());
+    }
+}
+
+TEST(TutorialTable, TheRegionalPageOfTheLanguageOrTheDefaultPage) {
+    const std::string mainland = KORVANE_SUPPORT_HOST_MAINLAND, world = KORVANE_SUPPORT_HOST_INTERNATIONAL;
+    struct Case {
+        int deviceType, model;
+        const wchar_t* language;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {DT_VORBO_SERIES, VEXO_TORVY2, L"chs", mainland + "/support/tutorial/torvy2/firmware-upgrade"},
+        {DT_VORBO_SERIES, VEXO_TORVY2, L"kr", world + "/kr/support/tutorial/torvy2/firmware-upgrade"},
+        {DT_VORBO_SERIES, VEXO_AMBRIEL2_PRO, L"en", world + "/en/support/tutorial/ambriel2-pro/firmware-upgrade"},
+        {DT_VORBO_SERIES, VEXO_FENK, L"jp", world + "/jp/support/tutorial/fenk/firmware-upgrade"},
+        // No regional page for the language: the default one.
+        {DT_VORBO_SERIES, VEXO_FENK_HALL, L"cht", world + "/en/support/tutorial/fenk-hall/firmware-upgrade"},
+        {DT_VORBO_SERIES, VEXO_FENK, L"xx", world + "/en/support/tutorial/fenk/firmware-upgrade"},
+        // The upgrade disk and the receiver are rows of their own, whatever model was last seen.
+        {DT_FENK_UDISK, VEXO_TORVY2, L"cht", world + "/tw/support/tutorial/fenk/firmware-upgrade"},
+        {DT_FENK_DONGLE, 0, L"chs", mainland + "/support/tutorial/fenk-receiver/firmware-upgrade"},
+        {DT_FENK_DONGLE, 0, L"kr", world + "/en/support/tutorial/fenk-receiver/firmware-upgrade"},
+        // No tutorial.
+        {DT_VORBO_SERIES, VEXO_VANDREL, L"en", ""},
+        {DT_VORBO_SERIES, VEXO_TORVY2_DONGLE, L"en", ""},
+        {DT_AMBRIEL2_PRO_UDISK, VEXO_AMBRIEL2_PRO, L"en", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firmware_text::BuiltInTutorialAddress(c.deviceType, c.model, c.language), c.expected)
+            << "type " << c.deviceType << ", model " << c.model;
+}
+
+TYPED_TEST(FirmwareUpgrade, TheTutorialOpensTheIniAddressOrElseTheBuiltInOne) {
+    std::error_code ec;
+    const fs::path ini = common_test::ProgramFolder() / "Informaiton_Client_Required" / "URLs.ini";
+    fs::remove(ini, ec);
+    std::mutex lock;
+    std::vector<std::string> opened;
+    platform::test::SetShellOpener([&](const std::string& target) {
+        std::lock_guard<std::mutex> guard(lock);
+        opened.push_back(target);
+        return true;
+    });
+    auto& pm = this->m_window->m_PaintManager;
+    stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    const std::wstring language = DuiLib::CResourceManager::GetInstance()->GetLanguage().GetData();
+    struct Case {
+        const char* what;
+        int deviceType;
+        int model;
+        std::string ini; // URLs.ini's [Devices_URLs] line, or none
+        std::string expected; // empty: the toast
+    };
+    const std::string lang = UnicodeToAnsi(language);
+    const Case cases[] = {
+        {"a model with a built-in tutorial", DT_VORBO_SERIES, VEXO_TORVY2, "",
+         firmware_text::BuiltInTutorialAddress(DT_VORBO_SERIES, VEXO_TORVY2, language)},
+        {"the ini's address first", DT_VORBO_SERIES, VEXO_TORVY2,
+         "TORVY2_FirmwareUpgradeTutorial_" + lang + "=https://tutorials.test/torvy2", "https://tutorials.test/torvy2"},
+        {"an ini address that is no web address", DT_VORBO_SERIES, VEXO_TORVY2,
+         "TORVY2_FirmwareUpgradeTutorial_" + lang + "=/usr/bin/xterm",
+         firmware_text::BuiltInTutorialAddress(DT_VORBO_SERIES, VEXO_TORVY2, language)},
+        {"a model without one", DT_VORBO_SERIES, VEXO_VANDREL, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.ini.empty()) {
+            fs::create_directories(ini.parent_path());
+            std::ofstream(ini, std::ios::trunc) << "[Devices_URLs]\n" << c.ini << "\n";
+        } else {
+            fs::remove(ini, ec);
+        }
+        record.nDeviceType = c.deviceType;
+        record.nDeviceSubType = c.model;
+        this->m_outcome = {};
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            opened.clear();
+        }
+        pm.SendNotify(pm.FindControl(L"btnFirmwareUpgradeTutorial"), L"click");
+        if (c.expected.empty()) {
+            EXPECT_EQ(this->m_outcome.toast, Text(L"no_tutorials_available_text"));
+        } else {
+            EXPECT_TRUE(this->Pump([&] {
+                std::lock_guard<std::mutex> guard(lock);
+                return !opened.empty();
+            }));
+            std::lock_guard<std::mutex> guard(lock);
+            EXPECT_EQ(opened, std::vector<std::string>{c.expected});
+            EXPECT_TRUE(this->m_outcome.toast.empty());
+        }
+    }
+    record.nDeviceType = DT_VORBO_SERIES;
+    record.nDeviceSubType = VEXO_VANDREL;
+    fs::remove(ini, ec);
+    platform::test::SetShellOpener(nullptr);
+}
+
+TYPED_TEST(FirmwareUpgrade, TheProgramEndsOnceAnOptionalUpdatesInstallerHasStarted) {
+    std::string check, install;
+    CWebServiceAccessCenter::GetUpdateInfo(check);
+    CWebServiceAccessCenter::DownloadInstall(install);
+    // The window's quit path closes it (and tells the launcher to end its loop).
+    EXPECT_TRUE(this->Pump([&] { return !IsWindow(this->m_hWnd); })) << "the program kept running";
+    this->m_window = nullptr;
+}
+
+// Every simulated model, upgraded through the page of each window: the controller's BIN file, or for
+// the two wireless models the module's FOT file written by the burn tool.
+template <class Window, int Model> struct ModelCase {
+    using W = Window;
+    static constexpr int model = Model;
+};
+
+simcontroller::ModelSpec SpecOf(int model) {
+    switch (model) {
+    case VEXO_AMBRIEL2_PRO: return *ModelByUsbId(0x412D, 0x2104);
+    case VEXO_FENK: return *ModelByUsbId(0x057E, 0x2009);
+    case VEXO_AMBRIEL2_SE: return *ModelByUsbId(0x054C, 0x05C4);
+    case VEXO_FENK_HALL: return *ModelByUsbId(0x054C, 0x0DF2);
+    case VEXO_TORVY2: return *ModelByUsbId(0x413D, 0x2104);
+    case VEXO_TORVY2_DONGLE: {
+        // The receiver answers with its own mark behind the same USB id.
+        simcontroller::ModelSpec receiver = *ModelByUsbId(0x413D, 0x2104);
+        receiver.name = "Torvy2 receiver";
+        receiver.mark = "VQ-KQ7LD";
+        return receiver;
+    }
+    default: return *ModelByUsbId(0x413D, 0x2114);
+    }
+}
+
+// The wireless model answers its connection switch (A5 05 F8 v) by coming back on the other
+// connection: after 0 with the short mode reply and its four-digit version, after 1 as it was.
+void EmulateConnectionSwitch(SimController& sim) {
+    sim.OnCommand(0xF8, [&sim](const Bytes& packet) {
+        if (packet.size() < 4 || packet[1] != 0x05) return;
+        if (packet[3] == 0) {
+            Bytes params = {0x12, 0x34, 0x00};
+            const std::string mark = sim.Model().mark;
+            for (size_t i = 0; i < 9; ++i) params.push_back(i < mark.size() ? uint8_t(mark[i]) : 0);
+            sim.Script(0xE2, simcontroller::Reaction::WithPackets({SimController::ShortPacket(0xE2, params)}),
+                       SimController::kAlways);
+        } else {
+            sim.ClearScripts();
+        }
+        sim.Unplug();
+        sim.Plug();
+    });
+}
+
+template <class C> class EveryModel : public FirmwareUpgrade<typename C::W> {
+protected:
+    void SetUp() override {
+        FirmwareUpgrade<typename C::W>::SetUp();
+        if (C::model == VEXO_TORVY2 && this->m_sim) EmulateConnectionSwitch(*this->m_sim);
+    }
+    simcontroller::ModelSpec SimulatedModel() const override { return SpecOf(C::model); }
+    int SimulatedModelNumber() const override { return C::model; }
+};
+using Models = ::testing::Types<
+    ModelCase<CMainWnd, VEXO_AMBRIEL2_PRO>, ModelCase<CMainWndModern, VEXO_AMBRIEL2_PRO>,
+    ModelCase<CMainWnd, VEXO_FENK>, ModelCase<CMainWndModern, VEXO_FENK>, ModelCase<CMainWnd, VEXO_AMBRIEL2_SE>,
+    ModelCase<CMainWndModern, VEXO_AMBRIEL2_SE>, ModelCase<CMainWnd, VEXO_FENK_HALL>,
+    ModelCase<CMainWndModern, VEXO_FENK_HALL>, ModelCase<CMainWnd, VEXO_TORVY2>, ModelCase<CMainWndModern, VEXO_TORVY2>,
+    ModelCase<CMainWnd, VEXO_TORVY2_DONGLE>, ModelCase<CMainWndModern, VEXO_TORVY2_DONGLE>,
+    ModelCase<CMainWnd, VEXO_VANDREL>, ModelCase<CMainWndModern, VEXO_VANDREL>>;
+TYPED_TEST_SUITE(EveryModel, Models);
+
+TYPED_TEST(EveryModel, TheModelsFirmwareIsWrittenThroughThePage) {
+    const stOutcome outcome = this->Upgrade(L"9.1.0");
+    EXPECT_EQ(outcome.upgradingWindows, 1);
+    if (TypeParam::model == VEXO_TORVY2_DONGLE)
+        EXPECT_EQ(outcome.messageBox, firmware_text::FirstLine(Text(L"Firmware_upgrade_complete_tip_text")));
+    else
+        EXPECT_EQ(outcome.messageBox, this->SuccessText());
+    if (this->m_module) {
+        EXPECT_EQ(this->m_module->ImagesWritten(), 1);
+        EXPECT_EQ(Crc32(this->m_module->Image()), Crc32(FotFile())) << "the burn tool did not write the file";
+    } else {
+        EXPECT_EQ(Crc32(this->m_sim->UpgradeData()), Crc32(BinFile())) << "the controller did not get the file";
+    }
+    EXPECT_EQ(this->m_mainWatch.Count(WM_UPGRADE_SUCCESS), 1u);
+}
+
+// The wireless model's own refusals: a second NearLink device plugged, and no burn tool beside the
+// program.
+template <class Window> class Torvy2Refusals : public FirmwareUpgrade<Window> {
+protected:
+    simcontroller::ModelSpec SimulatedModel() const override { return SpecOf(VEXO_TORVY2); }
+    int SimulatedModelNumber() const override { return VEXO_TORVY2; }
+};
+TYPED_TEST_SUITE(Torvy2Refusals, Windows);
+
+TYPED_TEST(Torvy2Refusals, ASecondNearLinkDeviceOrAMissingBurnToolRefusesTheUpgrade) {
+    EXPECT_EQ(GetNearLinkDeviceCount(), 1) << "the connected controller, read before its interface was claimed";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange, restore;
+        const wchar_t* refusal;
+    };
+    const fs::path tool = common_test::ProgramFolder() / "BurnTool/BurnTool";
+    const fs::path aside = common_test::ProgramFolder() / "BurnTool/BurnTool.aside";
+    const Case cases[] = {
+        {"two NearLink devices",
+         [this] {
+             const unsigned read = platform::test::DeviceListingArrivalsRead();
+             this->m_extra = std::make_unique<SimController>(this->m_testbed, SpecOf(VEXO_TORVY2));
+             ASSERT_TRUE(this->Pump([&] { return platform::test::DeviceListingArrivalsRead() > read; }))
+                 << "the second controller's arrival was not read";
+             EXPECT_EQ(GetNearLinkDeviceCount(), 2);
+         },
+         [this] { this->m_extra.reset(); },
+         L"OnlyOneNearLinkDeviceConnectRequiredForCurrentDeviceFirmwareUpgrade_text"},
+        {"no burn tool", [&] { fs::rename(tool, aside); }, [&] { fs::rename(aside, tool); },
+         L"Upgrade_Tool_Is_Not_Exsit_Tip_text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const stOutcome outcome = this->Upgrade(L"9.1.0");
+        c.restore();
+        EXPECT_EQ(outcome.messageBox, Text(c.refusal));
+        EXPECT_EQ(outcome.upgradingWindows, 0);
+        EXPECT_TRUE(this->UpgradeButton(L"9.1.0")->IsEnabled());
+        EXPECT_EQ(this->m_module->ImagesWritten(), 0);
     }
 }
 

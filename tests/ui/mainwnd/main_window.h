@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace mainwnd_test {

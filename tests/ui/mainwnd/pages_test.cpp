@@ -18,6 +18,7 @@
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "core/KeyHandlers.h"
+#include "keymap/MacromapHandler.h"
 #include "main_window.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::vector<Event> g_events;
 std::vector<std::wstring> g_requested; // the pages the window asked the factory for, in order
 DuiLib::CNotifyPump* g_pump = nullptr; // the window the pages belong to
 
-class RecordingPage : public CPageBase, public IKeymapHandler, public IKeyTestHandler {
+class RecordingPage : public CPageBase, public IKeymapHandler, public IKeyTestHandler, public IMacromapHandler {
 public:
     explicit RecordingPage(std::wstring name) : m_name(std::move(name)) {}
     ~RecordingPage() override {
@@ -58,6 +59,10 @@ public:
     void NotifyGamepadKey(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
         Note("NotifyGamepadKey", wParam);
     }
+    void OnMacroMapStart(DuiLib::CControlUI*, WPARAM wParam, LPARAM) override { Note("OnMacroMapStart", wParam); }
+    void OnMacroMapStop(DuiLib::CControlUI*, WPARAM wParam, LPARAM) override { Note("OnMacroMapStop", wParam); }
+    void OnMacroMapChange(DuiLib::CControlUI*, WPARAM wParam, LPARAM) override { Note("OnMacroMapChange", wParam); }
+    void OnMacroMapSave(DuiLib::CControlUI*, WPARAM wParam, LPARAM) override { Note("OnMacroMapSave", wParam); }
 
     static inline UINT m_watched = 0;
 
@@ -346,6 +351,27 @@ TEST_F(ClassicKeys, KeyDownsReachTheConfigurationThenTheMacroManagerSideSpecific
     }
     EXPECT_FALSE(
         m_window->AddKeymapHandler(dynamic_cast<IKeymapHandler*>(m_window->FindPage(L"ConfigVirtualWnd"))));
+}
+
+TEST_F(ClassicKeys, TheMacroStepButtonsNotificationsReachTheMacroPage) {
+    Open();
+    const struct {
+        const wchar_t* type;
+        const char* handler;
+    } cases[] = {{L"macromapstart", "OnMacroMapStart"},
+                 {L"macromapstop", "OnMacroMapStop"},
+                 {L"macromapchange", "OnMacroMapChange"},
+                 {L"macromapsave", "OnMacroMapSave"}};
+    for (const auto& c : cases) {
+        g_events.clear();
+        m_window->m_PaintManager.SendNotify(m_window->m_PaintManager.GetRoot(), c.type, 7, 0);
+        EXPECT_EQ(Calls(c.handler), std::vector<std::wstring>{L"MacroVirtualWnd"}) << c.handler;
+        EXPECT_EQ(Args(c.handler), std::vector<uintptr_t>{7}) << c.handler;
+    }
+    // Without a macro page (or a configuration manager) nothing happens.
+    g_events.clear();
+    m_window->m_PaintManager.SendNotify(m_window->m_PaintManager.GetRoot(), L"keymapstart", 0, 0);
+    EXPECT_TRUE(Calls("OnMacroMapStart").empty());
 }
 
 TEST_F(ClassicKeys, ControllerKeyRecordsReachTheKeyTestOnly) {

@@ -9,9 +9,9 @@
 #include "WindowMessages.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
-#include "controls/ControlRegistry.h"
 #include "controls/XinputMonitorCenter.h"
 #include "core/WorkerThreads.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <skinkit/offscreen_host.h>
 #include <skinkit/paint_manager.h>
 
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace skin_test {

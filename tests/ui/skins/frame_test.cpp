@@ -14,7 +14,7 @@
 #include "ProgramFolder.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace {

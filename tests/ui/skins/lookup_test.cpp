@@ -10,8 +10,8 @@
 #include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
-#include "controls/ControlRegistry.h"
 #include "core/ControlLookup.h"
+#include "keymap/ControlRegistry.h"
 #include "skin_tree.h"
 #include "win32/text.h"
 

@@ -20,8 +20,8 @@
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
 #include "archive_window.h"
-#include "controls/ControlRegistry.h"
 #include "core/ControlLookup.h"
+#include "keymap/ControlRegistry.h"
 #include "web/WebServiceAccessCenter.h"
 #include "win32/text.h"
 

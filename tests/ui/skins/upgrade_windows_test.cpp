@@ -15,9 +15,9 @@
 #include "WindowMessages.h"
 #include "app/LanguageSetup.h"
 #include "archive_window.h"
-#include "controls/ControlRegistry.h"
 #include "controls/UpgradingWnd.h"
 #include "core/ControlLookup.h"
+#include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
 namespace {

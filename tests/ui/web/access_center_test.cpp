@@ -9,6 +9,7 @@
 #include "WindowMessages.h"
 #include "center_fixture.h"
 
+using web_test::CallbacksOf;
 using web_test::CenterTest;
 using web_test::Notice;
 using web_test::Recorder;
@@ -88,6 +89,7 @@ TEST_F(CenterTest, CallbacksRunInNameOrderEachWithItsOwnCopy) {
     Copies a{&m_recorder, "A"};
     Copies b{&m_recorder, "B"};
     Copies late{&m_recorder, "late"};
+    CallbacksOf forgetA(&a), forgetB(&b), forgetLate(&late);
     m_center->RegisterCallbackNoticeCompleteRegist("CUpdateDlg::OnNoticeCompleteRegist",
                                                    {&ChangeItsCopy, &b});
     m_center->RegisterCallbackNoticeCompleteRegist("CMainWnd::OnNoticeCompleteRegist", {&ChangeItsCopy, &a});
@@ -112,6 +114,7 @@ TEST_F(CenterTest, ARemovedCallbackIsNeverCalledAfterItsRemovalReturns) {
         std::atomic<bool> removed{false};
         std::atomic<int> lateCalls{0};
     } watch{&m_recorder};
+    CallbacksOf forgetWatch(&watch);
     auto onRemoved = [](std::string guid, int result, stCommonResult, void* user) {
         auto* w = static_cast<Watch*>(user);
         if (w->removed) ++w->lateCalls;
@@ -221,6 +224,7 @@ TEST_F(CenterTest, DownloadToFileChecksTheDigestAndSkipsAFileInPlace) {
     EXPECT_EQ(m_recorder.WaitFor(2).back().result, 0);
     CWebServiceAccessCenter::DownloadToFile(url, target.string(), id, std::string(32, '0'));
     EXPECT_EQ(m_recorder.WaitFor(3).back().result, 1) << "downloaded, digest differs";
+    EXPECT_FALSE(std::filesystem::exists(target)) << "a refused file is removed";
     CWebServiceAccessCenter::DownloadToFile("http://127.0.0.1:1/none", (m_dir / "x.bin").string(), id, "");
     EXPECT_EQ(m_recorder.WaitFor(4).back().result, 2);
 }
@@ -267,4 +271,57 @@ TEST_F(CenterTest, EveryMissionIsNoticedWithItsKindAndResultThenTheEmptyQueue) {
     EXPECT_EQ(missions[2].guid, listed);
     EXPECT_EQ(missions[2].result, 0);
     EXPECT_EQ(notices.back().kind, "all");
+}
+
+// A download that hangs holds no JSON call: the list is answered while the file is still on its way;
+// the stop then aborts the download, whose mission ends with its failure and leaves no partial file.
+TEST_F(CenterTest, AJsonCallIsAnsweredWhileADownloadHangsAndTheStopAbortsTheDownload) {
+    m_center->RegisterCallbackNoticeCompleteDownloadToFile("CMainWnd::OnNoticeCompleteDownloadToFile",
+                                                           {&OnFile, &m_recorder});
+    m_center->RegisterCallbackNoticeCompleteGetConfigList("CMainWnd::OnNoticeCompleteGetConfigList",
+                                                          {&OnConfigList, &m_recorder});
+    webservice::Fault hanging;
+    hanging.delay = std::chrono::minutes(10);
+    m_server->switches().Set("/Firmware/*", hanging);
+    const std::filesystem::path target = m_dir / "pkg" / "hanging.bin";
+    std::string download, list;
+    ASSERT_TRUE(CWebServiceAccessCenter::DownloadToFile(
+        m_server->file_host_url() + "/Firmware/PRILL/PRILL_V1.0.1.bin", target.string(), download, ""));
+    ASSERT_TRUE(CWebServiceAccessCenter::GetConfigList("001A2B3C4D5E", "DEV-1", "", list, 1));
+    std::vector<Notice> notices = m_recorder.WaitFor(1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, "GetConfigList");
+    EXPECT_EQ(notices[0].guid, list);
+    EXPECT_EQ(notices[0].result, 0);
+
+    CWebServiceAccessCenter::Shutdown();
+    notices = m_recorder.Now();
+    ASSERT_EQ(notices.size(), 2u) << "the download's mission ended within the stop";
+    EXPECT_EQ(notices[1].kind, "DownloadToFile");
+    EXPECT_EQ(notices[1].guid, download);
+    EXPECT_EQ(notices[1].result, 2);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// Two live objects of one class register under names of their own: both hear every mission, and one
+// withdrawing leaves the other registered. A name already taken is refused.
+TEST_F(CenterTest, ObjectsUnderInstanceNamesEachHearTheirMissions) {
+    Recorder first, second;
+    CallbacksOf forgetFirst(&first), forgetSecond(&second);
+    const char* name = "CConfigUIMgr::OnNoticeCompleteRegist";
+    EXPECT_NE(InstanceCallbackName(name, &first), InstanceCallbackName(name, &second));
+    EXPECT_TRUE(m_center->RegisterCallbackNoticeCompleteRegist(InstanceCallbackName(name, &first),
+                                                               {&OnRegist, &first}));
+    EXPECT_TRUE(m_center->RegisterCallbackNoticeCompleteRegist(InstanceCallbackName(name, &second),
+                                                               {&OnRegist, &second}));
+    EXPECT_FALSE(m_center->RegisterCallbackNoticeCompleteRegist(InstanceCallbackName(name, &first),
+                                                                {&OnRegist, &second}));
+    std::string id;
+    CWebServiceAccessCenter::Regist(stRegistParam{}, id);
+    EXPECT_EQ(first.WaitFor(1).back().guid, id);
+    EXPECT_EQ(second.WaitFor(1).back().guid, id);
+    m_center->RemoveCallbacksOf(&first);
+    CWebServiceAccessCenter::Regist(stRegistParam{}, id);
+    EXPECT_EQ(second.WaitFor(2).back().guid, id);
+    EXPECT_EQ(first.Now().size(), 1u);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in web service in-process on free loopback ports with the client pointed at it, and a
-// recorder of the completion callbacks the worker calls. The worker is process-wide and ends for good
-// at the test's end (so that no callback outlives its recorder): CTest runs each test in a process of
-// its own.
+// recorder of the completion callbacks the workers call. The workers are process-wide: each test
+// starts them afresh and stops them at its end, and every callback registered for an object of the
+// test is withdrawn before the object goes, so that the cases also pass one after another in one
+// process.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,15 +52,30 @@ private:
     std::vector<Notice> m_notices;
 };
 
+// Withdraws every callback registered for the object when it goes: declared right after the object.
+class CallbacksOf {
+public:
+    explicit CallbacksOf(const void* user) : m_user(user) {}
+    ~CallbacksOf() { CWebServiceAccessCenter::GetInstance()->RemoveCallbacksOf(m_user); }
+    CallbacksOf(const CallbacksOf&) = delete;
+    CallbacksOf& operator=(const CallbacksOf&) = delete;
+
+private:
+    const void* m_user;
+};
+
 class CenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_server = StartStandIn(m_dir.path());
+        CWebServiceAccessCenter::Restart();
         m_center = CWebServiceAccessCenter::GetInstance();
         ASSERT_NE(m_center, nullptr);
     }
     void TearDown() override {
         CWebServiceAccessCenter::Shutdown();
+        m_center->RemoveCallbacksOf(&m_recorder);
+        CWebServiceAccessCenter::SetMainWindow(nullptr);
         m_server->Stop();
         web_service::ResetHosts();
     }

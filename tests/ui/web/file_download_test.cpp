@@ -3,7 +3,9 @@
 // digest is refused and its file removed, and destroying the downloader never waits on its page.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -94,6 +96,10 @@ fs::path Folder(const std::wstring& model, const std::wstring& version) {
 class FileDownloadTest : public NetServiceTest {
 protected:
     void TearDown() override {
+        // A pass left waiting on the service ends with its stop; it must be over before the network
+        // object it uses goes.
+        if (m_server) m_server->Stop();
+        CFileDownload::JoinAll();
         std::error_code ec;
         fs::remove_all(fs::path(GetTempDir()) / "Quelvar", ec);
         NetServiceTest::TearDown();
@@ -252,6 +258,42 @@ TEST_F(FileDownloadTest, AnAddressWithAQueryFindsItsCompleteFileAndIsNotFetchedA
         if (round == 1) EXPECT_EQ(fs::last_write_time(bin), longAgo);
         fs::last_write_time(bin, longAgo);
     }
+}
+
+// The file host never answers: the downloader destroyed while its pass waits on it returns at once,
+// the page's window goes on answering, and nothing of the pass reaches the page any more.
+TEST_F(FileDownloadTest, DestroyedMidTransferTheWindowAnswersAndHearsNothingMore) {
+    webservice::Fault hanging;
+    hanging.delay = std::chrono::minutes(10);
+    Switches().Set("/Firmware/*", hanging);
+    Page page;
+    {
+        CFileDownload downloader(&page, page.hwnd, &m_net);
+        downloader.Download(L"TORVY2", L"1.0.4");
+        // The count comes once the pass has the list; its files are then being fetched.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (page.fileNum < 0 && std::chrono::steady_clock::now() < deadline) {
+            page.Drain();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        ASSERT_EQ(page.fileNum, 2);
+        EXPECT_TRUE(downloader.IsRunning());
+    }
+    std::atomic<bool> answered{false};
+    std::thread asker([&] {
+        SendMessageW(page.hwnd, WM_NULL, 0, 0);
+        answered = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        page.Drain();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    asker.join();
+    EXPECT_TRUE(answered);
+    page.Drain();
+    EXPECT_TRUE(page.failures.empty());
+    EXPECT_FALSE(page.Ready());
 }
 
 TEST(FileDownloadText, UrlDecodingAndFileTypes) {

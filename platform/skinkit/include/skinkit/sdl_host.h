@@ -28,6 +28,11 @@ public:
     void Present(HWND hwnd, const RECT& rc) override;
     void SetIcon(HWND hwnd, const TImageInfo& image) override;
 
+    // True once the X display was lost (its connection closed, or a window of ours destroyed by
+    // another client). The hosts then close their top-level windows at their next pump, so that the
+    // program ends through its own quit path; Xlib is kept from ending the process itself.
+    static bool DisplayLost();
+
 protected:
     void CreateNative(TSurface& surface) override;
     void DestroyNative(TSurface& surface) override;
@@ -42,7 +47,10 @@ private:
 
     Uint32 m_wakeEvent;
     std::atomic<bool> m_wakePending{false};
+    void CloseForLostDisplay();
+
     SDL_Cursor* m_cursors[13] = {};
+    bool m_closedForLostDisplay = false;
 };
 
 } // namespace DuiLib

@@ -148,4 +148,26 @@ void HidTestBed::Unplug(const std::string& name) {
         it = it->first.rfind(name + ":", 0) == 0 ? m_hidPaths.erase(it) : std::next(it);
 }
 
+ArrivalAnnouncer::ArrivalAnnouncer(Sink sink) {
+    if (!sink) sink = [](HWND, WPARAM, const DEV_BROADCAST_DEVICEINTERFACE_W*) { return LRESULT{0}; };
+    platform::test::SetDeviceChangeSink(std::move(sink));
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"SETUPAPI_TEST_ARRIVALS";
+    RegisterClassW(&wc);
+    m_window = CreateWindowExW(0, L"SETUPAPI_TEST_ARRIVALS", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+    DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+    filter.dbcc_size = sizeof filter;
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    filter.dbcc_classguid = GUID_DEVINTERFACE_USB_DEVICE;
+    if (m_window) m_registration = RegisterDeviceNotificationW(m_window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+}
+
+ArrivalAnnouncer::~ArrivalAnnouncer() {
+    if (m_registration) UnregisterDeviceNotification(m_registration);
+    platform::test::SetDeviceChangeSink(nullptr);
+    if (m_window) DestroyWindow(m_window);
+}
+
 } // namespace setupapi_test

@@ -2,12 +2,14 @@
 // A umockdev test bed of USB devices with HID interfaces, each bound to the HID driver with its report
 // descriptor, for the device listing's tests. Test binaries run with libumockdev-preload.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <umockdev.h>
+#include <windows.h>
 
 namespace setupapi_test {
 
@@ -49,6 +51,23 @@ private:
     std::map<std::string, std::string> m_hidPaths; // "<name>:<interface>" -> sysfs path of its HID device
     std::vector<int> m_buses;
     int m_nextHid = 1;
+};
+
+// A window registered for USB device notifications, as the device library's detector is, whose
+// notifications a sink answers (by default with 0): arrivals are then announced, and the listing reads
+// each one first.
+class ArrivalAnnouncer {
+public:
+    using Sink = std::function<LRESULT(HWND, WPARAM, const DEV_BROADCAST_DEVICEINTERFACE_W*)>;
+    explicit ArrivalAnnouncer(Sink sink = nullptr);
+    ~ArrivalAnnouncer();
+    ArrivalAnnouncer(const ArrivalAnnouncer&) = delete;
+    ArrivalAnnouncer& operator=(const ArrivalAnnouncer&) = delete;
+    bool Registered() const { return m_registration != nullptr; }
+
+private:
+    HWND m_window = nullptr;
+    HDEVNOTIFY m_registration = nullptr;
 };
 
 } // namespace setupapi_test

@@ -117,10 +117,15 @@ bool PrivateXServer::StartOnce(int width, int height, std::string* error) {
 }
 
 PrivateXServer::~PrivateXServer() {
+    Stop();
+}
+
+void PrivateXServer::Stop() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
     int status;
     waitpid(m_pid, &status, 0);
+    m_pid = -1;
 }
 
 unsigned PrivateXServer::ScreenPixel(int x, int y) const {

@@ -19,6 +19,8 @@ public:
     // Starts Xvfb with one screen of width × height × 24 and points DISPLAY at it; false with the reason.
     bool Start(int width, int height, std::string* error);
     const std::string& Display() const { return m_display; }
+    // Ends the server now (its clients lose their connection); the destructor then has nothing to do.
+    void Stop();
     // The colour (0xRRGGBB) of a pixel of the root window, as the screen shows it now.
     unsigned ScreenPixel(int x, int y) const;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The custom control classes the skin's layouts may name as elements ("JoyKey" builds a CJoyKeyUI).
+// The library's own control classes that the skin's layouts may name as elements ("JoyKey" builds a
+// CJoyKeyUI), in registration order.
 
 #include <skinkit/builder.h>
 

@@ -1,4 +1,4 @@
-#include "controls/ControlRegistry.h"
+#include "keymap/ControlRegistry.h"
 
 #include "controls/AutoSizeUI.h"
 #include "controls/BidSliderUI.h"
@@ -20,6 +20,9 @@
 #include "controls/RotateTextUI.h"
 #include "controls/TriggerDeadzoneUI.h"
 #include "controls/TwoWaySliderUI.h"
+#include "keymap/KeymapBtnUI.h"
+#include "keymap/KeymapSelBtnUI.h"
+#include "keymap/MacromapBtnUI.h"
 
 namespace {
 
@@ -43,7 +46,10 @@ const CustomControlClass kClasses[] = {
     {L"CJoystickCurveSpecificUI", Create<CJoystickCurveSpecificUI>},
     {L"CTriggerDeadzoneUI", Create<CTriggerDeadzoneUI>},
     {L"CBidSliderUI", Create<CBidSliderUI>},
+    {L"CKeymapBtnUI", Create<CKeymapBtnUI>},
+    {L"CKeymapVerticalLayoutUI", Create<CKeymapVerticalLayoutUI>},
     {L"CNumericEditUI", Create<CNumericEditUI>},
+    {L"CMacromapBtnUI", Create<CMacromapBtnUI>},
     {L"CGradeSliderUI", Create<CGradeSliderUI>},
     {L"CImgContainerUI", Create<CImgContainerUI>},
     {L"CAutoSizeHorizontalLayoutUI", Create<CAutoSizeHorizontalLayoutUI>},
@@ -51,6 +57,8 @@ const CustomControlClass kClasses[] = {
     {L"CColorWheelUI", Create<CColorWheelUI>},
     {L"CRotateTextUI", Create<CRotateTextUI>},
     {L"CColorOptionUI", Create<CColorOptionUI>},
+    {L"CKeymapSelBtnUI", Create<CKeymapSelBtnUI>},
+    {L"CMacromapSelBtnUI", Create<CMacromapSelBtnUI>},
     {nullptr, nullptr},
 };
 
