@@ -8,15 +8,12 @@
 #include "LauncherBox.h"
 #include "LauncherNames.h"
 #include "Log.h"
+#include "Lumisk.h"
 #include "SelfUpdate.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
-#include "app/Global.h"
 
 namespace {
-
-using PFN_TesterWndCreate = stGlobalParam* (*)(HINSTANCE, HWND);
-using PFN_TesterWndRun = void (*)();
 
 int g_nSkinIndex = 0;
 std::wstring g_strCrashRptUrl;

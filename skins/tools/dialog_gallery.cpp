@@ -14,9 +14,7 @@
 
 #include "Ini.h"
 #include "StaticPubFunc.h"
-#include "app/Global.h"
 #include "app/LanguageSetup.h"
-#include "keymap/ControlRegistry.h"
 #include "controls/CurveKeySelectDlg.h"
 #include "controls/DigitalBox.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
@@ -27,12 +25,14 @@
 #include "controls/NormalEditWnd.h"
 #include "controls/NotifyWnd.h"
 #include "controls/Toast.h"
+#include "core/Global.h"
+#include "keymap/ControlRegistry.h"
 #include "keymap/KeymapBtnUI.h"
 #include "keymap/KeymapSelBtnUI.h"
 #include "keymap/KeymapSelkeyWnd.h"
+#include "win32/text.h"
 #include <skinkit/builder.h>
 #include <skinkit/container.h>
-#include "win32/text.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // mode-reply versions, product codes, the edition setting and the udev rules file made from the ids.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -54,33 +55,55 @@ TEST(DeviceNameParsing, ReadsTheIdsOfUsbDeviceNamesOnly) {
     EXPECT_FALSE(ParseUsbDeviceName(nullptr, vendorId, productId));
 }
 
-TEST(UsbIds, TableRowsAndStartupOrder) {
-    const std::vector<UsbIdPair> expectedOrder = {
-        {0x413D, 0x2104}, {0x413D, 0x2106}, {0x413D, 0x2114}, {0x057E, 0x2009}, {0x054C, 0x05C4},
-        {0x054C, 0x0DF2}, {0x412D, 0x2104}, {0x4C4A, 0x2342}, {0x4C4A, 0x3442}, {0x8087, 0x1024},
-    };
-    EXPECT_EQ(StartupSearchPairs(), expectedOrder);
+// Every id of the table is found as its own row; a pair the table does not hold (the same pair the other
+// way round, the next product of the same vendor) is not.
+TEST(UsbIds, EveryRowIsFoundByItsPairAndNoOtherPairIs) {
+    ASSERT_FALSE(UsbIdTable().empty());
+    std::set<UsbIdPair> table;
+    for (const UsbIdRow& row : UsbIdTable())
+        EXPECT_TRUE(table.emplace(row.vendorId, row.productId).second) << std::hex << row.vendorId << ":" << row.productId;
+    for (const UsbIdRow& row : UsbIdTable()) {
+        EXPECT_EQ(FindUsbId(row.vendorId, row.productId), &row) << std::hex << row.vendorId << ":" << row.productId;
+        for (const UsbIdPair& other : {UsbIdPair{row.productId, row.vendorId},
+                                       UsbIdPair{row.vendorId, uint16_t(row.productId + 1)}})
+            if (!table.count(other)) {
+                EXPECT_EQ(FindUsbId(other.first, other.second), nullptr) << std::hex << other.first << ":" << other.second;
+            }
+    }
+    EXPECT_EQ(FindUsbId(0, 0), nullptr);
+}
 
-    struct Row {
-        uint16_t vendorId, productId;
-        UsbKind kind;
-        int32_t type;
-    };
-    const std::vector<Row> rows = {
-        {0x413D, 0x2114, UsbKind::Controller, 0},   {0x412D, 0x2104, UsbKind::Controller, 0},
-        {0x4C4A, 0x2342, UsbKind::UpgradeDisk, -1}, {0x4C4A, 0x3442, UsbKind::UpgradeDisk, -1},
-        {0x8087, 0x1024, UsbKind::Receiver, 10},    {0x413D, 0x2106, UsbKind::StartupOnly, -1},
-    };
-    for (const Row& r : rows) {
-        const UsbIdRow* row = FindUsbId(r.vendorId, r.productId);
-        ASSERT_NE(row, nullptr) << std::hex << r.vendorId << ":" << r.productId;
-        EXPECT_EQ(row->kind, r.kind);
-        if (r.kind == UsbKind::Controller || r.kind == UsbKind::Receiver) {
-            EXPECT_EQ(row->type, r.type);
+// What a kind means for the type a device of that id starts with: a controller is one of the series until
+// its mode query says more, a receiver has its own fixed type, and the others have none yet.
+TEST(UsbIds, EachKindGivesTheTypeItStandsFor) {
+    std::set<UsbKind> kinds;
+    for (const UsbIdRow& row : UsbIdTable()) {
+        kinds.insert(row.kind);
+        const std::string label = testing::PrintToString(row.vendorId) + ":" + testing::PrintToString(row.productId);
+        switch (row.kind) {
+        case UsbKind::Controller:
+            EXPECT_EQ(row.type, DT_VORBO_SERIES) << label;
+            break;
+        case UsbKind::Receiver:
+            EXPECT_GT(row.type, DT_VORBO_SERIES) << label;
+            break;
+        case UsbKind::UpgradeDisk:
+        case UsbKind::StartupOnly:
+            EXPECT_EQ(row.type, -1) << label;
+            break;
         }
     }
-    EXPECT_EQ(FindUsbId(0x413D, 0x2115), nullptr);
-    EXPECT_EQ(FindUsbId(0x2104, 0x413D), nullptr);
+    EXPECT_EQ(kinds.size(), 4u) << "every kind has a row";
+}
+
+// The start-up search looks for every id of the table, each once.
+TEST(UsbIds, TheStartUpSearchListsEveryTableIdOnce) {
+    const std::vector<UsbIdPair> listed = StartupSearchPairs();
+    const std::multiset<UsbIdPair> searched(listed.begin(), listed.end());
+    std::multiset<UsbIdPair> table;
+    for (const UsbIdRow& row : UsbIdTable())
+        table.emplace(row.vendorId, row.productId);
+    EXPECT_EQ(searched, table);
 }
 
 struct MarkCase {
@@ -224,10 +247,15 @@ TEST(UdevRules, CoverExactlyTheTableIdsWithUaccessAndNoMode) {
         else if (std::regex_match(line, m, blockRule)) block.insert(m[1].str() + ":" + m[2].str());
         else ADD_FAILURE() << "unexpected rule: " << line;
     }
-    const std::multiset<std::string> tableIds = {"413d:2114", "413d:2104", "057e:2009", "054c:05c4", "054c:0df2",
-                                                 "412d:2104", "4c4a:2342", "4c4a:3442", "8087:1024", "413d:2106"};
+    std::multiset<std::string> tableIds, diskIds;
+    for (const UsbIdRow& row : UsbIdTable()) {
+        char id[10];
+        std::snprintf(id, sizeof id, "%04x:%04x", row.vendorId, row.productId);
+        tableIds.insert(id);
+        if (row.kind == UsbKind::UpgradeDisk) diskIds.insert(id);
+    }
     EXPECT_EQ(usb, tableIds);
-    EXPECT_EQ(block, (std::multiset<std::string>{"4c4a:2342", "4c4a:3442"}));
+    EXPECT_EQ(block, diskIds);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Ini.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/SupportUrls.h"
+#include "core/SupportUrls.h"
 #include "korvane_hosts.h"
 #include "web/WebRequestRecords.h"
 

@@ -9,11 +9,11 @@
 #include "DeviceTypes.h"
 #include "IDevice.h"
 #include "Log.h"
-#include "app/ControlLookup.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
 #include "app/MainWndModern.h"
 #include "app/WebServiceSteps.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "IDevice.h"
 #include "Log.h"
 #include "app/DeviceBlocks.h"
-#include "app/Global.h"
+#include "core/Global.h"
 
 namespace device_replies {
 namespace {
@@ -27,12 +27,6 @@ int HexDigit(wchar_t c) {
 
 void SetBlockRelease(BlockRelease release) {
     SetDeviceBlockReleaser(release);
-}
-
-void ReleaseBlock(const void* block) {
-    DeviceBlockReleaser release = SetDeviceBlockReleaser(nullptr);
-    SetDeviceBlockReleaser(release);
-    if (block && release) release(const_cast<void*>(block));
 }
 
 void StoreConnectedDevice(IDevice& device, stGlobalParam& record) {

@@ -1,6 +1,6 @@
 #pragma once
-// The device library's reply blocks as the main windows read them, the release of a block through
-// the device library's own free function, and the rules on the connected controller's facts.
+// The device library's reply blocks as the main windows read them, the binding of the device
+// library's own free function, and the rules on the connected controller's facts.
 #include <cstdint>
 #include <string>
 
@@ -16,8 +16,6 @@ namespace device_replies {
 // until then (and after the unload) a block is not released at all.
 using BlockRelease = void (*)(void* block);
 void SetBlockRelease(BlockRelease release);
-// Releases a block once; null is skipped.
-void ReleaseBlock(const void* block);
 
 // The arrived device and its type and model in the application record.
 void StoreConnectedDevice(IDevice& device, stGlobalParam& record);

@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "Log.h"
-#include "app/ControlLookup.h"
 #include "app/DeviceViewText.h"
-#include "app/Global.h"
 #include "app/MainWndModern.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/Global.h"
+#include "core/Global.h"
 
 namespace device_view {
 

@@ -4,10 +4,9 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/DeviceBlocks.h"
-#include "app/DeviceReplies.h"
-#include "app/Global.h"
 #include "app/IMainWnd.h"
-#include "app/WorkerThreads.h"
+#include "core/Global.h"
+#include "core/WorkerThreads.h"
 #include "web/FileDownload.h"
 #include "web/WebServiceAccessCenter.h"
 
@@ -65,7 +64,6 @@ BOOL CLumiskApp::InitInstance() {
         LogPrintfA("the device library or one of its entry points is missing");
         return FALSE;
     }
-    device_replies::SetBlockRelease(DeletePointer_NewFromDeviceDll);
 
     m_hNetDll = LoadBesideProgram(L"libWevrin.so");
     CreateWevrin = BindOrdinal<PFN_CreateWevrin>(m_hNetDll, 1);
@@ -98,7 +96,6 @@ int CLumiskApp::ExitInstance() {
     DestroyDeviceMgr = nullptr;
     SetDeviceBlockReleaser(nullptr);
     DeletePointer_NewFromDeviceDll = nullptr;
-    device_replies::SetBlockRelease(nullptr);
     CreateWevrin = nullptr;
     DestroyWevrin = nullptr;
     if (m_hDeviceDll) {

@@ -11,13 +11,13 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
-#include "app/Global.h"
 #include "app/LumiskApp.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "app/MainWndShared.h"
 #include "app/SkinSelection.h"
 #include "app/UIResource.h"
+#include "core/Global.h"
 
 namespace {
 

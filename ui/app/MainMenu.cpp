@@ -7,7 +7,7 @@
 #include "Ini.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/Global.h"
+#include "core/Global.h"
 
 namespace main_menu {
 

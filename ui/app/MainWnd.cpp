@@ -9,11 +9,8 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "app/AnalysisBrowser.h"
-#include "app/ControlLookup.h"
 #include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
-#include "profile/ProfileAdaptor.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainMenu.h"
 #include "app/MainWndNotify.h"
@@ -23,12 +20,15 @@
 #include "app/RepairTool.h"
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
-#include "app/XinputMonitorCenter.h"
 #include "config/ConfigUIMgr.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
+#include "controls/XinputMonitorCenter.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
 #include "pages/SettingPages.h"
+#include "profile/ProfileAdaptor.h"
 
 namespace {
 

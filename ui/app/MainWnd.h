@@ -11,9 +11,9 @@
 
 #include "app/DeviceReplies.h"
 #include "app/IMainWnd.h"
-#include "app/KeyHandlers.h"
 #include "app/PageHost.h"
 #include "controls/WebBrowserEx.h"
+#include "core/KeyHandlers.h"
 
 struct stGlobalParam;
 class CUpgradeUIMgr;

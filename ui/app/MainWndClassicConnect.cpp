@@ -5,11 +5,11 @@
 #include "DeviceTypes.h"
 #include "Log.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
 #include "app/MainWnd.h"
 #include "config/ConfigUIMgr.h"
 #include "pages/FirmwarePages.h"
 #include "pages/KeyTestPages.h"
+#include "core/Global.h"
 
 namespace {
 

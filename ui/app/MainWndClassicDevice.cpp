@@ -11,11 +11,11 @@
 #include "WindowMessages.h"
 #include "app/DeviceReplies.h"
 #include "app/DeviceViewText.h"
-#include "app/Global.h"
 #include "app/MainWnd.h"
 #include "app/MainWndNotify.h"
 #include "app/WebServiceSteps.h"
 #include "config/ConfigUIMgr.h"
+#include "core/Global.h"
 #include "pages/FirmwarePages.h"
 #include "profile/ProfileAdaptor.h"
 

@@ -1,16 +1,16 @@
 // The modern window's own part of the private-message dispatch: the device library's replies, read
-// and stored after every page has seen them, and each block released once. Blocks whose reader is a
-// page are released by that page; while that page is not hosted, the window releases them.
+// and stored after every page has seen them. Pages only read the blocks; the window's one release
+// point gives each back to the device library once (DeviceBlocks.h).
 #include <cstdio>
 
 #include "IDevice.h"
 #include "Log.h"
 #include "WindowMessages.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
 #include "app/MainWndModern.h"
 #include "app/MainWndNotify.h"
 #include "app/WebServiceSteps.h"
+#include "core/Global.h"
 
 namespace {
 

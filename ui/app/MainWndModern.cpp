@@ -8,11 +8,8 @@
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
 #include "app/AnalysisBrowser.h"
-#include "app/ControlLookup.h"
 #include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
-#include "profile/ProfileAdaptor.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainMenu.h"
 #include "app/MainWndNotify.h"
@@ -21,6 +18,9 @@
 #include "app/RepairTool.h"
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
+#include "profile/ProfileAdaptor.h"
 
 SKIN_BEGIN_NOTIFY_MAP(CMainWndModern, DuiLib::WindowImplBase)
 SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)

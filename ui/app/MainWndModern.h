@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/DeviceReplies.h"
-#include "app/GamepadRegistration.h"
 #include "app/IMainWnd.h"
-#include "app/KeyHandlers.h"
 #include "app/ModernNavigation.h"
 #include "app/PageControlLookup.h"
 #include "app/PageHost.h"
+#include "controls/GamepadRegistration.h"
 #include "controls/WebBrowserEx.h"
+#include "core/KeyHandlers.h"
 
 struct stGlobalParam;
 class IDevice;

@@ -8,11 +8,11 @@
 #include "MsgName.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
-#include "app/Global.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
 #include "app/WebServiceSteps.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
 
 namespace main_wnd {
 namespace {
@@ -62,22 +62,6 @@ void OnDestroy(BOOL& bHandled) {
     if (IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice) device->SetTestMode(0);
     bHandled = FALSE;
     PostQuitMessage(0);
-}
-
-bool IsFrequentMessage(UINT uMsg) {
-    switch (uMsg) {
-    case WM_MOVE:
-    case WM_PAINT:
-    case WM_SETCURSOR:
-    case WM_NCHITTEST:
-    case WM_NCMOUSEMOVE:
-    case WM_TIMER:
-    case WM_MOUSEMOVE:
-    case WM_MOVING:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UINT uMsg, WPARAM wParam,

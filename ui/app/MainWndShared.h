@@ -3,7 +3,8 @@
 // window manager's close.
 #include <skinkit/window_impl.h>
 
-#include "app/KeyHandlers.h"
+#include "core/FrequentMessages.h"
+#include "core/KeyHandlers.h"
 
 namespace main_wnd {
 
@@ -21,8 +22,6 @@ void Quit(DuiLib::WindowImplBase& window);
 LRESULT OnSysCommand(DuiLib::WindowImplBase& window, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 // The destroy handling of both windows: the controller leaves test mode and the loop is told to end.
 void OnDestroy(BOOL& bHandled);
-// Messages so frequent that the windows pass them to the base without handling or logging them.
-bool IsFrequentMessage(UINT uMsg);
 // What both windows do with a private message after their pages have seen it; false when the
 // message is not one of these.
 bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UINT uMsg, WPARAM wParam,

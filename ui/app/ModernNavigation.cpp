@@ -5,9 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "XinputMonitorCenter.h"
+#include "WindowMessages.h"
 #include "controls/JoystickCurveStrongerUI.h"
 #include "controls/MySliderUI.h"
+#include "controls/XinputMonitorCenter.h"
 
 using namespace DuiLib;
 
@@ -509,4 +510,21 @@ void CModernNavigation::CurveRestore(CControlUI* f) {
     m_curves.set(curve, thumb, IntAttribute(curve, kCurveBefore[thumb][0]),
                  IntAttribute(curve, kCurveBefore[thumb][1]), true);
     Notify(m_pm, curve, L"ValueRestoredByGamepad");
+}
+
+bool RouteGamepadMessage(CModernNavigation& navigation, UINT msg, WPARAM wParam, LPARAM lParam,
+                         BOOL& bHandled) {
+    switch (msg) {
+    case WM_GamepadButtonPressed:
+        navigation.OnGamepadButtonPressed(wParam, lParam, bHandled);
+        return true;
+    case WM_GamepadButtonReleased:
+        navigation.OnGamepadButtonReleased(wParam, lParam, bHandled);
+        return true;
+    case WM_GamepadButtonPressedHold:
+        navigation.OnGamepadButtonPressedHold(wParam, lParam, bHandled);
+        return true;
+    default:
+        return false;
+    }
 }

@@ -82,3 +82,8 @@ private:
     CurveAccess m_curves;
     CFocusNavigator m_nav;
 };
+
+// The main window's dispatch of WM_GamepadButtonPressed, -Released and -PressedHold; true when `msg`
+// was one of them. `bHandled` is left as it is, so the message goes on to the kit's default.
+bool RouteGamepadMessage(CModernNavigation& navigation, UINT msg, WPARAM wParam, LPARAM lParam,
+                         BOOL& bHandled);

@@ -1,6 +1,6 @@
 #include "app/PageControlLookup.h"
 
-#include "app/Global.h"
+#include "core/Global.h"
 
 const wchar_t* StickContainerFor(int protocolCode) {
     return protocolCode == 0x37 ? L"vlJoystick_v37" : L"vlJoystick_v36";

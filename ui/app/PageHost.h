@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/PageBase.h"
+#include "core/PageBase.h"
 
 using PageNames = std::span<const wchar_t* const>;
 

@@ -16,7 +16,7 @@
 #include "Ini.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/DoEverythingCenter.h"
+#include "core/DoEverythingCenter.h"
 #include "web/WebService.h"
 #include "web/WebServiceAccessCenter.h"
 

@@ -7,7 +7,7 @@
 #include "StaticPubFunc.h"
 #include "Version.h"
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 #include "web/WebServiceAccessCenter.h"
 
 namespace {

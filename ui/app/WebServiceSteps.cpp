@@ -10,11 +10,11 @@
 #include "Log.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
-#include "app/Global.h"
 #include "app/OperatingSystemName.h"
 #include "app/SupportPackage.h"
 #include "app/UpdateDlg.h"
 #include "controls/Toast.h"
+#include "core/Global.h"
 #include "web/MacAddress.h"
 #include "web/WebServiceAccessCenter.h"
 

@@ -12,8 +12,8 @@
 
 #include "IDevice.h"
 #include "Log.h"
-#include "app/Global.h"
 #include "config/ConfigUIMgr.h"
+#include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "DeviceTypes.h"
 #include "IDevice.h"
 #include "Log.h"
-#include "app/Global.h"
 #include "config/ConfigUIMgr.h"
+#include "core/Global.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "IDevice.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/Global.h"
 #include "config/ConfigUIMgr.h"
 #include "controls/MsgBox.h"
 #include "controls/MsgWnd.h"
 #include "controls/NormalEditWnd.h"
+#include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "Log.h"
 #include "WindowMessages.h"
-#include "app/Global.h"
 #include "config/ConfigSlots.h"
+#include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
 #include "web/WebServiceAccessCenter.h"
 #include "win32/text.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/KeyHandlers.h"
-#include "app/PageBase.h"
-#include "app/UIPathMgr.h"
+#include "core/KeyHandlers.h"
+#include "core/PageBase.h"
+#include "core/UIPathMgr.h"
 #include "profile/ConfigRecords.h"
 #include "profile/Profile.h"
 #include "web/WebResults.h"

@@ -33,3 +33,52 @@ void DrawPolyline(Gdiplus::Graphics& g, std::initializer_list<POINT> points, DWO
 }
 
 } // namespace curve
+
+void CCurvePictureUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
+    if (curve::SameName(name, L"gridlen"))
+        m_nGridLength = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumx"))
+        m_nGridNumX = curve::ParseInt(value);
+    else if (curve::SameName(name, L"gridnumy"))
+        m_nGridNumY = curve::ParseInt(value);
+    else if (curve::SameName(name, L"coordlinecolor"))
+        SetColour(m_dwAxisColor, value);
+    else if (curve::SameName(name, L"gridlinecolor"))
+        SetColour(m_dwGridColor, value);
+    else if (curve::SameName(name, L"curvecolor"))
+        SetColour(m_dwCurveColor, value);
+    else
+        CControlUI::SetAttribute(name, value);
+}
+
+void CCurvePictureUI::SetColour(DWORD& colour, LPCTSTR value) {
+    colour = curve::ParseColor(value);
+    Invalidate();
+}
+
+SIZE CCurvePictureUI::EstimateSize(SIZE szAvailable) {
+    return curve::EstimateFixedSize(*this, szAvailable);
+}
+
+curve::Grid CCurvePictureUI::GridNow() const {
+    return curve::Grid{m_ptOrigin, Scale(m_nGridLength), m_nGridNumX, m_nGridNumY};
+}
+
+float CCurvePictureUI::PenWidth(float width) const {
+    return width * curve::ScaleFactor(*this);
+}
+
+void CCurvePictureUI::PaintAxesAndGrid(Gdiplus::Graphics& g, const curve::Grid& grid) {
+    curve::PaintAxes(g, grid, GetAdjustColor(m_dwAxisColor), PenWidth(2), Scale(8));
+    curve::PaintGridLines(g, grid, GetAdjustColor(m_dwGridColor), PenWidth(1));
+}
+
+void CCurvePictureUI::PaintForeImage(HDC hDC) {
+    CControlUI::PaintForeImage(hDC);
+    Gdiplus::Graphics g(hDC);
+    if (g.GetLastStatus() != Gdiplus::Ok) return;
+    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    const curve::Grid grid = GridNow();
+    PaintAxesAndGrid(g, grid);
+    PaintCurve(g, grid);
+}

@@ -63,6 +63,17 @@ void CDeadzoneDiscUI::DrawCircle(Gdiplus::Graphics& g, double radius, DWORD colo
     g.DrawEllipse(&pen, float(m_ptCenter.x) - r, float(m_ptCenter.y) - r, 2 * r, 2 * r);
 }
 
+void CDeadzoneDiscUI::PaintForeImage(HDC hDC) {
+    CControlUI::PaintForeImage(hDC);
+    Gdiplus::Graphics g(hDC);
+    if (g.GetLastStatus() != Gdiplus::Ok) return;
+    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    PaintTravelDisc(g);
+    RepairRange();
+    PaintZones(g);
+    PaintCentreDot(g);
+}
+
 void CDeadzoneDiscUI::PaintTravelDisc(Gdiplus::Graphics& g) {
     FillCircle(g, m_nCircleRadius, m_dwCircleColor);
 }

@@ -16,6 +16,8 @@ public:
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     SIZE EstimateSize(SIZE szAvailable) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
+    // The travel disc, the picture's zones, then the centre dot, anti-aliased.
+    void PaintForeImage(HDC hDC) override;
 
     void SetMin(int value);
     void SetMax(int value);
@@ -29,6 +31,8 @@ public:
     POINT GetCenter() const { return m_ptCenter; }
 
 protected:
+    // The picture's own circles, drawn over the travel disc once the range is whole.
+    virtual void PaintZones(Gdiplus::Graphics& g) = 0;
     // Whether a magnitude lies in min..max.
     bool Accepts(int magnitude) const { return magnitude >= m_nMin && magnitude <= m_nMax; }
     // An empty range cannot be divided by: max becomes min + 1.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/ControlLookup.h"
 #include "controls/TwoWaySliderUI.h"
+#include "core/ControlLookup.h"
 
 namespace {
 constexpr LPCTSTR kSliderName = L"twowayslider_Digital";

@@ -8,8 +8,8 @@
 #include "Ini.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/ControlLookup.h"
-#include "app/Global.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
 
 namespace {
 

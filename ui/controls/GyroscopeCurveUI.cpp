@@ -23,10 +23,6 @@ void CGyroscopeCurveUI::SetPos(RECT rc, bool bNeedInvalidate) {
     m_ptOrigin = POINT{m_rcItem.left, m_rcItem.bottom};
 }
 
-curve::Grid CGyroscopeCurveUI::GridNow() const {
-    return curve::Grid{m_ptOrigin, Scale(m_nGridLength), m_nGridNumX, m_nGridNumY};
-}
-
 void CGyroscopeCurveUI::SetMoveResp(int value) {
     m_nMoveResp = value;
     Invalidate();
@@ -38,53 +34,27 @@ void CGyroscopeCurveUI::SetDeadZoneComp(int value) {
 }
 
 void CGyroscopeCurveUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
-    DWORD* colour = nullptr;
-    if (curve::SameName(name, L"gridlen"))
-        m_nGridLength = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumx"))
-        m_nGridNumX = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumy"))
-        m_nGridNumY = curve::ParseInt(value);
-    else if (curve::SameName(name, L"moveresp"))
+    if (curve::SameName(name, L"moveresp"))
         SetMoveResp(curve::ParseInt(value));
     else if (curve::SameName(name, L"deadzonecomp"))
         SetDeadZoneComp(curve::ParseInt(value));
-    else if (curve::SameName(name, L"coordlinecolor"))
-        colour = &m_dwAxisColor;
-    else if (curve::SameName(name, L"gridlinecolor"))
-        colour = &m_dwGridColor;
-    else if (curve::SameName(name, L"curvecolor"))
-        colour = &m_dwCurveColor;
     else if (curve::SameName(name, L"deadzonecolor"))
-        colour = &m_dwDeadZoneColor;
+        SetColour(m_dwDeadZoneColor, value);
     else
-        CControlUI::SetAttribute(name, value);
-    if (colour != nullptr) {
-        *colour = curve::ParseColor(value);
-        Invalidate();
-    }
+        CCurvePictureUI::SetAttribute(name, value);
 }
 
-SIZE CGyroscopeCurveUI::EstimateSize(SIZE szAvailable) {
-    return curve::EstimateFixedSize(*this, szAvailable);
+void CGyroscopeCurveUI::PaintAxesAndGrid(Gdiplus::Graphics& g, const curve::Grid& grid) {
+    curve::PaintAxesOver(g, grid.origin, GetWidth(), GetHeight(), GetAdjustColor(m_dwAxisColor), PenWidth(2));
+    curve::PaintGridLines(g, grid, GetAdjustColor(m_dwGridColor), PenWidth(1));
 }
 
-void CGyroscopeCurveUI::PaintForeImage(HDC hDC) {
-    CControlUI::PaintForeImage(hDC);
-    Gdiplus::Graphics g(hDC);
-    if (g.GetLastStatus() != Gdiplus::Ok) return;
-    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    const curve::Grid grid = GridNow();
-    const float scale = curve::ScaleFactor(*this);
+void CGyroscopeCurveUI::PaintCurve(Gdiplus::Graphics& g, const curve::Grid& grid) {
     const int ox = grid.origin.x, oy = grid.origin.y;
-    // The axes run along the control's edges over its whole size, not only the grid's.
-    curve::PaintAxesOver(g, grid.origin, GetWidth(), GetHeight(), GetAdjustColor(m_dwAxisColor), 2 * scale);
-    curve::PaintGridLines(g, grid, GetAdjustColor(m_dwGridColor), scale);
-
     const double h = grid.Height();
     const int y0 = int(oy - m_nDeadZoneComp * (h * 0.4 / 100));
     // The bend is in pixels of the default grid; a scaled window scales it with the grid.
-    const double u = (100 - m_nMoveResp) * double(scale);
+    const double u = (100 - m_nMoveResp) * double(curve::ScaleFactor(*this));
     const Gdiplus::Point p0(ox, y0), p3(grid.Right(), grid.Top());
     Gdiplus::Point p1, p2;
     if (m_nMoveResp <= 100) {
@@ -94,7 +64,7 @@ void CGyroscopeCurveUI::PaintForeImage(HDC hDC) {
         p1 = Gdiplus::Point(int(ox - 1.2 * u), y0);
         p2 = p3;
     }
-    Gdiplus::Pen pen(Gdiplus::Color(GetAdjustColor(m_dwCurveColor)), 2 * scale);
+    Gdiplus::Pen pen(Gdiplus::Color(GetAdjustColor(m_dwCurveColor)), PenWidth(2));
     g.DrawBezier(&pen, p0, p1, p2, p3);
 
     if (m_nDeadZoneComp > 0) {

@@ -3,8 +3,8 @@
 #include <skinkit/edit.h>
 #include <skinkit/option.h>
 
-#include "app/ControlLookup.h"
 #include "controls/DialogIcon.h"
+#include "core/ControlLookup.h"
 
 namespace {
 

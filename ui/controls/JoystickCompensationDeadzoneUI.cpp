@@ -40,14 +40,7 @@ void CJoystickCompensationDeadzoneUI::SetAttribute(LPCTSTR name, LPCTSTR value) 
         CDeadzoneDiscUI::SetAttribute(name, value);
 }
 
-void CJoystickCompensationDeadzoneUI::PaintForeImage(HDC hDC) {
-    CControlUI::PaintForeImage(hDC);
-    Gdiplus::Graphics g(hDC);
-    if (g.GetLastStatus() != Gdiplus::Ok) return;
-    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    PaintTravelDisc(g);
-
-    RepairRange();
+void CJoystickCompensationDeadzoneUI::PaintZones(Gdiplus::Graphics& g) {
     const int magnitude = std::clamp(std::abs(m_nValue), m_nMin, m_nMax);
     m_nValue = m_nValue >= 0 ? magnitude : -magnitude;
     const int r1 = InnerRadius(magnitude);
@@ -62,5 +55,4 @@ void CJoystickCompensationDeadzoneUI::PaintForeImage(HDC hDC) {
         const int width = int(float(m_nValue2 * R) / float(m_nMax - m_nMin));
         DrawCircle(g, int(R - width / 2.0), m_dwDeadZoneColor, float(width));
     }
-    PaintCentreDot(g);
 }

@@ -12,13 +12,15 @@ public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR name) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
-    void PaintForeImage(HDC hDC) override;
 
     // Ignored when equal to the current value or when the magnitude is outside min..max.
     void SetValue(int value);
     void SetValue2(int value);
     int GetValue() const { return m_nValue; }
     int GetValue2() const { return m_nValue2; }
+
+protected:
+    void PaintZones(Gdiplus::Graphics& g) override;
 
 private:
     int m_nValue = 0;

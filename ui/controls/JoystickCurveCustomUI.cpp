@@ -33,16 +33,8 @@ void CJoystickCurveCustomUI::SetPos(RECT rc, bool bNeedInvalidate) {
     PlaceThumbs();
 }
 
-curve::Grid CJoystickCurveCustomUI::GridNow() const {
-    return curve::Grid{m_ptOrigin, Scale(m_nGridLength), m_nGridNumX, m_nGridNumY};
-}
-
 int CJoystickCurveCustomUI::ThumbDiameter() const {
     return Scale(m_nThumbDiameter);
-}
-
-float CJoystickCurveCustomUI::PenWidth(float width) const {
-    return width * curve::ScaleFactor(*this);
 }
 
 void CJoystickCurveCustomUI::PlaceThumbs() {
@@ -142,33 +134,9 @@ void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
     CControlUI::DoEvent(event);
 }
 
-bool CJoystickCurveCustomUI::SetColorAttribute(LPCTSTR name, LPCTSTR value) {
-    DWORD* target = nullptr;
-    if (curve::SameName(name, L"coordlinecolor"))
-        target = &m_dwAxisColor;
-    else if (curve::SameName(name, L"gridlinecolor"))
-        target = &m_dwGridColor;
-    else if (curve::SameName(name, L"baselinecolor"))
-        target = &m_dwBaselineColor;
-    else if (curve::SameName(name, L"thumbcolor"))
-        target = &m_dwThumbColor;
-    else if (curve::SameName(name, L"curvecolor"))
-        target = &m_dwCurveColor;
-    if (target == nullptr) return false;
-    *target = curve::ParseColor(value);
-    Invalidate();
-    return true;
-}
-
 void CJoystickCurveCustomUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     int x = 0, y = 0;
-    if (curve::SameName(name, L"gridlen"))
-        m_nGridLength = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumx"))
-        m_nGridNumX = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumy"))
-        m_nGridNumY = curve::ParseInt(value);
-    else if (curve::SameName(name, L"thumbdiameter"))
+    if (curve::SameName(name, L"thumbdiameter"))
         m_nThumbDiameter = curve::ParseInt(value);
     else if (curve::SameName(name, L"thumbAcoordpos")) {
         if (curve::ParsePoint(value, x, y)) SetThumbValue(0, x, y, false);
@@ -176,17 +144,12 @@ void CJoystickCurveCustomUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         if (curve::ParsePoint(value, x, y)) SetThumbValue(1, x, y, false);
     } else if (curve::SameName(name, L"sendmove"))
         m_bSendMove = curve::IsTrue(value);
-    else if (!SetColorAttribute(name, value))
-        CControlUI::SetAttribute(name, value);
-}
-
-SIZE CJoystickCurveCustomUI::EstimateSize(SIZE szAvailable) {
-    return curve::EstimateFixedSize(*this, szAvailable);
-}
-
-void CJoystickCurveCustomUI::PaintAxesAndGrid(Gdiplus::Graphics& g, const curve::Grid& grid) {
-    curve::PaintAxes(g, grid, GetAdjustColor(m_dwAxisColor), PenWidth(2), Scale(8));
-    curve::PaintGridLines(g, grid, GetAdjustColor(m_dwGridColor), PenWidth(1));
+    else if (curve::SameName(name, L"baselinecolor"))
+        SetColour(m_dwBaselineColor, value);
+    else if (curve::SameName(name, L"thumbcolor"))
+        SetColour(m_dwThumbColor, value);
+    else
+        CCurvePictureUI::SetAttribute(name, value);
 }
 
 void CJoystickCurveCustomUI::PaintThumbs(Gdiplus::Graphics& g) {
@@ -204,14 +167,4 @@ void CJoystickCurveCustomUI::PaintCurve(Gdiplus::Graphics& g, const curve::Grid&
     curve::DrawPolyline(g, {grid.origin, m_thumbA.pixel, m_thumbB.pixel, end}, GetAdjustColor(m_dwCurveColor),
                         PenWidth(2));
     PaintThumbs(g);
-}
-
-void CJoystickCurveCustomUI::PaintForeImage(HDC hDC) {
-    CControlUI::PaintForeImage(hDC);
-    Gdiplus::Graphics g(hDC);
-    if (g.GetLastStatus() != Gdiplus::Ok) return;
-    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    const curve::Grid grid = GridNow();
-    PaintAxesAndGrid(g, grid);
-    PaintCurve(g, grid);
 }

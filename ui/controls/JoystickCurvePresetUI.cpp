@@ -24,10 +24,6 @@ void CJoystickCurveSpecificUI::SetPos(RECT rc, bool bNeedInvalidate) {
     m_ptOrigin = POINT{m_rcItem.left + 1, m_rcItem.bottom - 1};
 }
 
-curve::Grid CJoystickCurveSpecificUI::GridNow() const {
-    return curve::Grid{m_ptOrigin, Scale(m_nGridLength), m_nGridNumX, m_nGridNumY};
-}
-
 void CJoystickCurveSpecificUI::SetFixedPoint(int type, int x, int y) {
     if (type == 0) {
         m_fixedAX = x;
@@ -55,14 +51,7 @@ void CJoystickCurveSpecificUI::SetFloatPointValueY(int value) {
 
 void CJoystickCurveSpecificUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     int x = 0, y = 0;
-    DWORD* colour = nullptr;
-    if (curve::SameName(name, L"gridlen"))
-        m_nGridLength = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumx"))
-        m_nGridNumX = curve::ParseInt(value);
-    else if (curve::SameName(name, L"gridnumy"))
-        m_nGridNumY = curve::ParseInt(value);
-    else if (curve::SameName(name, L"floatpointvaluey"))
+    if (curve::SameName(name, L"floatpointvaluey"))
         SetFloatPointValueY(curve::ParseInt(value));
     else if (curve::SameName(name, L"floatrangey")) {
         m_nFloatRange = curve::ParseInt(value);
@@ -71,40 +60,17 @@ void CJoystickCurveSpecificUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         if (curve::ParsePoint(value, x, y)) SetFixedPoint(0, x, y);
     } else if (curve::SameName(name, L"fixedpointBcoordpos")) {
         if (curve::ParsePoint(value, x, y)) SetFixedPoint(1, x, y);
-    } else if (curve::SameName(name, L"coordlinecolor"))
-        colour = &m_dwAxisColor;
-    else if (curve::SameName(name, L"gridlinecolor"))
-        colour = &m_dwGridColor;
-    else if (curve::SameName(name, L"baselinecolor"))
-        colour = &m_dwBaselineColor;
-    else if (curve::SameName(name, L"curvecolor"))
-        colour = &m_dwCurveColor;
+    } else if (curve::SameName(name, L"baselinecolor"))
+        SetColour(m_dwBaselineColor, value);
     else
-        CControlUI::SetAttribute(name, value);
-    if (colour != nullptr) {
-        *colour = curve::ParseColor(value);
-        Invalidate();
-    }
+        CCurvePictureUI::SetAttribute(name, value);
 }
 
-SIZE CJoystickCurveSpecificUI::EstimateSize(SIZE szAvailable) {
-    return curve::EstimateFixedSize(*this, szAvailable);
-}
-
-void CJoystickCurveSpecificUI::PaintForeImage(HDC hDC) {
-    CControlUI::PaintForeImage(hDC);
-    Gdiplus::Graphics g(hDC);
-    if (g.GetLastStatus() != Gdiplus::Ok) return;
-    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    const curve::Grid grid = GridNow();
-    const float scale = curve::ScaleFactor(*this);
-    curve::PaintAxes(g, grid, GetAdjustColor(m_dwAxisColor), 2 * scale, Scale(8));
-    curve::PaintGridLines(g, grid, GetAdjustColor(m_dwGridColor), scale);
-
+void CJoystickCurveSpecificUI::PaintCurve(Gdiplus::Graphics& g, const curve::Grid& grid) {
     const POINT a = curve::PercentToPixel(grid, m_fixedAX, m_fixedAY);
     const POINT b = curve::PercentToPixel(grid, m_fixedBX, m_fixedBY);
     const POINT f = curve::PercentToPixel(grid, m_floatX, m_floatY);
     const POINT end{grid.Right(), grid.Top()};
-    curve::DrawPolyline(g, {grid.origin, a, b, end}, GetAdjustColor(m_dwBaselineColor), 2 * scale);
-    curve::DrawPolyline(g, {grid.origin, a, f, end}, GetAdjustColor(m_dwCurveColor), 2 * scale);
+    curve::DrawPolyline(g, {grid.origin, a, b, end}, GetAdjustColor(m_dwBaselineColor), PenWidth(2));
+    curve::DrawPolyline(g, {grid.origin, a, f, end}, GetAdjustColor(m_dwCurveColor), PenWidth(2));
 }

@@ -1,13 +1,11 @@
 #pragma once
 // A preset response curve: a fixed reference polyline through A and B, and the actual curve through A
 // and a floating point F that shares B's x and takes its y from the page.
-#include <skinkit/control.h>
-
 #include <utility>
 
-#include "controls/CurveGeometry.h"
+#include "controls/CurvePaint.h"
 
-class CJoystickCurveSpecificUI : public DuiLib::CControlUI {
+class CJoystickCurveSpecificUI : public CCurvePictureUI {
 public:
     CJoystickCurveSpecificUI();
     ~CJoystickCurveSpecificUI() override;
@@ -16,8 +14,6 @@ public:
     LPVOID GetInterface(LPCTSTR name) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
-    SIZE EstimateSize(SIZE szAvailable) override;
-    void PaintForeImage(HDC hDC) override;
 
     // Type 0 sets A; any other sets B and F's x. No range check, no notification.
     void SetFixedPoint(int type, int x, int y);
@@ -27,19 +23,13 @@ public:
     std::pair<int, int> GetFloatPoint() const { return {m_floatX, m_floatY}; }
     int GetFloatRangeY() const { return m_nFloatRange; }
 
-    curve::Grid GridNow() const;
+protected:
+    void PaintCurve(Gdiplus::Graphics& g, const curve::Grid& grid) override;
 
 private:
     int m_fixedAX = 0, m_fixedAY = 0;
     int m_fixedBX = 0, m_fixedBY = 0;
     int m_floatX = 0, m_floatY = 0;
-    int m_nGridLength = 9;
-    int m_nGridNumX = 30;
-    int m_nGridNumY = 22;
     int m_nFloatRange = 20;
-    DWORD m_dwAxisColor = 0xFFE3E3E3;
-    DWORD m_dwGridColor = 0xFFDEDEDE;
-    DWORD m_dwCurveColor = 0xFFFC5800;
     DWORD m_dwBaselineColor = 0xFFE3E3E3;
-    POINT m_ptOrigin{0, 0};
 };

@@ -31,15 +31,8 @@ void CJoystickDeadzoneUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
         CDeadzoneDiscUI::SetAttribute(name, value);
 }
 
-void CJoystickDeadzoneUI::PaintForeImage(HDC hDC) {
-    CControlUI::PaintForeImage(hDC);
-    Gdiplus::Graphics g(hDC);
-    if (g.GetLastStatus() != Gdiplus::Ok) return;
-    g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-    PaintTravelDisc(g);
-    RepairRange();
+void CJoystickDeadzoneUI::PaintZones(Gdiplus::Graphics& g) {
     const int r1 = InnerRadius(std::clamp(m_nValue, m_nMin, m_nMax));
     FillCircle(g, r1, m_dwDeadZoneColor);
     DrawCircle(g, r1, m_dwDeadZoneCircleColor, 2);
-    PaintCentreDot(g);
 }

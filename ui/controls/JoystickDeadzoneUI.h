@@ -10,11 +10,13 @@ public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR name) override;
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
-    void PaintForeImage(HDC hDC) override;
 
     // Stored when within min..max and different; repaints.
     void SetValue(int value);
     int GetValue() const { return m_nValue; }
+
+protected:
+    void PaintZones(Gdiplus::Graphics& g) override;
 
 private:
     int m_nValue = 0;

@@ -4,7 +4,7 @@
 
 #include "Ini.h"
 #include "StaticPubFunc.h"
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 
 namespace {
 

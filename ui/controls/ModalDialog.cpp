@@ -4,10 +4,10 @@
 
 #include "Log.h"
 #include "WindowMessages.h"
-#include "app/GamepadRegistration.h"
-#include "app/XinputMonitorCenter.h"
-#include "app/ControlLookup.h"
+#include "controls/GamepadRegistration.h"
 #include "controls/PromptSize.h"
+#include "controls/XinputMonitorCenter.h"
+#include "core/ControlLookup.h"
 
 CModalDialog::CModalDialog() = default;
 

@@ -7,8 +7,8 @@
 
 #include "Ini.h"
 #include "StaticPubFunc.h"
-#include "app/ControlLookup.h"
 #include "controls/DialogIcon.h"
+#include "core/ControlLookup.h"
 
 namespace {
 

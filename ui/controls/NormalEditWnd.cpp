@@ -2,7 +2,7 @@
 
 #include <skinkit/edit.h>
 
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 
 size_t CountCodePoints(const std::wstring& text) {
     size_t count = 0;

@@ -1,6 +1,6 @@
 #include "controls/NotifyWnd.h"
 
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 
 SKIN_BEGIN_NOTIFY_MAP(CNotifyWnd, CModalDialog)
 SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/ControlLookup.h"
 #include "controls/DialogIcon.h"
+#include "core/ControlLookup.h"
 
 namespace {
 constexpr UINT_PTR kCloseTimer = 1;

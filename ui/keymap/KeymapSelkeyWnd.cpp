@@ -7,8 +7,8 @@
 #include "Log.h"
 #include "MsgName.h"
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
-#include "app/MainWndShared.h"
+#include "core/ControlLookup.h"
+#include "core/FrequentMessages.h"
 #include "profile/KeymapHelpers.h"
 
 namespace {

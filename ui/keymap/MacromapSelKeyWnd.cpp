@@ -4,8 +4,8 @@
 
 #include "Log.h"
 #include "MsgName.h"
-#include "app/ControlLookup.h"
-#include "app/MainWndShared.h"
+#include "core/ControlLookup.h"
+#include "core/FrequentMessages.h"
 #include "keymap/MacroKeys.h"
 
 const std::vector<const wchar_t*>& MacroKeyOptionNames() {

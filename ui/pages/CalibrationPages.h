@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/PageBase.h"
+#include "core/PageBase.h"
 
 class CCalibrationKindPage : public CPageBase {
 public:

@@ -2,7 +2,7 @@
 
 #include "IDevice.h"
 #include "WindowMessages.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "pages/PageSupport.h"
 
 void ShowConnectedDevice(DuiLib::CPaintManagerUI* pm, const wchar_t* nameLabel, const wchar_t* versionLabel) {

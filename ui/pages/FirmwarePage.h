@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "UpgradeFileInfo.h"
-#include "app/PageBase.h"
-#include "app/UIPathMgr.h"
+#include "core/PageBase.h"
+#include "core/UIPathMgr.h"
 #include "web/FileDownload.h"
 #include "web/IFirmwareUpgradeWnd.h"
 #include "web/WebResults.h"

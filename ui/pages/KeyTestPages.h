@@ -2,9 +2,9 @@
 // The key tests: the classic window's key-test manager, fed the controller's key records by the window,
 // and the modern test page, which reads the controller's input reports and keeps the controller in test
 // mode while the page is on screen.
-#include "app/KeyHandlers.h"
-#include "app/PageBase.h"
-#include "app/UIPathMgr.h"
+#include "core/KeyHandlers.h"
+#include "core/PageBase.h"
+#include "core/UIPathMgr.h"
 #include "pages/KeyTestView.h"
 
 class CTestKeysUIMgr : public CPageBase, public IKeyTestHandler {

@@ -1,7 +1,7 @@
 #pragma once
 // The classic window's debug and calibration areas: each a tab layout whose first tab is a home page
 // of buttons leading to the other tabs, and a back button on each inner tab.
-#include "app/PageBase.h"
+#include "core/PageBase.h"
 
 // The area's own tab layout, switched by its back button.
 class CTabAreaPage : public CPageBase {

@@ -3,7 +3,7 @@
 #include <skinkit/layouts.h>
 #include <skinkit/resources.h>
 
-#include "app/Global.h"
+#include "core/Global.h"
 
 namespace pages {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 
 class IDevice;
 

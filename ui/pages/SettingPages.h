@@ -1,7 +1,7 @@
 #pragma once
 // The settings pages: the classic debug page's settings and the modern settings page. Both show the
 // controller's settings form; the modern page also holds the two calibration pages in its own tabs.
-#include "app/PageBase.h"
+#include "core/PageBase.h"
 #include "pages/SettingsForm.h"
 
 class CDebugSettingVirtualWnd : public CPageBase {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Log.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {

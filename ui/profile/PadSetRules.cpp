@@ -1,7 +1,7 @@
 #include "profile/PadSetRules.h"
 
 #include "Log.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "profile/KeymapHelpers.h"
 #include "profile/ProfileAdaptor.h"
 

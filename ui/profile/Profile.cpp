@@ -1,7 +1,7 @@
 #include "profile/Profile.h"
 
 #include "Log.h"
-#include "app/Global.h"
+#include "core/Global.h"
 
 void stKeyMap::Clear() {
     nKey = -1;

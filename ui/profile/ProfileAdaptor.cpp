@@ -1,7 +1,7 @@
 #include "profile/ProfileAdaptor.h"
 
 #include "Log.h"
-#include "app/CallOnce.h"
+#include "core/CallOnce.h"
 
 namespace {
 

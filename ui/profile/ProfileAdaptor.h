@@ -9,7 +9,7 @@
 
 #include "MacroDef.h"
 #include "PadSetImages.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "profile/ConfigRecords.h"
 #include "profile/MacroRecords.h"
 #include "profile/Profile.h"

@@ -20,6 +20,30 @@ std::string Finish(const nlohmann::json& body) {
     return text;
 }
 
+// The members a new configuration and a shared one both carry.
+template <class ConfigParam> nlohmann::json ConfigBody(const ConfigParam& request) {
+    return {{"configJson", request.configJson},
+            {"configName", request.configName},
+            {"configType", static_cast<int64_t>(request.configType)},
+            {"devUuid", request.devUuid},
+            {"firmwareVersion", request.firmwareVersion},
+            {"kvzrVersion", request.kvzrVersion},
+            {"phoneUuid", request.phoneUuid}};
+}
+
+// The members of a macro, new or changed.
+template <class MacroParam> nlohmann::json MacroBody(const MacroParam& request) {
+    return {{"devUuid", request.devUuid},
+            {"inUse", static_cast<int64_t>(request.inUse)},
+            {"isRepeat", static_cast<int64_t>(request.isRepeat)},
+            {"macroJson", request.macroJson},
+            {"macroName", request.macroName},
+            {"phoneUuid", request.phoneUuid},
+            {"repeatTime", request.repeatTime},
+            {"runKey", static_cast<int64_t>(request.runKey)},
+            {"runKeyName", request.runKeyName}};
+}
+
 } // namespace
 
 std::string CJsonCreator::CreateJson_GetFirmwareList_PostParameter(stStringPair request) {
@@ -74,13 +98,7 @@ std::string CJsonCreator::CreateJson_RenameConfig_PostParameter(stIdTextParam re
 
 std::string CJsonCreator::CreateJson_AddConfig_PostParameter(stAddConfigParam request) {
     CScopeLog trace("CJsonCreator::CreateJson_AddConfig_PostParameter");
-    return Finish({{"configJson", request.configJson},
-                   {"configName", request.configName},
-                   {"configType", static_cast<int64_t>(request.configType)},
-                   {"devUuid", request.devUuid},
-                   {"firmwareVersion", request.firmwareVersion},
-                   {"kvzrVersion", request.kvzrVersion},
-                   {"phoneUuid", request.phoneUuid}});
+    return Finish(ConfigBody(request));
 }
 
 std::string CJsonCreator::CreateJson_ChangeConfig_PostParameter(stIdTextParam request) {
@@ -90,14 +108,9 @@ std::string CJsonCreator::CreateJson_ChangeConfig_PostParameter(stIdTextParam re
 
 std::string CJsonCreator::CreateJson_ShareConfig_PostParameter(stShareConfigParam request) {
     CScopeLog trace("CJsonCreator::CreateJson_ShareConfig_PostParameter");
-    return Finish({{"configJson", request.configJson},
-                   {"configName", request.configName},
-                   {"configType", static_cast<int64_t>(request.configType)},
-                   {"devUuid", request.devUuid},
-                   {"deviceModel", request.deviceModel},
-                   {"firmwareVersion", request.firmwareVersion},
-                   {"kvzrVersion", request.kvzrVersion},
-                   {"phoneUuid", request.phoneUuid}});
+    nlohmann::json body = ConfigBody(request);
+    body["deviceModel"] = request.deviceModel;
+    return Finish(body);
 }
 
 std::string CJsonCreator::CreateJson_ImportShareConfig_PostParameter(stImportShareConfigParam request) {
@@ -108,27 +121,12 @@ std::string CJsonCreator::CreateJson_ImportShareConfig_PostParameter(stImportSha
 
 std::string CJsonCreator::CreateJson_AddMacro_PostParameter(stAddMacroParam request) {
     CScopeLog trace("CJsonCreator::CreateJson_AddMacro_PostParameter");
-    return Finish({{"devUuid", request.devUuid},
-                   {"inUse", static_cast<int64_t>(request.inUse)},
-                   {"isRepeat", static_cast<int64_t>(request.isRepeat)},
-                   {"macroJson", request.macroJson},
-                   {"macroName", request.macroName},
-                   {"phoneUuid", request.phoneUuid},
-                   {"repeatTime", request.repeatTime},
-                   {"runKey", static_cast<int64_t>(request.runKey)},
-                   {"runKeyName", request.runKeyName}});
+    return Finish(MacroBody(request));
 }
 
 std::string CJsonCreator::CreateJson_ChangeMacro_PostParameter(stChangeMacroParam request) {
     CScopeLog trace("CJsonCreator::CreateJson_ChangeMacro_PostParameter");
-    return Finish({{"devUuid", request.devUuid},
-                   {"id", request.id},
-                   {"inUse", static_cast<int64_t>(request.inUse)},
-                   {"isRepeat", static_cast<int64_t>(request.isRepeat)},
-                   {"macroJson", request.macroJson},
-                   {"macroName", request.macroName},
-                   {"phoneUuid", request.phoneUuid},
-                   {"repeatTime", request.repeatTime},
-                   {"runKey", static_cast<int64_t>(request.runKey)},
-                   {"runKeyName", request.runKeyName}});
+    nlohmann::json body = MacroBody(request);
+    body["id"] = request.id;
+    return Finish(body);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/MissionRecords.h" // stStringPair
+#include "core/MissionRecords.h" // stStringPair
 
 struct stDownloadToFileParam {
     std::string url;

@@ -23,7 +23,7 @@
 
 #include <windows.h>
 
-#include "app/MissionRecords.h"
+#include "core/MissionRecords.h"
 #include "web/WebRequestRecords.h"
 #include "web/WebResults.h"
 #include "web/WebService.h"

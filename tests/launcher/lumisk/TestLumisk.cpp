@@ -8,8 +8,8 @@
 
 #include <windows.h>
 
+#include "Lumisk.h"
 #include "WindowMessages.h"
-#include "app/Global.h"
 
 #define LUMISK_QUITS 1            // creates its window, asks to quit at once
 #define LUMISK_RESIDENT 2         // runs until its window has been restored twice

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/CallOnce.h"
-#include "app/Global.h"
+#include "core/CallOnce.h"
+#include "core/Global.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "ProgramFolder.h"
 #include "TempDir.h"
-#include "app/Global.h"
 #include "app/OperatingSystemName.h"
+#include "core/Global.h"
 
 namespace {
 

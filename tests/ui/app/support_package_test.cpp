@@ -16,8 +16,8 @@
 
 #include "ProgramFolder.h"
 #include "TempDir.h"
-#include "app/DoEverythingCenter.h"
 #include "app/SupportPackage.h"
+#include "core/DoEverythingCenter.h"
 #include "stand_in.h"
 #include "web/WebServiceAccessCenter.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ProgramFolder.h"
-#include "app/DoEverythingCenter.h"
-#include "app/SupportUrls.h"
+#include "core/DoEverythingCenter.h"
+#include "core/SupportUrls.h"
 #include "win32/shell.h"
 
 namespace fs = std::filesystem;

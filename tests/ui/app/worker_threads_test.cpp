@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/WorkerThreads.h"
+#include "core/WorkerThreads.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "ProgramFolder.h"
 #include "WindowMessages.h"
-#include "app/WorkerThreads.h"
-#include "app/XinputMonitorCenter.h"
+#include "controls/XinputMonitorCenter.h"
+#include "core/WorkerThreads.h"
 #include "virtual_pad.h"
 #include "win32/misc.h"
 

@@ -12,12 +12,12 @@
 #include "DeviceTypes.h"
 #include "RecordingDevice.h"
 #include "WindowMessages.h"
-#include "app/Global.h"
 #include "config/ConfigUIMgr.h"
+#include "core/Global.h"
 #include "dialog_fixture.h"
-#include "kit_window.h"
 #include "keymap/KeymapBtnUI.h"
 #include "keymap/KeymapSelBtnUI.h"
+#include "kit_window.h"
 #include "profile/ProfileAdaptor.h"
 
 using namespace dialog_test;

@@ -15,12 +15,12 @@
 
 #include "ScriptedDevice.h"
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
 #include "app/DeviceReplies.h"
-#include "app/Global.h"
 #include "app/MainWndModern.h"
-#include "app/PageBase.h"
 #include "app/PageHost.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
+#include "core/PageBase.h"
 #include "main_window.h"
 
 namespace devview_test {

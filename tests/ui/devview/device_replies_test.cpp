@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "WindowMessages.h"
+#include "app/DeviceBlocks.h"
 #include "app/DeviceReplies.h"
 
 namespace {
@@ -72,16 +74,19 @@ TEST(ProfileSize, FollowsTheProtocolCode) {
 
 std::vector<void*> g_released;
 
-TEST(BlockRelease, GoesThroughTheBoundFunctionOnceAndSkipsNull) {
+// The bound free function is the one the windows' release point calls: once per device message,
+// never for null or for a message that carries no block, and not at all once unbound.
+TEST(BlockRelease, TheWindowsReleasePointGoesThroughTheBoundFunction) {
     g_released.clear();
     SetBlockRelease([](void* block) { g_released.push_back(block); });
-    int a = 0, b = 0;
-    ReleaseBlock(&a);
-    ReleaseBlock(nullptr);
-    ReleaseBlock(&b);
+    int a = 0, b = 0, key = 0;
+    ReleaseDeviceBlock(WM_DeviceLastConfigReport, reinterpret_cast<WPARAM>(&a), 0);
+    ReleaseDeviceBlock(WM_DeviceLastConfigReport, 0, 0);
+    ReleaseDeviceBlock(WM_TRANS_GAMEPAD_KEY, 0, reinterpret_cast<LPARAM>(&key)); // the key record
+    ReleaseDeviceBlock(WM_TIMER, reinterpret_cast<WPARAM>(&b), 0);               // no block
     SetBlockRelease(nullptr);
-    ReleaseBlock(&a); // nothing bound: nothing called
-    EXPECT_EQ(g_released, (std::vector<void*>{&a, &b}));
+    ReleaseDeviceBlock(WM_GetDeviceUUIDResponse, reinterpret_cast<WPARAM>(&b), 0); // nothing bound
+    EXPECT_EQ(g_released, (std::vector<void*>{&a, &key}));
 }
 
 } // namespace

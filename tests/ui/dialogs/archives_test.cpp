@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "app/ControlLookup.h"
 #include "controls/CurveKeySelectDlg.h"
 #include "controls/DigitalBox.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
@@ -18,6 +17,7 @@
 #include "controls/NormalEditWnd.h"
 #include "controls/NotifyWnd.h"
 #include "controls/Toast.h"
+#include "core/ControlLookup.h"
 #include "dialog_fixture.h"
 #include "win32/text.h"
 

@@ -2,8 +2,8 @@
 
 #include <skinkit/paint_manager.h>
 
-#include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
+#include "core/ControlLookup.h"
 #include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 

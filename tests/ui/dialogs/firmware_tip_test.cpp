@@ -6,8 +6,8 @@
 
 #include "Ini.h"
 #include "StaticPubFunc.h"
-#include "app/Global.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
+#include "core/Global.h"
 #include <ostream>
 
 #include "dialog_fixture.h"

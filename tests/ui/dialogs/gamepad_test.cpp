@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "WindowMessages.h"
-#include "app/XinputMonitorCenter.h"
 #include "controls/CurveKeySelectDlg.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
 #include "controls/MsgBox.h"
 #include "controls/MsgWnd.h"
+#include "controls/XinputMonitorCenter.h"
 #include "dialog_fixture.h"
 
 using namespace dialog_test;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Global.h"
-#include "dialog_fixture.h"
-#include "kit_window.h"
 #include "controls/ImgContainerUI.h"
+#include "core/Global.h"
+#include "dialog_fixture.h"
 #include "keymap/KeymapBtnUI.h"
 #include "keymap/KeymapSelBtnUI.h"
 #include "keymap/KeymapSelkeyWnd.h"
+#include "kit_window.h"
 
 using namespace dialog_test;
 

@@ -7,12 +7,12 @@
 
 #include <skinkit/option.h>
 
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 #include "dialog_fixture.h"
-#include "kit_window.h"
 #include "keymap/MacroKeys.h"
 #include "keymap/MacromapBtnUI.h"
 #include "keymap/MacromapSelKeyWnd.h"
+#include "kit_window.h"
 
 using namespace dialog_test;
 

@@ -8,8 +8,8 @@
 #include <skinkit/option.h>
 
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
-#include "app/XinputMonitorCenter.h"
+#include "controls/XinputMonitorCenter.h"
+#include "core/ControlLookup.h"
 #include "dialog_fixture.h"
 #include "keymap/KeymapSelkeyWnd.h"
 

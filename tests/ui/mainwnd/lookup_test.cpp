@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/Global.h"
 #include "app/PageControlLookup.h"
 #include "canvas.h"
+#include "core/Global.h"
 #include "win32/text.h"
 
 namespace {

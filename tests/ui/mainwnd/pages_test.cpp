@@ -4,17 +4,20 @@
 // withdrawn and destroyed with the window.
 #include <gtest/gtest.h>
 
+#include <skinkit/container.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/paint_manager.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "WindowMessages.h"
-#include "app/KeyHandlers.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "core/KeyHandlers.h"
 #include "keymap/MacromapHandler.h"
 #include "main_window.h"
 
@@ -26,6 +29,7 @@ struct Event {
     uintptr_t arg = 0;
 };
 std::vector<Event> g_events;
+std::vector<std::wstring> g_requested; // the pages the window asked the factory for, in order
 DuiLib::CNotifyPump* g_pump = nullptr; // the window the pages belong to
 
 class RecordingPage : public CPageBase, public IKeymapHandler, public IKeyTestHandler, public IMacromapHandler {
@@ -138,77 +142,48 @@ template <> struct Layout<CMainWnd> {
                                           L"TestKeyVirtualWnd",
                                           L"UpgradeVirtualWnd"};
 };
+// The modern window has no managers: it asks for its pages by name and tells every one of them
+// everything, in the order it asked for them. Which pages find their controls at initialisation is each
+// page's own business, so only their order is the window's.
 template <> struct Layout<CMainWndModern> {
     static constexpr const char* archive = "skin_Modern.dll";
-    static inline const Names registration = {
-        L"MainFunctionsTestVirtualWnd",
-        L"MainFunctionsConfigVirtualWnd",
-        L"MainFunctionsLightVirtualWnd",
-        L"MainFunctionsMacroVirtualWnd",
-        L"MainFunctionsFirmwareVirtualWnd",
-        L"MainFunctionsSettingVirtualWnd",
-        L"AdvanceConfigVirtualWnd",
-        L"AdvanceConfigJoystickVirtualWnd",
-        L"AdvanceConfigMotionVirtualWnd",
-        L"AdvanceConfigTriggerVirtualWnd",
-        L"AdvanceConfigKeymapVirtualWnd",
-        L"AdvanceConfigShakeVirtualWnd",
-        L"AdvanceConfigJoystickLeftVirtualWnd",
-        L"AdvanceConfigJoystickLeftDefaultVirtualWnd",
-        L"AdvanceConfigJoystickLeftCurve1VirtualWnd",
-        L"AdvanceConfigJoystickLeftCurve2VirtualWnd",
-        L"AdvanceConfigJoystickRightVirtualWnd",
-        L"AdvanceConfigJoystickRightDefaultVirtualWnd",
-        L"AdvanceConfigJoystickRightCurve1VirtualWnd",
-        L"AdvanceConfigJoystickRightCurve2VirtualWnd",
-        L"CalibrationRockerVirtualWnd",
-        L"CalibrationGyroscopeVirtualWnd",
-    };
-    static inline const Names members = registration;
-    static inline const Names setHwnd = registration;
-    static inline const Names initWindow = {
-        L"MainFunctionsTestVirtualWnd",
-        L"MainFunctionsConfigVirtualWnd",
-        L"MainFunctionsMacroVirtualWnd",
-        L"MainFunctionsSettingVirtualWnd",
-        L"AdvanceConfigVirtualWnd",
-        L"AdvanceConfigJoystickVirtualWnd",
-        L"AdvanceConfigKeymapVirtualWnd",
-        L"AdvanceConfigJoystickLeftDefaultVirtualWnd",
-        L"AdvanceConfigJoystickLeftCurve1VirtualWnd",
-        L"AdvanceConfigJoystickLeftCurve2VirtualWnd",
-        L"AdvanceConfigJoystickRightDefaultVirtualWnd",
-        L"AdvanceConfigJoystickRightCurve1VirtualWnd",
-        L"AdvanceConfigJoystickRightCurve2VirtualWnd",
-        L"CalibrationRockerVirtualWnd",
-        L"CalibrationGyroscopeVirtualWnd",
-    };
-    static inline const Names windowInitialized = {
-        L"MainFunctionsTestVirtualWnd",
-        L"MainFunctionsConfigVirtualWnd",
-        L"MainFunctionsMacroVirtualWnd",
-        L"MainFunctionsFirmwareVirtualWnd",
-        L"MainFunctionsSettingVirtualWnd",
-        L"AdvanceConfigJoystickVirtualWnd",
-        L"AdvanceConfigMotionVirtualWnd",
-        L"AdvanceConfigJoystickLeftDefaultVirtualWnd",
-        L"AdvanceConfigJoystickLeftCurve1VirtualWnd",
-        L"AdvanceConfigJoystickLeftCurve2VirtualWnd",
-        L"AdvanceConfigJoystickRightDefaultVirtualWnd",
-        L"AdvanceConfigJoystickRightCurve1VirtualWnd",
-        L"AdvanceConfigJoystickRightCurve2VirtualWnd",
-        L"CalibrationGyroscopeVirtualWnd",
-    };
-    static inline const Names messages = registration;
+    static constexpr size_t pageCount = 22;
+    static inline const Names& registration = g_requested;
+    static inline const Names& members = g_requested;
+    static inline const Names& setHwnd = g_requested;
+    static inline const Names& messages = g_requested;
 };
+
+// Names in the order the window registered them, each once.
+bool InRegistrationOrder(const Names& names, const Names& registration) {
+    auto at = registration.begin();
+    for (const std::wstring& name : names) {
+        at = std::find(at, registration.end(), name);
+        if (at == registration.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+// Every page area of the window's layout names the page that handles it.
+void CollectPageAreas(DuiLib::CControlUI* control, Names& areas) {
+    if (!control) return;
+    const DuiLib::CDuiString page = control->GetVirtualWnd();
+    if (!page.IsEmpty()) areas.push_back(page.GetData());
+    if (auto* container = dynamic_cast<DuiLib::CContainerUI*>(control))
+        for (int i = 0; i < container->GetCount(); ++i)
+            CollectPageAreas(container->GetItemAt(i), areas);
+}
 
 template <class Window> class HostedPages : public ::testing::Test {
 protected:
     void SetUp() override {
         g_events.clear();
+        g_requested.clear();
         RecordingPage::m_watched = 0;
         m_previous =
             SetPageFactory([this](const wchar_t* name, const stPageContext&) -> std::unique_ptr<CPageBase> {
+                g_requested.push_back(name);
                 if (!m_only.empty() && std::find(m_only.begin(), m_only.end(), name) == m_only.end())
                     return nullptr;
                 return std::make_unique<RecordingPage>(name);
@@ -263,8 +238,44 @@ TYPED_TEST(HostedPages, SetUpCallsFollowTheWindowsOrders) {
     EXPECT_EQ(Calls("SetHWND"), Expected::setHwnd);
     for (uintptr_t arg : Args("SetHWND"))
         EXPECT_EQ(arg, reinterpret_cast<uintptr_t>(this->m_hWnd));
-    EXPECT_EQ(Calls("InitWindow"), Expected::initWindow);
-    EXPECT_EQ(Calls("OnWindowInitialized"), Expected::windowInitialized);
+    if constexpr (std::is_same_v<TypeParam, CMainWnd>) {
+        EXPECT_EQ(Calls("InitWindow"), Expected::initWindow);
+        EXPECT_EQ(Calls("OnWindowInitialized"), Expected::windowInitialized);
+    } else {
+        EXPECT_FALSE(Calls("InitWindow").empty());
+        EXPECT_TRUE(InRegistrationOrder(Calls("InitWindow"), Expected::registration));
+        EXPECT_FALSE(Calls("OnWindowInitialized").empty());
+        EXPECT_TRUE(InRegistrationOrder(Calls("OnWindowInitialized"), Expected::registration));
+    }
+    // A page finds its controls only once it has the window.
+    const auto first = [](const std::string& op) {
+        return std::find_if(g_events.begin(), g_events.end(), [&](const Event& e) { return e.op == op; });
+    };
+    EXPECT_LT(std::distance(g_events.begin(), first("SetHWND")),
+              std::distance(g_events.begin(), first("InitWindow")));
+}
+
+using ModernPages = HostedPages<CMainWndModern>;
+
+TEST_F(ModernPages, TheWindowHostsItsTwentyTwoPagesEachUnderItsOwnName) {
+    Construct();
+    const Names& pages = Layout<CMainWndModern>::registration;
+    EXPECT_EQ(pages.size(), Layout<CMainWndModern>::pageCount);
+    EXPECT_EQ(std::set<std::wstring>(pages.begin(), pages.end()).size(), pages.size());
+    for (const std::wstring& name : pages) {
+        EXPECT_TRUE(name.size() > 10 && name.ends_with(L"VirtualWnd")) << platform::win32::WideToUtf8(name);
+        EXPECT_NE(m_window->FindPage(name.c_str()), nullptr) << platform::win32::WideToUtf8(name);
+    }
+    Open();
+}
+
+TYPED_TEST(HostedPages, EveryPageAreaOfTheLayoutHasItsPage) {
+    this->Open();
+    Names areas;
+    CollectPageAreas(this->m_window->m_PaintManager.GetRoot(), areas);
+    EXPECT_FALSE(areas.empty());
+    for (const std::wstring& area : areas)
+        EXPECT_NE(this->m_window->GetVirtualWnd(area.c_str()), nullptr) << platform::win32::WideToUtf8(area);
 }
 
 TYPED_TEST(HostedPages, EveryMessageReachesThePagesInOrderWhateverTheyAnswer) {

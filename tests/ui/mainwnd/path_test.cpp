@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/UIPathMgr.h"
 #include "canvas.h"
+#include "core/UIPathMgr.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "WindowMessages.h"
-#include "app/GamepadRegistration.h"
 #include "app/ModernNavigation.h"
-#include "app/WorkerThreads.h"
-#include "app/XinputMonitorCenter.h"
 #include "controls/FocusNavigator.h"
+#include "controls/GamepadRegistration.h"
+#include "controls/XinputMonitorCenter.h"
+#include "core/WorkerThreads.h"
 #include "kit_window.h"
 #include "virtual_pad.h"
 

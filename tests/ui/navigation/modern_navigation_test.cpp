@@ -5,10 +5,10 @@
 #include <map>
 
 #include "app/ModernNavigation.h"
-#include "app/XinputMonitorCenter.h"
 #include "controls/JoystickCurveStrongerUI.h"
 #include "controls/MySliderUI.h"
 #include "controls/NumericEditUI.h"
+#include "controls/XinputMonitorCenter.h"
 #include "key_recorder.h"
 #include "kit_window.h"
 #include "win32/misc.h"

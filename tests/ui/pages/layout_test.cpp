@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "DeviceTypes.h"
-#include "app/ControlLookup.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "core/ControlLookup.h"
 #include "main_window.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramFolder.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace profile_test {

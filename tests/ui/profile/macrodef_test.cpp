@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ProgramFolder.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ProgramFolder.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "profile/Profile.h"
 
 namespace {

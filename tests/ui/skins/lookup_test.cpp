@@ -7,10 +7,10 @@
 #include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
-#include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "core/ControlLookup.h"
 #include "keymap/ControlRegistry.h"
 #include "skin_tree.h"
 #include "win32/text.h"

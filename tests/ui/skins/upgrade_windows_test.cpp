@@ -13,10 +13,10 @@
 #include <skinkit/progress.h>
 
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
 #include "app/LanguageSetup.h"
-#include "app/UpgradingWnd.h"
 #include "archive_window.h"
+#include "controls/UpgradingWnd.h"
+#include "core/ControlLookup.h"
 #include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 

@@ -10,7 +10,7 @@
 
 #include "Ini.h"
 #include "StaticPubFunc.h"
-#include "app/Global.h"
+#include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {

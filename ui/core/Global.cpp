@@ -1,7 +1,7 @@
-#include "app/Global.h"
+#include "core/Global.h"
 
 #include "Log.h"
-#include "app/CallOnce.h"
+#include "core/CallOnce.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/UpgradingWnd.h"
+#include "controls/UpgradingWnd.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #include "Log.h"
 #include "MsgName.h"
 #include "WindowMessages.h"
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 
 namespace {
 

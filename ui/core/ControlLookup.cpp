@@ -1,4 +1,4 @@
-#include "app/ControlLookup.h"
+#include "core/ControlLookup.h"
 
 #include <mutex>
 #include <utility>

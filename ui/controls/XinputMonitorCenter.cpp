@@ -1,4 +1,4 @@
-#include "XinputMonitorCenter.h"
+#include "controls/XinputMonitorCenter.h"
 
 #include <algorithm>
 #include <mutex>
@@ -7,7 +7,7 @@
 
 #include "Log.h"
 #include "WindowMessages.h"
-#include "WorkerThreads.h"
+#include "core/WorkerThreads.h"
 
 namespace {
 

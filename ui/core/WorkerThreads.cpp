@@ -1,4 +1,4 @@
-#include "app/WorkerThreads.h"
+#include "core/WorkerThreads.h"
 
 #include <mutex>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/UIPathMgr.h"
+#include "core/UIPathMgr.h"
 
 #include "Log.h"
 

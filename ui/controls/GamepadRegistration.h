@@ -1,10 +1,9 @@
 #pragma once
 // Joining a window to the game-controller input monitor: the modern main window from its
 // initialisation to its close, a modal dialog while it is open. And the routing of the monitor's
-// button messages to the window's navigation.
+// button messages to a dialog's navigation.
 #include <windows.h>
 
-class CModernNavigation;
 class CFocusNavigator;
 
 class CGamepadRegistration {
@@ -22,9 +21,5 @@ private:
     bool m_startedMonitor = false;
 };
 
-// The main window's dispatch of WM_GamepadButtonPressed, -Released and -PressedHold; true when `msg`
-// was one of them. `bHandled` is left as it is, so the message goes on to the kit's default.
-bool RouteGamepadMessage(CModernNavigation& navigation, UINT msg, WPARAM wParam, LPARAM lParam,
-                         BOOL& bHandled);
 // A dialog's: only the released message moves the focus; true when `msg` was a button message.
 bool RouteDialogGamepadMessage(const CFocusNavigator& navigator, UINT msg, WPARAM wParam);

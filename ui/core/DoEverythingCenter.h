@@ -18,7 +18,7 @@
 
 #include <windows.h>
 
-#include "app/MissionRecords.h"
+#include "core/MissionRecords.h"
 
 enum DoEverythingMissionKind {
     Uncompress_Kind = 0,

@@ -1,4 +1,4 @@
-#include "app/DoEverythingCenter.h"
+#include "core/DoEverythingCenter.h"
 
 #include <system_error>
 #include <vector>
@@ -6,8 +6,8 @@
 #include "CmdLineExecuter.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/SupportUrls.h"
-#include "app/WorkerThreads.h"
+#include "core/SupportUrls.h"
+#include "core/WorkerThreads.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/KeyHandlers.h"
+#include "core/KeyHandlers.h"
 
 #include <algorithm>
 

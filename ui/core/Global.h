@@ -6,29 +6,7 @@
 #include <windows.h>
 
 #include "DeviceTypes.h"
-
-class IDevice;
-class INet;
-class IMainWnd;
-
-// The application record. TesterWndCreate fills the handles and interfaces; the connection handlers
-// fill the device fields, which keep their last values after a removal.
-struct stGlobalParam {
-    HWND hLauncherWnd = nullptr; // the launcher's hidden window, told WM_QUIT on exit
-    HWND hMainWnd = nullptr;     // receives every device and web-service message
-    HINSTANCE hLauncherInstance = nullptr;
-    IMainWnd* pMainWnd = nullptr;
-    IDevice* pDevice = nullptr; // the device manager
-    INet* pNet = nullptr;
-    int nDeviceType = 0;                    // IDevice::GetDevType of the connected device
-    int nDeviceSubType = 0;                 // IDevice::GetVexoDevType: the model number
-    int nBaseProfileSize = 0;               // 240, 280 or 484
-    int nProtocolCode = 0;                  // 0x34 to 0x37
-    wchar_t sDeviceVer[32] = {};            // firmware version text
-    int nConfigSelection[3] = {-1, -1, -1}; // the configuration pages' selection, -1 = none
-    std::string strConfigName;              // the configuration pages' current configuration
-    std::string strAdvancedConfigName;      // the name the advanced editor shows
-};
+#include "Lumisk.h"
 
 class CGlobal {
 public:

@@ -1,4 +1,4 @@
-#include "app/SupportUrls.h"
+#include "core/SupportUrls.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include "Ini.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
-#include "app/DoEverythingCenter.h"
+#include "core/DoEverythingCenter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "Log.h"
-#include "app/Global.h"
+#include "core/Global.h"
 
 namespace {
 

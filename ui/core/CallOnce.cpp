@@ -1,4 +1,4 @@
-#include "app/CallOnce.h"
+#include "core/CallOnce.h"
 
 void CallOnce(stOnceFlag& flag, void (*pfnInit)()) {
     if (__atomic_load_n(&flag.bDone, __ATOMIC_ACQUIRE)) return;
