@@ -99,7 +99,9 @@ void CConnectionQuestions::Ask(IDevice& device, stGlobalParam& record, int model
 }
 
 CConnectionQuestions::Outcome CConnectionQuestions::OnProtocolCode(stGlobalParam& record) {
-    if (!m_bWaiting || !m_pDevice) return Outcome::NotWaiting;
+    // The device manager asked may be gone by the time its answer is handled (the record is cleared
+    // when it is destroyed): only the manager still in the record is asked further.
+    if (!m_bWaiting || !m_pDevice || record.pDevice != m_pDevice) return Outcome::NotWaiting;
     m_bWaiting = false;
     if (!m_bSizeNamed)
         if (int derived = ProfileSizeForProtocol(record.nProtocolCode)) record.nBaseProfileSize = derived;
