@@ -581,6 +581,10 @@ TEST_F(ConfigPage, AListTheServiceDidNotGiveIsToldAndOffersNoAddUntilARefreshLoa
             << "the failure was not told";
         EXPECT_TRUE(add->IsResourceText());
         EXPECT_TRUE(Manager()->Configs().empty());
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR"); dir && &c == &cases[0]) {
+            m_host.PumpUntilIdle();
+            m_host.WritePng(m_hWnd, std::string(dir) + "/config_list_failed.png");
+        }
         for (const wchar_t* name : adders) EXPECT_FALSE(Control(name)->IsEnabled());
         m_server->switches().Clear("/dev/queryConfigList");
         ASSERT_TRUE(ReloadUntilRows(1));
