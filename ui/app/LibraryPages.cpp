@@ -6,6 +6,7 @@
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
 #include "pages/CalibrationPages.h"
+#include "pages/ConfigPage.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
 #include "pages/KeyTestPages.h"
@@ -44,6 +45,7 @@ const std::vector<stPageKind>& PageKinds() {
              return std::make_unique<CTestKeysUIMgr>(context.pPaintManager);
          }},
         {L"MainFunctionsTestVirtualWnd", Make<CMainFunctionsTestVirtualWnd>},
+        {L"MainFunctionsConfigVirtualWnd", MakeOnWindow<CMainFunctionsConfigVirtualWnd>},
         {L"MainFunctionsLightVirtualWnd", Make<CMainFunctionsLightVirtualWnd>},
         {L"MainFunctionsSettingVirtualWnd", Make<CMainFunctionsSettingVirtualWnd>},
         {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},

@@ -19,32 +19,10 @@
 namespace {
 
 constexpr const wchar_t* kRowLayout = L"feature\\ListItemConfig.xml";
-// The profile image starts this far into the controller's reply block.
-constexpr size_t kImageOffset = 4;
-
 std::wstring RowTag(const DuiLib::CControlUI* row) {
     wchar_t text[32];
     swprintf_s(text, L"%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(row)));
     return text;
-}
-
-template <class Image> Image ImageOf(const void* block) {
-    Image image{};
-    std::memcpy(&image, static_cast<const uint8_t*>(block) + kImageOffset, sizeof(Image));
-    return image;
-}
-
-void Decode(const gamepad_set_240_v34_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_240_v34(image, profile);
-}
-void Decode(const gamepad_set_240_v35_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_240_v35(image, profile);
-}
-void Decode(const gamepad_set_280_v36_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_280_v36(image, profile);
-}
-void Decode(const gamepad_set_484_v37_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_484_v37(image, profile);
 }
 
 void SelectQuietly(DuiLib::CControlUI* control, bool selected) {
@@ -167,7 +145,7 @@ void CConfigUIMgr::RequestDeviceBaseProfile() {
 template <class Image> void CConfigUIMgr::RefreshConfigListStatus(const void* block) {
     if (!block) return;
     stProfile reported;
-    Decode(ImageOf<Image>(block), reported);
+    ExtractProfile(ImageOfReport<Image>(block), reported);
     m_deviceProfile = reported;
     // While a configuration is open in the editor the marks stay as they are.
     if (EditorOpen()) return;
@@ -198,9 +176,9 @@ template <class Image> void CConfigUIMgr::RefreshConfigListStatus(const void* bl
 
 template <class Image> void CConfigUIMgr::LoadProfileOf(const void* block) {
     if (!block) return;
-    const Image image = ImageOf<Image>(block);
+    const Image image = ImageOfReport<Image>(block);
     stProfile reported;
-    Decode(image, reported);
+    ExtractProfile(image, reported);
     CProfileAdaptor::GetInstance()->Set_gamepad_set_t(&image);
     LoadProfile(reported);
 }

@@ -21,6 +21,8 @@
 #include "core/UIPathMgr.h"
 #include "profile/ConfigRecords.h"
 #include "profile/Profile.h"
+#include "web/RequestSlot.h"
+#include "web/StoredConfigs.h"
 #include "web/WebResults.h"
 
 class CKeymapBtnUI;
@@ -29,8 +31,7 @@ class CConfigUIMgr : public CPageBase, public IKeymapHandler {
 public:
     // The tag of the controller's own configuration while it is edited.
     static constexpr const wchar_t* kDeviceConfigTag = L"EditDeviceCurrentConfig";
-    // The most configurations the list holds.
-    static constexpr int kMaxConfigs = 15;
+    static constexpr int kMaxConfigs = kMaxStoredConfigs;
 
     CConfigUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCallback* pCallback);
     ~CConfigUIMgr() override;
@@ -150,13 +151,7 @@ public:
     void OnTextChanged(DuiLib::TNotifyUI& msg);
 
 private:
-    // One request's slot: the mission id it waits for and the answer once it came.
-    template <class Result> struct stSlot {
-        std::string guid;
-        int status = 1;
-        Result result;
-        bool ready = false;
-    };
+    template <class Result> using stSlot = stRequestSlot<Result>;
     template <class Result>
     static void Complete(void* pUser, stSlot<Result> CConfigUIMgr::*slot, const std::string& guid, int status,
                          Result&& result, UINT message);

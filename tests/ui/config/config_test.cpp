@@ -29,6 +29,7 @@
 #include "WindowMessages.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWnd.h"
+#include "config_account.h"
 #include "config/ConfigUIMgr.h"
 #include "controls/MsgBox.h"
 #include "controls/MsgWnd.h"
@@ -179,8 +180,6 @@ protected:
         ASSERT_FALSE(std::string(CMacAddress::GetMacAddressEx()).empty())
             << "no adapter address to name the computer";
         m_server = web_test::StartStandIn(m_dir.path());
-        center()->RegisterCallbackNoticeCompleteGetConfigList("zz-config-test", {&OnList, this});
-        center()->RegisterCallbackNoticeCompleteAddConfig("zz-config-test", {&OnAdd, this});
         g_library = &m_library;
         m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
         m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
@@ -224,8 +223,6 @@ protected:
         m_sim.reset();
         SetDeviceBlockReleaser(m_previousReleaser);
         g_library = nullptr;
-        center()->RemoveCallbackNoticeCompleteGetConfigList("zz-config-test");
-        center()->RemoveCallbackNoticeCompleteAddConfig("zz-config-test");
         if (m_server) m_server->Stop();
         web_service::ResetHosts();
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
@@ -278,14 +275,8 @@ protected:
     }
 
     // The controller's profile as decoded from one of its images.
-    static stProfile Decoded(const Bytes& image) {
-        gamepad_set_484_v37_t set{};
-        EXPECT_EQ(image.size(), sizeof(set));
-        std::memcpy(&set, image.data(), std::min(image.size(), sizeof(set)));
-        stProfile profile;
-        CProfileAdaptor::ExtractFromPadSet_484_v37(set, profile);
-        return profile;
-    }
+    // The controller's profile as decoded from one of its images.
+    static stProfile Decoded(const Bytes& image) { return web_test::DecodedV37(image); }
     // A profile unlike the controller's.
     stProfile Other(int sensitivity) const {
         stProfile profile = Decoded(m_sim->Profile());
@@ -298,49 +289,10 @@ protected:
     // Stores a configuration for this computer and controller directly on the service.
     void StoreOnServer(const std::string& name, const stProfile& profile, const std::string& firmware,
                        int kvzr) {
-        std::string json;
-        ASSERT_TRUE(CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(&profile, &json));
-        std::string guid;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            CWebServiceAccessCenter::AddConfig(CMacAddress::GetMacAddressEx(),
-                                               CGlobal::GetInstance()->GetDeviceUUID(), name, json, firmware,
-                                               kvzr, m_addGuid, 1);
-            guid = m_addGuid;
-        }
-        ASSERT_TRUE(Pump([&] {
-            std::lock_guard<std::mutex> lock(m_lock);
-            return m_addDone == guid;
-        }));
+        m_account.Store(name, profile, firmware, kvzr);
     }
     // What the service holds for this computer and controller.
-    stConfigListInfo ServerList() {
-        std::string guid;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            CWebServiceAccessCenter::GetConfigList(
-                CMacAddress::GetMacAddressEx(), CGlobal::GetInstance()->GetDeviceUUID(), "", m_listGuid, 1);
-            guid = m_listGuid;
-        }
-        EXPECT_TRUE(Pump([&] {
-            std::lock_guard<std::mutex> lock(m_lock);
-            return m_listDone == guid;
-        }));
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_list;
-    }
-    static void OnList(std::string guid, int, stConfigListInfo info, void* user) {
-        auto* self = static_cast<ConfigPage*>(user);
-        std::lock_guard<std::mutex> lock(self->m_lock);
-        if (guid != self->m_listGuid) return;
-        self->m_list = std::move(info);
-        self->m_listDone = guid;
-    }
-    static void OnAdd(std::string guid, int, stAddConfigResult, void* user) {
-        auto* self = static_cast<ConfigPage*>(user);
-        std::lock_guard<std::mutex> lock(self->m_lock);
-        if (guid == self->m_addGuid) self->m_addDone = guid;
-    }
+    stConfigListInfo ServerList() { return m_account.List(); }
 
     // The save commands (0x0E) the controller received.
     size_t Saves() const {
@@ -400,9 +352,7 @@ protected:
     std::deque<stAnswer> m_answers;
     int m_dialogs[6] = {};
     std::wstring m_shownText;
-    std::mutex m_lock;
-    std::string m_listGuid, m_listDone, m_addGuid, m_addDone;
-    stConfigListInfo m_list;
+    web_test::ConfigAccount m_account{kPatienceMs};
 };
 
 TEST_F(ConfigPage, TheListLoadsFromTheServerAndTheReportMarksTheEqualRow) {
