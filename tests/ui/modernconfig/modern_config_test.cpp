@@ -96,9 +96,10 @@ protected:
         center()->RegisterCallbackNoticeCompleteShareConfig("zz-modern-config-test", {&OnShare, this});
         g_library = &m_library;
         m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
-        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
+        // A model whose configurations the modern window offers.
+        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x054C, 0x0DF2));
 
-        mainwnd_test::UseArchive("skin_Modern.dll");
+        mainwnd_test::UseArchive(Archive());
         m_window = new CMainWndModern();
         m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
         ASSERT_NE(m_hWnd, nullptr);
@@ -108,14 +109,17 @@ protected:
         m_device = m_library.Create(m_hWnd);
         ASSERT_NE(m_device, nullptr);
         CGlobal::GetInstance()->GetGlobalParam()->pDevice = m_device;
-        ASSERT_TRUE(Pump([&] { return Control(L"btn_connect_device")->IsEnabled(); })) << "no connection";
+        // The user connects once the controller has said what it is.
+        ASSERT_TRUE(Pump([&] {
+            const stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+            return Control(L"btn_connect_device")->IsEnabled() && record.nProtocolCode == 0x37 &&
+                   record.nBaseProfileSize == 484;
+        })) << "no connection";
         Click(L"btn_connect_device");
         ASSERT_TRUE(Pump([&] {
             return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown() &&
                    CGlobal::GetInstance()->GetProtocolCode() == 0x37 && m_reports.reports > 0;
         })) << "the controller did not connect or its list did not load";
-        // The user opens the configuration function.
-        dynamic_cast<DuiLib::COptionUI*>(Control(L"optionMainFunctionConfig"))->Selected(true, true);
         m_host.PumpUntilIdle();
     }
 
@@ -135,6 +139,7 @@ protected:
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
     }
 
+    virtual const char* Archive() const { return "skin_Modern.dll"; }
     static CWebServiceAccessCenter* center() { return CWebServiceAccessCenter::GetInstance(); }
     bool Pump(const std::function<bool()>& done) { return testwin::PumpUntil(done, kPatienceMs); }
     CMainFunctionsConfigVirtualWnd* Page() const {
@@ -291,7 +296,6 @@ TEST_F(ModernConfigPage, TheListShowsTheAccountsConfigurationsAndMarksTheControl
     EXPECT_FALSE(Marked(0));
     EXPECT_TRUE(Marked(1));
     EXPECT_EQ(InUse(), L"Mine");
-    Render("modern_config_list");
 }
 
 TEST_F(ModernConfigPage, PickingAConfigurationAppliesItAndMakesItPermanent) {
@@ -446,6 +450,31 @@ TEST_F(ModernConfigPage, AListTheServiceDidNotGiveIsToldWithARetryAndOffersNoAdd
     EXPECT_FALSE(Control(L"hlConfigListFailed")->IsVisible());
     EXPECT_TRUE(Control(L"btnAddConfig")->IsEnabled());
 }
+
+// The page in each modern archive, with a row in use and one not, and its item menu's layout.
+class ModernConfigLook : public ModernConfigPage, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* Archive() const override { return GetParam(); }
+};
+
+TEST_P(ModernConfigLook, EveryModernArchiveLaysThePageOut) {
+    StoreOnServer("Tournament", Decoded(m_sim->Profile()), DeviceVersion(), 0x37);
+    StoreOnServer("Sniper, low sensitivity", Other(30), "0.9.8", 0x37);
+    ASSERT_TRUE(ReloadUntilRows(2));
+    EXPECT_TRUE(Marked(0));
+    for (const wchar_t* name : {L"labelConfigInUse", L"btnAddConfig", L"btnEditCurrentConfig", L"btnImportConfig",
+                                L"btnRefreshConfigList", L"vlConfigList"}) {
+        const RECT pos = Control(name)->GetPos();
+        EXPECT_GT(pos.right - pos.left, 0) << platform::win32::WideToUtf8(name) << " is not laid out";
+    }
+    const RECT row = Rows()[1].pElement->GetPos();
+    EXPECT_GT(row.bottom - row.top, 40);
+    Render((std::string("modern_config_") + std::string(GetParam()).substr(0, std::string(GetParam()).size() - 4)).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ModernConfigLook,
+                         ::testing::Values("skin_Modern.dll", "skin_Modern_Dark.dll", "skin_Modern_Morvessa.dll",
+                                           "skin_Modern_Dark_Morvessa.dll"));
 
 // Leaving the advanced editor: A is the configuration in use when the editing began, E the one opened.
 TEST_F(ModernConfigPage, RestoreBeforeEditWritesTheConfigurationThatStaysActive) {
