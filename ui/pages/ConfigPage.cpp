@@ -441,7 +441,7 @@ void CMainFunctionsConfigVirtualWnd::OnAddComplete() {
     int status = 1;
     stAddConfigResult result;
     if (!TakeCompletion(m_slotLock, m_addSlot, status, result)) return;
-    if (status != 0 || result.code != 0) ShowToast(L"import_fail_text", 0x10);
+    if (status != 0 || result.code != 0) ShowToast(L"config_request_failed_text", 0x10);
     LoadConfigList();
 }
 
@@ -465,7 +465,7 @@ void CMainFunctionsConfigVirtualWnd::OnRenameComplete() {
     int status = 1;
     stCommonResult result;
     if (!TakeCompletion(m_slotLock, m_renameSlot, status, result)) return;
-    if (status != 0 || result.code != 0) ShowToast(L"import_fail_text", 0x10);
+    if (status != 0 || result.code != 0) ShowToast(L"config_request_failed_text", 0x10);
     LoadConfigList();
 }
 
@@ -482,7 +482,7 @@ void CMainFunctionsConfigVirtualWnd::OnDeleteComplete() {
     int status = 1;
     stCommonResult result;
     if (!TakeCompletion(m_slotLock, m_deleteSlot, status, result)) return;
-    if (status != 0 || result.code != 0) ShowToast(L"import_fail_text", 0x10);
+    if (status != 0 || result.code != 0) ShowToast(L"config_request_failed_text", 0x10);
     LoadConfigList();
 }
 

@@ -451,6 +451,23 @@ TEST_F(ModernConfigPage, AListTheServiceDidNotGiveIsToldWithARetryAndOffersNoAdd
     EXPECT_TRUE(Control(L"btnAddConfig")->IsEnabled());
 }
 
+// An answer is taken only for the mission the page waits for: another's (a replaced request, or
+// another page's) changes nothing.
+TEST_F(ModernConfigPage, AnAnswerToAnotherMissionIsDropped) {
+    StoreOnServer("Kept", Other(60), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    stConfigListInfo foreign;
+    foreign.configList.resize(3);
+    CMainFunctionsConfigVirtualWnd::OnNoticeCompleteGetConfigList("not-the-pages-mission", 0, foreign, Page());
+    stShareConfigResult share;
+    share.shareCode = "FOREIGN";
+    CMainFunctionsConfigVirtualWnd::OnNoticeCompleteShareConfig("not-the-pages-mission", 0, share, Page());
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].entry.configName, "Kept");
+    EXPECT_EQ(Dialogs(Kind::Text), 0) << "a share code of another mission was shown";
+}
+
 // The page in each modern archive, with a row in use and one not, and its item menu's layout.
 class ModernConfigLook : public ModernConfigPage, public ::testing::WithParamInterface<const char*> {
 protected:
