@@ -30,6 +30,7 @@
 #include "app/DeviceBlocks.h"
 #include "app/MainWnd.h"
 #include "config/ConfigUIMgr.h"
+#include "connected_window.h"
 #include "controls/MsgBox.h"
 #include "controls/MsgWnd.h"
 #include "controls/NormalEditWnd.h"
@@ -144,24 +145,9 @@ const fs::path& SkinFolder() {
     return dir.path();
 }
 
-device_test::TarnoxLibrary* g_library = nullptr;
-void FreeThroughLibrary(void* block) {
-    g_library->Free(block);
-}
-
 std::wstring Text(const wchar_t* id) {
     return DuiLib::CResourceManager::GetInstance()->GetText(id).GetData();
 }
-
-// Counts the controller's profile reports as the window receives them.
-class ReportWatch : public DuiLib::IMessageFilterUI {
-public:
-    LRESULT MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) override {
-        if (uMsg == WM_DeviceLastConfigReport) ++reports;
-        return 0;
-    }
-    int reports = 0;
-};
 
 // What the test answers the next dialog of a kind with.
 struct stAnswer {
@@ -171,7 +157,7 @@ struct stAnswer {
     const wchar_t* button; // the button clicked
 };
 
-class ConfigPage : public ::testing::Test {
+class ConfigPage : public ::testing::Test, protected config_test::ConnectedWindow {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
@@ -181,8 +167,8 @@ protected:
         m_server = web_test::StartStandIn(m_dir.path());
         center()->RegisterCallbackNoticeCompleteGetConfigList("zz-config-test", {&OnList, this});
         center()->RegisterCallbackNoticeCompleteAddConfig("zz-config-test", {&OnAdd, this});
-        g_library = &m_library;
-        m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
+        config_test::BlockLibrary() = &m_library;
+        m_previousReleaser = SetDeviceBlockReleaser(config_test::FreeThroughLibrary);
         m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
 
         const fs::path& folder = SkinFolder();
@@ -215,15 +201,7 @@ protected:
     }
 
     void TearDown() override {
-        m_host.SetModalLoopHook(nullptr);
-        if (m_hWnd && IsWindow(m_hWnd)) m_window->m_PaintManager.RemoveMessageFilter(&m_reports);
-        if (m_device) m_library.Destroy(m_device);
-        CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
-        testwin::Drain();
-        mainwnd_test::DestroyAndDrain(m_hWnd);
-        m_sim.reset();
-        SetDeviceBlockReleaser(m_previousReleaser);
-        g_library = nullptr;
+        CloseWindowAndController();
         center()->RemoveCallbackNoticeCompleteGetConfigList("zz-config-test");
         center()->RemoveCallbackNoticeCompleteAddConfig("zz-config-test");
         if (m_server) m_server->Stop();
@@ -386,17 +364,6 @@ protected:
     }
     int Dialogs(stAnswer::Kind kind) const { return m_dialogs[int(kind)]; }
 
-    testing_support::TempDir m_dir;
-    std::unique_ptr<webservice::Server> m_server;
-    Testbed m_testbed;
-    std::unique_ptr<SimController> m_sim;
-    device_test::TarnoxLibrary m_library;
-    DuiLib::COffscreenHost m_host;
-    CMainWnd* m_window = nullptr;
-    HWND m_hWnd = nullptr;
-    IDevice* m_device = nullptr;
-    DeviceBlockReleaser m_previousReleaser = nullptr;
-    ReportWatch m_reports;
     std::deque<stAnswer> m_answers;
     int m_dialogs[6] = {};
     std::wstring m_shownText;
