@@ -4,11 +4,13 @@
 // then holds and on the number of image writes it caused.
 #include <gtest/gtest.h>
 
+#include <skinkit/container.h>
 #include <skinkit/edit.h>
 #include <skinkit/layouts.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "TempDir.h"
 #include "WindowMessages.h"
 #include "app/DeviceBlocks.h"
+#include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "config/ConfigUIMgr.h"
 #include "connected_window.h"
@@ -185,6 +188,20 @@ TEST_P(StickSection, FillingTheEditorFromAReportWritesNothing) {
         EXPECT_EQ(Editor(L"editJoystickCenterPointOffset_X_left_Default")->GetText(), L"-300");
         EXPECT_EQ(Editor(L"labelJoystickCenterPointOffset_left_Default")->GetText(), L"(-300,7)");
         EXPECT_EQ(Editor(L"btnPercentLeft_JoystickDirectionalTrigger_left_Default")->GetText(), L"35%");
+    }
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+        auto* body = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"));
+        for (int language : {2, 3}) {
+            ApplyLanguage(language);
+            m_window->UpdateLanguage();
+            for (int scroll : {300, 700}) {
+                body->SetScrollPos({0, scroll});
+                m_host.PumpUntilIdle();
+                m_host.WritePng(m_hWnd, std::string(dir) + "/config_stick_" + GetParam().name + "_" +
+                                            std::to_string(language) + "_" + std::to_string(scroll) + ".png");
+            }
+        }
+        ApplyLanguage(2);
     }
     // The thumbs and the profile under edit are the reported ones, not moved by the bands.
     const stProfile stored = Stored();
