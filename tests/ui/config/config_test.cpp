@@ -623,6 +623,33 @@ TEST_F(ConfigPage, LeavingAnEditedStoredConfigurationAsksAndSendsTheChange) {
     }));
 }
 
+TEST_F(ConfigPage, AListReloadWhileARowIsEditedWaitsUntilTheEditorCloses) {
+    StoreOnServer("Kept", Other(45), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    const std::wstring tag = RowTag(0);
+    auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
+    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+    ASSERT_TRUE(Pump([&] { return Manager()->LastProfileTag() == tag; }));
+    // A late completion, a language change or the controller's id reply asks for the list again.
+    Click(L"btnRefreshConfigList");
+    EXPECT_FALSE(Control(L"gifAnimLoadingConfigList")->IsVisible()) << "the list reloaded under the editor";
+    EXPECT_EQ(Manager()->LastProfileTag(), tag);
+    ASSERT_EQ(Manager()->Configs().size(), 1u);
+    // The edit still goes into the row, and leaving stores it.
+    Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_back_config");
+    ASSERT_TRUE(Pump([&] {
+        const stConfigListInfo list = ServerList();
+        stProfile stored;
+        return list.configList.size() == 1 &&
+               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
+               stored.motion.nSensitivity == 77;
+    }));
+    // The reload that waited runs once the list is shown again.
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 1; }));
+}
+
 // The editor's rows by model and protocol, in sections of the test's own laid under the editor.
 class ConfigLayout : public ConfigPage {
 protected:
