@@ -328,6 +328,21 @@ protected:
         return n;
     }
 
+    // The row menu's edit item for the row; true once the editor edits it.
+    bool EditRow(const std::wstring& tag) {
+        auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
+        PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+        return Pump([&] { return Manager()->LastProfileTag() == tag; });
+    }
+    // The service holds one configuration, of that motion sensitivity.
+    bool OnlyStoredSensitivityIs(int sensitivity) {
+        const stConfigListInfo list = ServerList();
+        stProfile stored;
+        return list.configList.size() == 1 &&
+               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
+               stored.motion.nSensitivity == sensitivity;
+    }
+
     void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
     void OnModal(HWND hwnd) {
         auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
@@ -606,30 +621,20 @@ TEST_F(ConfigPage, LeavingAnEditedStoredConfigurationAsksAndSendsTheChange) {
     StoreOnServer("Edited", Other(45), DeviceVersion(), 0x37);
     ASSERT_TRUE(ReloadUntilRows(1));
     const std::wstring tag = RowTag(0);
-    auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
-    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
-    ASSERT_TRUE(Pump([&] { return Manager()->LastProfileTag() == tag; }));
+    ASSERT_TRUE(EditRow(tag));
     EXPECT_EQ(std::wstring(Control(L"tab_config_profile_name")->GetText().GetData()), L"Edited");
     // An editor section changes the profile under edit.
     Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
     Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
     Click(L"btn_back_config");
-    ASSERT_TRUE(Pump([&] {
-        const stConfigListInfo list = ServerList();
-        stProfile stored;
-        return list.configList.size() == 1 &&
-               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
-               stored.motion.nSensitivity == 77;
-    }));
+    ASSERT_TRUE(Pump([&] { return OnlyStoredSensitivityIs(77); }));
 }
 
 TEST_F(ConfigPage, AListReloadWhileARowIsEditedWaitsUntilTheEditorCloses) {
     StoreOnServer("Kept", Other(45), DeviceVersion(), 0x37);
     ASSERT_TRUE(ReloadUntilRows(1));
     const std::wstring tag = RowTag(0);
-    auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
-    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
-    ASSERT_TRUE(Pump([&] { return Manager()->LastProfileTag() == tag; }));
+    ASSERT_TRUE(EditRow(tag));
     // A late completion, a language change or the controller's id reply asks for the list again.
     Click(L"btnRefreshConfigList");
     EXPECT_FALSE(Control(L"gifAnimLoadingConfigList")->IsVisible()) << "the list reloaded under the editor";
@@ -639,13 +644,7 @@ TEST_F(ConfigPage, AListReloadWhileARowIsEditedWaitsUntilTheEditorCloses) {
     Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
     Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
     Click(L"btn_back_config");
-    ASSERT_TRUE(Pump([&] {
-        const stConfigListInfo list = ServerList();
-        stProfile stored;
-        return list.configList.size() == 1 &&
-               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
-               stored.motion.nSensitivity == 77;
-    }));
+    ASSERT_TRUE(Pump([&] { return OnlyStoredSensitivityIs(77); }));
     // The reload that waited runs once the list is shown again.
     ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 1; }));
 }
