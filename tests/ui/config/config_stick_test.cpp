@@ -468,6 +468,49 @@ TEST_P(StickSection, APresetSliderStoresTheHeightItsCurveHolds) {
     }
 }
 
+TEST_P(StickSection, CurveDragsAndChoicesFollowTheStickPageShown) {
+    const LPARAM a = (0 << 16) | 25, b = (100 << 16) | 80;
+    // On the left stick's page a right-stick curve only shows its points.
+    const stJoystick right = Edited().joystick[1];
+    EXPECT_EQ(WritesOf([&] {
+                  Notify(L"JoystickCurveCustomCtrlRight", L"movevaluechanged", WPARAM(a), b);
+                  EXPECT_TRUE(Edited().joystick[1] == right);
+                  EXPECT_EQ(Editor(L"joystick_curve_custom_coord_right")->GetText(), L"(25,0)-(80,100)");
+                  Notify(L"JoystickCurveCustomCtrlLeft", L"movevaluechanged", WPARAM(a), b);
+                  EXPECT_EQ(Edited().joystick[0].ptCurveA[0], (stPoint{25, 0}));
+                  EXPECT_EQ(Edited().joystick[0].ptCurveB[0], (stPoint{80, 100}));
+                  // A display-only dead-zone report leaves the dead zone.
+                  const int deadZone = Edited().joystick[0].nDeadzone;
+                  As<CMySliderUI>(L"myslider_joystick_deadzone_left", L"MySlider")->SetValue(40, false);
+                  Notify(L"myslider_joystick_deadzone_left", L"movevaluechanged", WPARAM(-1));
+                  EXPECT_EQ(Edited().joystick[0].nDeadzone, deadZone);
+                  EXPECT_EQ(Editor(L"labelJoystickDeadzone_left")->GetText(), L"40");
+              }),
+              0u);
+    // Choosing a curve type shows its page and sends it; a curve slot's tab only shows its page.
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(Editor(L"opt_joystick_curve_instant_left"));
+    option->Selected(false, false);
+    EXPECT_EQ(WritesOf([&] {
+                  option->Selected(true, true);
+                  m_host.PumpUntilIdle();
+                  EXPECT_EQ(Edited().joystick[0].nCurveType, 3);
+              }),
+              1u);
+    auto* slotTab = dynamic_cast<DuiLib::COptionUI*>(Editor(L"opt_joystick_curve2_right"));
+    EXPECT_EQ(WritesOf([&] {
+                  slotTab->Selected(true, true);
+                  m_host.PumpUntilIdle();
+              }),
+              0u);
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(Editor(L"tablayout_joystick_curve_right"))->GetCurSel(), 2);
+    // With the right stick's page shown, the right curve's drag goes into the right stick.
+    dynamic_cast<DuiLib::COptionUI*>(Editor(L"option_joystick_right"))->Selected(true, true);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(Editor(L"tablayout_joystick"))->GetCurSel(), 1);
+    Notify(L"JoystickCurveCustomCtrlRight", L"movevaluechanged", WPARAM(a), b);
+    EXPECT_EQ(Edited().joystick[1].ptCurveA[0], (stPoint{25, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, StickSection, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.name); });
 
