@@ -3,10 +3,13 @@
 // missing name.
 #include <gtest/gtest.h>
 
+#include <skinkit/container.h>
+#include <skinkit/layouts.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,18 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheSectionFindsEveryCo
     std::vector<std::wstring> misses;
     for (const std::wstring& name : TakeSkinLookupMisses())
         if (name.rfind(L"key_", 0) != 0) misses.push_back(name);
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR"); dir && GetParam().protocol == 0x34) {
+        if (auto* option = dynamic_cast<DuiLib::COptionUI*>(m_window->m_PaintManager.FindControl(L"opt_setting")))
+            option->Selected(true, true);
+        dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(L"config_tab_switch"))->SelectItem(1);
+        Send(L"opt_joystick", L"select");
+        dynamic_cast<DuiLib::CContainerUI*>(m_window->m_PaintManager.FindControl(L"tab_setting_vlayout"))
+            ->SetScrollPos({0, 300});
+        m_host.PumpUntilIdle();
+        m_host.WritePng(m_hWnd, std::string(dir) + "/config_stick_" + GetParam().archive + ".png");
+        // Opening the page lays out sections this check is not about.
+        TakeSkinLookupMisses();
+    }
     EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
 }
 
