@@ -231,17 +231,14 @@ bool CConfigUIMgr::OnDeviceProfileReport(const void* block, int protocolCode) {
     }
 }
 
-// The one place the editor's sections take their values from a profile. The page holds no section
-// editor yet: what it has are the curve-type bars, ticked quietly so that their handlers run only on
-// the user's own change.
+// The one place the editor's sections take their values from a profile. Check boxes and options are
+// ticked quietly, and the notifications the fill sends refresh labels and pictures only: nothing is
+// written or sent until the fill's own queued notice, which follows every report the fill caused.
 void CConfigUIMgr::LoadProfile(const stProfile& profile) {
     CScopeLog trace("CConfigUIMgr::LoadProfile");
     if (!m_pPaintManager) return;
-    const wchar_t* const bars[] = {L"joystick_curve_bar_left", L"joystick_curve_bar_right"};
-    for (int side = 0; side < 2; ++side) {
-        const std::vector<DuiLib::CControlUI*>* group = m_pPaintManager->GetOptionGroup(bars[side]);
-        const int type = profile.joystick[side].nCurveType;
-        if (group && type >= 0 && type < int(group->size())) SelectQuietly((*group)[size_t(type)], true);
-    }
+    ++m_nLoading;
+    LoadStickSection(profile);
     InitKeyMap(profile);
+    if (!QueueNotice(kNoticeFillDone)) --m_nLoading;
 }

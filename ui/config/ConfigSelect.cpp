@@ -169,6 +169,7 @@ void CConfigUIMgr::OnClick_btn_back_config(DuiLib::TNotifyUI& msg) {
         RequestDeviceBaseProfile();
     }
     SelectPage(entry);
+    RunDeferredReload();
 }
 
 void CConfigUIMgr::OnClick_btn_save_config(DuiLib::TNotifyUI& msg) {
@@ -188,6 +189,7 @@ void CConfigUIMgr::OnClick_btn_save_config(DuiLib::TNotifyUI& msg) {
                 if (!deviceConfig) RestoreLastConfig();
             }
             SelectPage(entry);
+            RunDeferredReload();
         }
     } else if (stConfigCombination* config = FindConfig(m_sLastProfileTag)) {
         config->shadow = config->profile;

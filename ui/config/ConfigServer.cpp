@@ -37,6 +37,14 @@ void ShowToast(HWND owner, const wchar_t* text) {
 
 bool CConfigUIMgr::LoadBaseProfiles() {
     CScopeLog trace("CConfigUIMgr::LoadBaseProfiles");
+    // Rebuilding the rows would leave the open editor on a row that is gone, and the emptied tag
+    // would turn the edit into a new configuration: the reload waits until the editor closes.
+    if (EditorOpen()) {
+        LogPrintfA("the editor is open; the reload waits");
+        m_bReloadDeferred = true;
+        return true;
+    }
+    m_bReloadDeferred = false;
     ClearConfigList();
     m_sLastProfileTag.clear();
     const std::string phone = PhoneUuid(), device = DevUuid();
@@ -122,6 +130,10 @@ void CConfigUIMgr::RefreshAddConfigButton() {
     // A list that did not load says so where the user adds, until a refresh loads it.
     add->SetResourceText(full || m_bListFailed);
     add->SetText(m_bListFailed ? L"config_list_failed_text" : full ? L"list_full_text" : L"");
+}
+
+void CConfigUIMgr::RunDeferredReload() {
+    if (m_bReloadDeferred && !EditorOpen()) LoadBaseProfiles();
 }
 
 // ---- the worker's completions

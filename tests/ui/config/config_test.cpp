@@ -31,6 +31,7 @@
 #include "app/MainWnd.h"
 #include "config_account.h"
 #include "config/ConfigUIMgr.h"
+#include "connected_window.h"
 #include "controls/MsgBox.h"
 #include "controls/MsgWnd.h"
 #include "controls/NormalEditWnd.h"
@@ -145,24 +146,9 @@ const fs::path& SkinFolder() {
     return dir.path();
 }
 
-device_test::TarnoxLibrary* g_library = nullptr;
-void FreeThroughLibrary(void* block) {
-    g_library->Free(block);
-}
-
 std::wstring Text(const wchar_t* id) {
     return DuiLib::CResourceManager::GetInstance()->GetText(id).GetData();
 }
-
-// Counts the controller's profile reports as the window receives them.
-class ReportWatch : public DuiLib::IMessageFilterUI {
-public:
-    LRESULT MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) override {
-        if (uMsg == WM_DeviceLastConfigReport) ++reports;
-        return 0;
-    }
-    int reports = 0;
-};
 
 // What the test answers the next dialog of a kind with.
 struct stAnswer {
@@ -172,7 +158,7 @@ struct stAnswer {
     const wchar_t* button; // the button clicked
 };
 
-class ConfigPage : public ::testing::Test {
+class ConfigPage : public ::testing::Test, protected config_test::ConnectedWindow {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
@@ -180,8 +166,8 @@ protected:
         ASSERT_FALSE(std::string(CMacAddress::GetMacAddressEx()).empty())
             << "no adapter address to name the computer";
         m_server = web_test::StartStandIn(m_dir.path());
-        g_library = &m_library;
-        m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
+        config_test::BlockLibrary() = &m_library;
+        m_previousReleaser = SetDeviceBlockReleaser(config_test::FreeThroughLibrary);
         m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
 
         const fs::path& folder = SkinFolder();
@@ -214,15 +200,7 @@ protected:
     }
 
     void TearDown() override {
-        m_host.SetModalLoopHook(nullptr);
-        if (m_hWnd && IsWindow(m_hWnd)) m_window->m_PaintManager.RemoveMessageFilter(&m_reports);
-        if (m_device) m_library.Destroy(m_device);
-        CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
-        testwin::Drain();
-        mainwnd_test::DestroyAndDrain(m_hWnd);
-        m_sim.reset();
-        SetDeviceBlockReleaser(m_previousReleaser);
-        g_library = nullptr;
+        CloseWindowAndController();
         if (m_server) m_server->Stop();
         web_service::ResetHosts();
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
@@ -302,6 +280,21 @@ protected:
         return n;
     }
 
+    // The row menu's edit item for the row; true once the editor edits it.
+    bool EditRow(const std::wstring& tag) {
+        auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
+        PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+        return Pump([&] { return Manager()->LastProfileTag() == tag; });
+    }
+    // The service holds one configuration, of that motion sensitivity.
+    bool OnlyStoredSensitivityIs(int sensitivity) {
+        const stConfigListInfo list = ServerList();
+        stProfile stored;
+        return list.configList.size() == 1 &&
+               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
+               stored.motion.nSensitivity == sensitivity;
+    }
+
     void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
     void OnModal(HWND hwnd) {
         auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
@@ -338,17 +331,6 @@ protected:
     }
     int Dialogs(stAnswer::Kind kind) const { return m_dialogs[int(kind)]; }
 
-    testing_support::TempDir m_dir;
-    std::unique_ptr<webservice::Server> m_server;
-    Testbed m_testbed;
-    std::unique_ptr<SimController> m_sim;
-    device_test::TarnoxLibrary m_library;
-    DuiLib::COffscreenHost m_host;
-    CMainWnd* m_window = nullptr;
-    HWND m_hWnd = nullptr;
-    IDevice* m_device = nullptr;
-    DeviceBlockReleaser m_previousReleaser = nullptr;
-    ReportWatch m_reports;
     std::deque<stAnswer> m_answers;
     int m_dialogs[6] = {};
     std::wstring m_shownText;
@@ -589,21 +571,32 @@ TEST_F(ConfigPage, LeavingAnEditedStoredConfigurationAsksAndSendsTheChange) {
     StoreOnServer("Edited", Other(45), DeviceVersion(), 0x37);
     ASSERT_TRUE(ReloadUntilRows(1));
     const std::wstring tag = RowTag(0);
-    auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
-    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
-    ASSERT_TRUE(Pump([&] { return Manager()->LastProfileTag() == tag; }));
+    ASSERT_TRUE(EditRow(tag));
     EXPECT_EQ(std::wstring(Control(L"tab_config_profile_name")->GetText().GetData()), L"Edited");
     // An editor section changes the profile under edit.
     Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
     Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
     Click(L"btn_back_config");
-    ASSERT_TRUE(Pump([&] {
-        const stConfigListInfo list = ServerList();
-        stProfile stored;
-        return list.configList.size() == 1 &&
-               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
-               stored.motion.nSensitivity == 77;
-    }));
+    ASSERT_TRUE(Pump([&] { return OnlyStoredSensitivityIs(77); }));
+}
+
+TEST_F(ConfigPage, AListReloadWhileARowIsEditedWaitsUntilTheEditorCloses) {
+    StoreOnServer("Kept", Other(45), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    const std::wstring tag = RowTag(0);
+    ASSERT_TRUE(EditRow(tag));
+    // A late completion, a language change or the controller's id reply asks for the list again.
+    Click(L"btnRefreshConfigList");
+    EXPECT_FALSE(Control(L"gifAnimLoadingConfigList")->IsVisible()) << "the list reloaded under the editor";
+    EXPECT_EQ(Manager()->LastProfileTag(), tag);
+    ASSERT_EQ(Manager()->Configs().size(), 1u);
+    // The edit still goes into the row, and leaving stores it.
+    Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_back_config");
+    ASSERT_TRUE(Pump([&] { return OnlyStoredSensitivityIs(77); }));
+    // The reload that waited runs once the list is shown again.
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 1; }));
 }
 
 // The editor's rows by model and protocol, in sections of the test's own laid under the editor.
