@@ -196,4 +196,16 @@ TEST_F(SimulatedUse, AnUpgradeWhoseControllerNeverComesBackEndsWithTheFailureMes
     CloseAndReadSettings(window);
 }
 
+// The window manager's close while the upgrade's result is still shown: the message box's loop runs
+// inside the window's own handling, and the program ends cleanly once it has unwound.
+TEST_F(SimulatedUse, ClosingTheWindowWhileTheUpgradesResultIsShownEndsCleanly) {
+    const Window window = StartAndConnect("Vandrel");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(StartUpgrade());
+    ASSERT_TRUE(m_report.WaitFor("labelMessage", Holding(FirstLine(English("Firmware_upgrade_complete_tip_text"))),
+                                 std::chrono::minutes(4)))
+        << m_report.Text();
+    CloseAndReadSettings(window);
+}
+
 } // namespace
