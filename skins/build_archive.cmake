@@ -139,7 +139,7 @@ if(LAYERS MATCHES "layouts/modern>")
         string(APPEND area "</TabLayout>\n")
         # One preview per group, shared by its six pages.
         string(APPEND area "<VerticalLayout width=\"180\" childpadding=\"8\">\n<Label height=\"24\" font=\"1\" textcolor=\"{{text}}\" text=\"stick_preview_text\" resourcetext=\"true\"/>\n")
-        string(APPEND area "<JoystickCompensationDeadzone name=\"JoystickCompensationDeadzoneCtrl\" width=\"180\" height=\"180\" circlecolor=\"{{border}}\" centercolor=\"{{text.muted}}\" deadzonecolor=\"{{accent.soft}}\" deadzonecirclecolor=\"{{accent}}\" compensationcolor=\"{{warning}}\"/>\n<Control/>\n</VerticalLayout>\n")
+        string(APPEND area "<JoystickCompensationDeadzone name=\"JoystickCompensationDeadzoneCtrl\" width=\"180\" height=\"180\" circleradius=\"84\" centerradius=\"3\" circlecolor=\"{{border}}\" centercolor=\"{{text.muted}}\" deadzonecolor=\"{{accent.soft}}\" deadzonecirclecolor=\"{{accent}}\" compensationcolor=\"{{warning}}\"/>\n<Control/>\n</VerticalLayout>\n")
         string(APPEND area "</HorizontalLayout>\n")
     endforeach()
     string(APPEND area "</HorizontalLayout>\n")

@@ -475,7 +475,9 @@ void CStickCurvePage::OnValueChangedMove(DuiLib::TNotifyUI& msg) {
     LogNotify("OnValueChangedMove", msg, false);
     if (SameName(msg, m_names.centerSlider)) return ApplySlider(true, false);
     if (SameName(msg, m_names.marginSlider)) return ApplySlider(false, false);
-    if (SameName(msg, m_names.curve)) ShowCurvePoints(msg.pSender, uint32_t(msg.wParam), uint32_t(msg.lParam));
+    // The curve posts this notification when it re-places its points; by the time it arrives a fill may
+    // have set them again, so the label shows the points as they are now.
+    if (SameName(msg, m_names.curve)) GamepadPreview(msg);
 }
 
 // The centre and the margin share the sliders' extents: each narrows the other's slidable range by

@@ -11,6 +11,7 @@
 #include <skinkit/option.h>
 #include <skinkit/resources.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -79,6 +80,7 @@ struct Form {
     int protocol;
     const wchar_t* group;
     const wchar_t* hidden;
+    const char* archive; // a light and a dark one
 };
 
 void PrintTo(const Form& form, std::ostream* out) {
@@ -86,8 +88,8 @@ void PrintTo(const Form& form, std::ostream* out) {
 }
 
 const Form kForms[] = {
-    {"Fenk280", 0x057E, 0x2009, 0x36, L"vlJoystick_v36", L"vlJoystick_v37"},
-    {"Vandrel484", 0x413D, 0x2114, 0x37, L"vlJoystick_v37", L"vlJoystick_v36"},
+    {"Fenk280", 0x057E, 0x2009, 0x36, L"vlJoystick_v36", L"vlJoystick_v37", "skin_Modern.dll"},
+    {"Vandrel484", 0x413D, 0x2114, 0x37, L"vlJoystick_v37", L"vlJoystick_v36", "skin_Modern_Dark.dll"},
 };
 
 const wchar_t* const kPageNames[2][3] = {
@@ -120,7 +122,7 @@ protected:
         ASSERT_EQ(model->kvzrVersion, GetParam().protocol);
         m_sim = std::make_unique<SimController>(m_testbed, *model);
 
-        mainwnd_test::UseArchive("skin_Modern.dll");
+        mainwnd_test::UseArchive(GetParam().archive);
         m_window = new CMainWndModern();
         m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
         ASSERT_NE(m_hWnd, nullptr);
@@ -327,6 +329,14 @@ const CStickCurvePage::stNames& NamesOf(CStickCurvePage* page) {
 }
 
 TEST_P(CurvePages, OneReportRefillsAllSixPagesEachFromItsOwnSlotInTheConnectedGroup) {
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+        auto* left = dynamic_cast<DuiLib::CTabLayoutUI*>(Shown(L"tabLayoutAdvanceConfigJoystickLeft"));
+        ASSERT_NE(left, nullptr);
+        left->SelectItem(1);
+        m_host.PumpUntilIdle();
+        const std::string path = std::string(dir) + "/curve_page_" + GetParam().name + ".png";
+        EXPECT_TRUE(m_host.WritePng(m_hWnd, path.c_str()));
+    }
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 3; ++j) {
             SCOPED_TRACE(testing::Message() << "stick " << i << " slot " << j);
