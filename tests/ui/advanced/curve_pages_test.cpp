@@ -28,11 +28,14 @@
 #include "app/DeviceBlocks.h"
 #include "app/MainWndModern.h"
 #include "controls/DigitalBox.h"
+#include "controls/JoystickCompensationDeadzoneUI.h"
 #include "controls/JoystickCurveStrongerUI.h"
 #include "controls/Toast.h"
 #include "controls/TwoWaySliderUI.h"
 #include "core/ControlLookup.h"
 #include "core/Global.h"
+#include "keymap/KeyCodes.h"
+#include "keymap/KeymapSelBtnUI.h"
 #include "main_window.h"
 #include "profile/ProfileAdaptor.h"
 #include "simcontroller/SimController.h"
@@ -734,6 +737,122 @@ TEST_P(CurvePages, EveryNameOfEveryPageIsInBothStickGroups) {
                                      platform::win32::WideToUtf8(kPageNames[i][j]).c_str());
                 }
         }
+}
+
+TEST_P(CurvePages, ABindingIsKeptAsAttributesOfItsControlAndReadBack) {
+    CStickCurvePage* page = Page(0, 0);
+    const std::wstring& box = NamesOf(page).captureBox[3];
+    const struct {
+        const char* what;
+        int type;
+        std::vector<int> keys;
+        bool turbo;
+        const wchar_t *indexes, *type_, *turboValue;
+        std::wstring text;
+    } cases[] = {
+        {"keyboard keys", 1, {17, 65}, false, L"17[||||]65", L"1", L"0", GetKeyboardKeyName(17) + L"+" + GetKeyboardKeyName(65)},
+        {"controller keys with turbo", 0, {2}, true, L"2", L"0", L"1", GetPadKeyName(2)},
+        {"no keys", 1, {}, false, L"", L"1", L"0", L""},
+        {"a type without names", 5, {3, 4}, false, L"3[||||]4", L"5", L"0", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->SetControlKeymap(box, 7, c.type, c.keys, c.turbo);
+        DuiLib::CControlUI* control = Shown(box);
+        EXPECT_EQ(Attr(control, L"KeyIndexs"), c.indexes);
+        EXPECT_EQ(Attr(control, L"KeyType"), c.type_);
+        EXPECT_EQ(Attr(control, L"bTurbo"), c.turboValue);
+        EXPECT_EQ(Attr(control, L"iDefaultKey"), L"7");
+        EXPECT_EQ(TextOf(control), c.text);
+        EXPECT_EQ(std::wstring(control->GetToolTip().GetData()), c.text);
+        EXPECT_EQ(std::wstring(control->GetBkImage().GetData()),
+                  c.turbo ? L"file='UI\\Turbo.png' dest='2,2,12,18' " : L"");
+        int nKey = -5, type = -5;
+        bool turbo = !c.turbo;
+        std::vector<int> keys = {99};
+        page->GetControlKeymap(box, nKey, type, keys, turbo);
+        EXPECT_EQ(nKey, 7);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(turbo, c.turbo);
+        // Without codes the list passed in stays as it was.
+        EXPECT_EQ(keys, c.keys.empty() ? std::vector<int>{99} : c.keys);
+    }
+    // Empty parts between separators are dropped.
+    Shown(box)->RemoveCustomAttribute(L"KeyIndexs");
+    Shown(box)->AddCustomAttribute(L"KeyIndexs", L"3[||||][||||]5");
+    int nKey = 0, type = 0;
+    bool turbo = false;
+    std::vector<int> keys;
+    page->GetControlKeymap(box, nKey, type, keys, turbo);
+    EXPECT_EQ(keys, (std::vector<int>{3, 5}));
+}
+
+TEST_P(CurvePages, PluggingInShowsCaptureBoxesForModelZeroAndKeyButtonsForTheOthers) {
+    const struct {
+        int type, model;
+        bool boxes, buttons; // visible afterwards
+    } cases[] = {{DT_VORBO_SERIES, VEXO_DEVICE_UNK, true, false},
+                 {DT_VORBO_SERIES, VEXO_FENK_HALL, false, true},
+                 {1, VEXO_DEVICE_UNK, false, true}}; // not a controller: nothing changes
+    // The page's tab is shown, so that its controls can be.
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Shown(L"tabLayoutAdvanceConfigJoystick"))->SelectItem(1);
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Shown(L"tabLayoutAdvanceConfigJoystickRight"))->SelectItem(1);
+    stGlobalParam& param = *CGlobal::GetInstance()->GetGlobalParam();
+    const int keptType = param.nDeviceType, keptModel = param.nDeviceSubType;
+    for (const auto& c : cases) {
+        param.nDeviceType = c.type;
+        param.nDeviceSubType = c.model;
+        BOOL handled = FALSE;
+        CStickCurvePage* page = Page(1, 1);
+        page->HandleCustomMessage(WM_PLUGDEVICE, 0, 0, handled);
+        for (int d = 0; d < 4; ++d) {
+            EXPECT_EQ(Shown(NamesOf(page).captureBox[d])->IsVisible(), c.boxes) << c.type << " " << c.model;
+            EXPECT_EQ(Shown(NamesOf(page).keyButton[d])->IsVisible(), c.buttons) << c.type << " " << c.model;
+        }
+    }
+    param.nDeviceType = keptType;
+    param.nDeviceSubType = keptModel;
+}
+
+TEST_P(CurvePages, TheControllersInPlaceEditingPreviewsAndTheCurvesDropWritesItsPoints) {
+    const auto& n = NamesOf(Page(0, 1));
+    auto* preview = dynamic_cast<CJoystickCompensationDeadzoneUI*>(Shown(L"JoystickCompensationDeadzoneCtrl"));
+    ASSERT_NE(preview, nullptr);
+    Shown(n.centerEdit)->SetText(L"25");
+    Notify(Shown(n.centerEdit), L"ValueChangedByGamepad");
+    EXPECT_EQ(preview->GetValue(), 25);
+    Shown(n.marginEdit)->SetText(L"-8");
+    Notify(Shown(n.marginEdit), L"ValueRestoredByGamepad");
+    EXPECT_EQ(preview->GetValue2(), -8);
+    Notify(Shown(n.centerEdit), L"ValueConfirmedByGamepad");
+    // The previews write nothing.
+    ASSERT_TRUE(Report());
+    EXPECT_TRUE(Commands(kProfileWrite).empty());
+    // A drop of the curve carries point A in wParam and B in lParam, x low and y high.
+    Notify(Shown(n.curve), L"valuechanged", (40u << 16) | 30u, (75u << 16) | 60u);
+    ASSERT_TRUE(PumpUntilWrites(1));
+    EXPECT_EQ(Writes().back().joystick[0].curve[1].ptCurve[1], (stPoint{30, 40}));
+    EXPECT_EQ(Writes().back().joystick[0].curve[1].ptCurve[2], (stPoint{60, 75}));
+}
+
+TEST_P(CurvePages, AKeyPickedOnAKeyButtonChangesOnlyItsDirectionsKeysAndIsReadBack) {
+    if (!Extended()) GTEST_SKIP() << "the 280-byte image holds no directional triggers";
+    const auto& n = NamesOf(Page(1, 2));
+    auto* button = dynamic_cast<CKeymapSelBtnUI*>(Shown(n.keyButton[2]));
+    ASSERT_NE(button, nullptr);
+    const stProfile before = ControllerProfile();
+    button->SetKeymap(1, {162, 65});
+    Notify(button, L"keymapsave");
+    ASSERT_TRUE(PumpUntilWrites(1));
+    stProfile expected = before;
+    expected.joystick[1].curve[2].directional[2].key.nMapType = 1;
+    expected.joystick[1].curve[2].directional[2].key.vecKeys = {162, 65};
+    const stProfile written = Writes().back();
+    EXPECT_EQ(written.joystick[1].curve[2].directional[2].key.vecKeys, (std::vector<int>{162, 65}));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(written.joystick[i].curve[j], expected.joystick[i].curve[j]);
+    // The read-back brings the binding onto the capture box as well.
+    ASSERT_TRUE(Pump([&] { return Attr(Shown(n.captureBox[2]), L"KeyIndexs") == L"162[||||]65"; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProfileForms, CurvePages, ::testing::ValuesIn(kForms),
