@@ -156,8 +156,14 @@ protected:
                 slot.ptCenterOffset = {5 * (i * 3 + j), -5 * (i * 3 + j)};
                 for (int d = 0; d < 4; ++d) slot.directional[d].nPercent = 20 + 10 * i + 3 * j + d;
             }
+        // The window takes the first report after a connection for itself; the pages see the later ones.
+        ASSERT_TRUE(Pump([&] {
+            DuiLib::CControlUI* connect = m_window->m_PaintManager.FindControl(L"btn_connect_device");
+            return !connect || connect->IsEnabled();
+        }));
         LoadIntoController(start);
         ASSERT_TRUE(Report());
+        m_requestsCleared += Commands(kProfileRead).size();
         m_sim->ClearRecords();
     }
     void TearDown() override {
@@ -272,10 +278,14 @@ protected:
         m_sim->SetProfile(image);
     }
     // Asks the controller for its report and waits until every page has seen it.
+    // The reports asked for so far have all come back: the last one shows what the controller holds.
+    bool AllReportsAnswered() {
+        return size_t(g_freed[kProfileRead]) >= m_requestsCleared + Commands(kProfileRead).size();
+    }
     bool Report() {
-        const int before = g_freed[kProfileRead];
+        const size_t asked = Commands(kProfileRead).size();
         if (!m_manager->GetBaseProfile()) return false;
-        return Pump([&] { return g_freed[kProfileRead] > before; });
+        return Pump([&] { return Commands(kProfileRead).size() > asked && AllReportsAnswered(); });
     }
 
     // ---- modal dialogs: each expected one is answered in turn
@@ -325,6 +335,7 @@ protected:
     std::deque<stAnswer> m_answers;
     std::map<bool, int> m_dialogs;
     std::vector<std::wstring> m_toastTexts;
+    size_t m_requestsCleared = 0; // the report requests the records no longer hold
 };
 
 const CStickCurvePage::stNames& NamesOf(CStickCurvePage* page) {
@@ -573,7 +584,7 @@ TEST_P(CurvePages, AKeyboardCaptureTakesUpToThreeKeysWithOneModifierFirst) {
         ASSERT_TRUE(Pump([&] { return !box->IsSelected(); }));
         ASSERT_TRUE(PumpUntilWrites(writes + 1));
         // The read-back refills the box from the controller; the other group's copy stays.
-        ASSERT_TRUE(Pump([&] { return g_freed[kProfileRead] > 0; }));
+        ASSERT_TRUE(Pump([&] { return !Commands(kProfileRead).empty() && AllReportsAnswered(); }));
         if (Extended()) {
             const stKeyMap written = Writes().back().joystick[0].curve[1].directional[2].key;
             EXPECT_EQ(written.nMapType, 1);
@@ -582,7 +593,6 @@ TEST_P(CurvePages, AKeyboardCaptureTakesUpToThreeKeysWithOneModifierFirst) {
             EXPECT_EQ(Attr(box, L"KeyType"), L"1");
         }
         EXPECT_EQ(Attr(Hidden(n.captureBox[2]), L"KeyIndexs"), hiddenKeys);
-        g_freed.clear();
     }
 }
 
@@ -614,8 +624,10 @@ TEST_P(CurvePages, AControllerCaptureTakesButtonsInBitOrderAndTheStickGestureCle
     box->Selected(true);
     state = {};
     state.ly = 26213;
+    // The window frees each controller report (A5 20 02 ...) after every page has seen it.
+    const int reports = g_freed[0x02];
     m_sim->SendInputReport(state);
-    ASSERT_TRUE(Pump([&] { return g_freed[0] > 0; }));
+    ASSERT_TRUE(Pump([&] { return g_freed[0x02] > reports; }));
     testwin::Drain();
     EXPECT_TRUE(box->IsSelected());
     state.ly = 26214;
@@ -682,7 +694,7 @@ TEST_P(CurvePages, AReportAskedForBeforeAnEditButAnsweredAfterItNeverRevertsTheE
     Notify(button, L"keymapsave");
     Enter(n.marginEdit, L"4");
     ASSERT_TRUE(PumpUntilWrites(2));
-    ASSERT_TRUE(Pump([&] { return g_freed[kProfileRead] >= 2; }));
+    ASSERT_TRUE(Pump([&] { return Commands(kProfileRead).size() >= 2 && AllReportsAnswered(); }));
     testwin::Drain();
     EXPECT_EQ(TextOf(Shown(n.marginEdit)), L"4");
     EXPECT_EQ(ControllerProfile().joystick[0].curve[1].ptCurve[3], (stPoint{96, 100}));
