@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "advanced/StickCurvePage.h"
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
 #include "pages/CalibrationPages.h"
@@ -51,6 +52,12 @@ const std::vector<stPageKind>& PageKinds() {
         {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},
         {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
         {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
+        {L"AdvanceConfigJoystickLeftDefaultVirtualWnd", Make<CAdvanceConfigJoystickLeftDefaultVirtualWnd>},
+        {L"AdvanceConfigJoystickLeftCurve1VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve1VirtualWnd>},
+        {L"AdvanceConfigJoystickLeftCurve2VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve2VirtualWnd>},
+        {L"AdvanceConfigJoystickRightDefaultVirtualWnd", Make<CAdvanceConfigJoystickRightDefaultVirtualWnd>},
+        {L"AdvanceConfigJoystickRightCurve1VirtualWnd", Make<CAdvanceConfigJoystickRightCurve1VirtualWnd>},
+        {L"AdvanceConfigJoystickRightCurve2VirtualWnd", Make<CAdvanceConfigJoystickRightCurve2VirtualWnd>},
     };
     return kinds;
 }

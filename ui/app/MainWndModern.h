@@ -13,7 +13,7 @@
 #include "app/DeviceReplies.h"
 #include "app/IMainWnd.h"
 #include "app/ModernNavigation.h"
-#include "app/PageControlLookup.h"
+#include "core/PageControlLookup.h"
 #include "app/PageHost.h"
 #include "controls/GamepadRegistration.h"
 #include "controls/WebBrowserEx.h"

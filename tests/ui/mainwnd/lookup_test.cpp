@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/PageControlLookup.h"
+#include "core/PageControlLookup.h"
 #include "canvas.h"
 #include "core/Global.h"
 #include "win32/text.h"

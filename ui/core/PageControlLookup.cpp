@@ -1,4 +1,6 @@
-#include "app/PageControlLookup.h"
+#include "core/PageControlLookup.h"
+
+#include <skinkit/option.h>
 
 #include "core/Global.h"
 
@@ -18,8 +20,14 @@ DuiLib::CControlUI* CPageControlLookup::FindSubControl(DuiLib::CDuiString contai
 DuiLib::CControlUI* CPageControlLookup::FindPageControl(DuiLib::CDuiString name) {
     const wchar_t* containers[] = {L"vlMotion", StickContainerFor(CGlobal::GetInstance()->GetProtocolCode()),
                                    L"vlTrigger", L"vlKeymap", L"vlShake"};
-    for (const wchar_t* container : containers)
-        if (DuiLib::CControlUI* control = FindSubControl(container, name)) return control;
+    for (const wchar_t* container : containers) {
+        // A group the skin lacks is no step: searching the whole tree there would find the copy in
+        // the stick group of the other protocol first.
+        DuiLib::CControlUI* group = FindControl(container);
+        if (!group) continue;
+        if (DuiLib::CControlUI* control = m_lookupPaintManager.FindSubControlByName(group, name.GetData()))
+            return control;
+    }
     return FindControl(name);
 }
 
@@ -59,12 +67,17 @@ void CPageControlLookup::SetControlBkImage(DuiLib::CDuiString name, DuiLib::CDui
 
 void CPageControlLookup::SetControlAttribute(DuiLib::CDuiString name, DuiLib::CDuiString attribute,
                                              DuiLib::CDuiString value, bool custom) {
-    DuiLib::CControlUI* control = FindPageControl(name);
+    SetAttributeOf(FindPageControl(name), attribute, value, custom);
+}
+
+void CPageControlLookup::SetAttributeOf(DuiLib::CControlUI* control, DuiLib::CDuiString attribute,
+                                        DuiLib::CDuiString value, bool custom) {
     if (!control) return;
     if (!custom) {
         control->SetAttribute(attribute.GetData(), value.GetData());
         return;
     }
+    // The kit adds a custom attribute only when none of the name is there, and none with an empty value.
     control->RemoveCustomAttribute(attribute.GetData());
     if (!value.IsEmpty()) control->AddCustomAttribute(attribute.GetData(), value.GetData());
 }
@@ -79,4 +92,18 @@ DuiLib::CDuiString CPageControlLookup::GetControlCustomAttribute(DuiLib::CDuiStr
 void CPageControlLookup::SendKillFocus(DuiLib::CDuiString name) {
     if (DuiLib::CControlUI* control = FindPageControl(name))
         m_lookupPaintManager.SendNotify(control, L"killfocus", 0, 0, true);
+}
+
+DuiLib::CDuiString CPageControlLookup::GetControlText(DuiLib::CDuiString name) {
+    DuiLib::CControlUI* control = FindPageControl(name);
+    return control ? control->GetText() : DuiLib::CDuiString();
+}
+
+void CPageControlLookup::RemoveControlCustomAttribute(DuiLib::CDuiString name, DuiLib::CDuiString attribute) {
+    if (DuiLib::CControlUI* control = FindPageControl(name)) control->RemoveCustomAttribute(attribute.GetData());
+}
+
+void CPageControlLookup::UnselectCheckBox(DuiLib::CDuiString name) {
+    auto* box = dynamic_cast<DuiLib::CCheckBoxUI*>(FindPageControl(name));
+    if (box && box->IsSelected()) box->Selected(false);
 }

@@ -12,6 +12,7 @@ public:
     DuiLib::CControlUI* FindControl(DuiLib::CDuiString name);
     // The first control of the name under the container; the whole tree when there is no container.
     DuiLib::CControlUI* FindSubControl(DuiLib::CDuiString containerName, DuiLib::CDuiString name);
+    // The first control of the name in the groups the skin has, then in the whole tree.
     DuiLib::CControlUI* FindPageControl(DuiLib::CDuiString name);
 
     void SetControlVisible(DuiLib::CDuiString name, bool visible);
@@ -28,8 +29,17 @@ public:
                              bool custom);
     // Empty when the control or the attribute is missing.
     DuiLib::CDuiString GetControlCustomAttribute(DuiLib::CDuiString name, DuiLib::CDuiString attribute);
+    // Empty when the control is missing.
+    DuiLib::CDuiString GetControlText(DuiLib::CDuiString name);
+    void RemoveControlCustomAttribute(DuiLib::CDuiString name, DuiLib::CDuiString attribute);
+    // Unselects the check box when it is selected; the kit then sends "selectchanged".
+    void UnselectCheckBox(DuiLib::CDuiString name);
     // Posts "killfocus" to the control.
     void SendKillFocus(DuiLib::CDuiString name);
+
+    // SetControlAttribute on a control in hand; nothing for null.
+    static void SetAttributeOf(DuiLib::CControlUI* control, DuiLib::CDuiString attribute, DuiLib::CDuiString value,
+                               bool custom);
 
 private:
     DuiLib::CPaintManagerUI& m_lookupPaintManager;

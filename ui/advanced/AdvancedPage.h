@@ -1,0 +1,80 @@
+#pragma once
+// What every page of the advanced editor shares. A page owns no control: it finds the window's
+// controls by name on each call, through the group-first look-up (the skin holds one stick area per
+// protocol with the same names, so nothing found may outlive a plug), writes edits back through the
+// profile adaptor and shows key bindings as custom attributes of a control.
+#include <skinkit/control.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/PageBase.h"
+#include "profile/Profile.h"
+
+class CAdvancedPage : public CPageBase {
+public:
+    CAdvancedPage();
+    ~CAdvancedPage() override;
+    CAdvancedPage(const CAdvancedPage&) = delete;
+    CAdvancedPage& operator=(const CAdvancedPage&) = delete;
+
+    // ---- look-ups by name; each does nothing (false, null, empty text) when the control is missing,
+    //      and a miss is noted for the skin checks.
+    DuiLib::CControlUI* FindPageControl(const std::wstring& name);
+    template <class T> T* FindPageControlAs(const std::wstring& name) {
+        return dynamic_cast<T*>(FindPageControl(name));
+    }
+    void SetControlVisible(const std::wstring& name, bool visible);
+    bool IsControlVisible(const std::wstring& name);
+    void SetControlFocus(const std::wstring& name);
+    // As shown, not a language id.
+    void SetControlText(const std::wstring& name, const std::wstring& text);
+    std::wstring GetControlText(const std::wstring& name);
+    void SetControlToolTip(const std::wstring& name, const std::wstring& text);
+    // Custom: replaces the custom attribute (empty text leaves it absent); otherwise through the
+    // control's attribute parser.
+    void SetControlAttribute(const std::wstring& name, const std::wstring& attribute, const std::wstring& value,
+                             bool custom);
+    std::wstring GetControlCustomAttribute(const std::wstring& name, const std::wstring& attribute);
+    // The custom attribute read as a decimal integer; 0 when absent.
+    int GetControlCustomInt(const std::wstring& name, const std::wstring& attribute);
+    void RemoveControlCustomAttribute(const std::wstring& name, const std::wstring& attribute);
+    void UnselectCheckBox(const std::wstring& name);
+
+    // ---- binding attributes ("bTurbo", "iDefaultKey", "KeyType", "KeyIndexs", "Keys") with the
+    //      control's text, tooltip and turbo picture.
+    void SetControlKeymap(const std::wstring& name, int nKey, int nMapType, std::vector<int> keys, bool bTurbo);
+    // Leaves every out-value as it is when the control is missing, the list when it holds no codes.
+    void GetControlKeymap(const std::wstring& name, int& nKey, int& nMapType, std::vector<int>& keys, bool& bTurbo);
+
+protected:
+    // A copy of the current profile, changed by `edit`, applied to the controller; with `readBack`
+    // the controller is asked for its report, which refills every page.
+    static void WriteBack(const std::function<void(stProfile&)>& edit, bool readBack);
+    // Whether the report of this message is the latest the pages asked for: a report asked for
+    // before a later write shows the controller as it was before that write. Judged once per report,
+    // by the first page alive, and the same for every page.
+    bool IsCurrentReport();
+    // A plug starts afresh: what the last controller left unanswered never comes.
+    static void ForgetOutstandingReports();
+
+    // A language text; a format with (minimum, maximum) filled in.
+    static std::wstring LanguageText(const wchar_t* id);
+    static std::wstring RangeText(const wchar_t* id, int minimum, int maximum);
+    // The information toast of a range text, modal, on the main window.
+    void ShowRangeToast(const wchar_t* id, int minimum, int maximum);
+
+    // Test mode is on while any capture of any page runs.
+    static void BeginCaptureTestMode();
+    static void EndCaptureTestMode();
+};
+
+namespace advanced {
+// The text is an optional sign and ASCII digits, after trimming white space.
+bool ParseInteger(const std::wstring& text, int& value);
+std::wstring Trim(const std::wstring& text);
+// A custom attribute's text read as a base-10 integer: sign and digits up to the first other
+// character; absent or empty is 0.
+int ReadInt(const std::wstring& text);
+} // namespace advanced
