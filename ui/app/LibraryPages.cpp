@@ -5,6 +5,7 @@
 
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
+#include "keymap/MacroUIMgr.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
@@ -49,6 +50,7 @@ const std::vector<stPageKind>& PageKinds() {
         {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},
         {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
         {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
+        {L"MacroVirtualWnd", MakeOnWindow<CMacroUIMgr>},
     };
     return kinds;
 }

@@ -9,6 +9,7 @@
 
 #include "core/ControlLookup.h"
 #include "dialog_fixture.h"
+#include "keymap/MacroKeyWnd.h"
 #include "keymap/MacroKeys.h"
 #include "keymap/MacromapBtnUI.h"
 #include "keymap/MacromapSelKeyWnd.h"
@@ -228,6 +229,57 @@ TEST_F(StepButtons, ThePickersKeysAreInEveryArchive) {
         WhenOpen([&](HWND hwnd) { Click(hwnd, L"btnCancel"); });
         const std::vector<int> none;
         EXPECT_EQ(picker.ShowSelWnd(ownerHwnd, &none), 0) << archive;
+        EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{}) << archive;
+    }
+}
+
+// The trigger-key picker: what it opens with, and what confirming and cancelling leave in the key.
+TEST_F(StepButtons, TheTriggerKeyPickerChoosesOneOfTheFourMacroKeys) {
+    const wchar_t* const options[] = {L"macro_key_m1", L"macro_key_m2", L"macro_key_m3", L"macro_key_m4"};
+    const struct {
+        const char* what;
+        int start;
+        const wchar_t* click; // null: nothing chosen
+        const wchar_t* close;
+        int result;
+        int key;
+    } cases[] = {
+        {"M3 shown, M4 confirmed", 2, L"macro_key_m4", L"btnConfirm", 1, 3},
+        {"M3 shown, confirmed as it is", 2, nullptr, L"btnConfirm", 1, 2},
+        {"M1 shown, M2 cancelled", 0, L"macro_key_m2", L"btnCancel", 0, 0},
+        // A key outside M1 to M4 shows no option; confirming without a choice keeps the key.
+        {"no key shown, confirmed without a choice", 5, nullptr, L"btnConfirm", 1, 5},
+        {"no key shown, M1 confirmed by a name in other case", -1, L"macro_key_m1", L"BTNCONFIRM", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WhenOpen([&](HWND hwnd) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(dynamic_cast<DuiLib::COptionUI*>(Find(hwnd, options[i]))->IsSelected(), i == c.start);
+            if (c.click) {
+                ASSERT_TRUE(Click(hwnd, c.click));
+            }
+            if (std::wstring(c.close) == L"BTNCONFIRM") Find(hwnd, L"btnConfirm")->SetName(L"BTNCONFIRM");
+            ASSERT_TRUE(Click(hwnd, c.close));
+        });
+        int key = c.start;
+        EXPECT_EQ(CMacroKeyWnd::ShowMacroKeyWnd(ownerHwnd, &key), c.result);
+        EXPECT_EQ(key, c.key);
+    }
+    EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{});
+}
+
+TEST_F(StepButtons, TheTriggerKeyPickerIsInEveryArchive) {
+    for (const std::string& archive : ArchiveNames()) {
+        TearDownDialogs();
+        SetUpDialogs(archive, 5);
+        WhenOpen([&](HWND hwnd) {
+            ASSERT_TRUE(Click(hwnd, L"macro_key_m2"));
+            ASSERT_TRUE(Click(hwnd, L"btnConfirm"));
+        });
+        int key = 0;
+        EXPECT_EQ(CMacroKeyWnd::ShowMacroKeyWnd(ownerHwnd, &key), 1) << archive;
+        EXPECT_EQ(key, 1) << archive;
         EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{}) << archive;
     }
 }
