@@ -44,6 +44,7 @@ using simcontroller::Testbed;
 
 // Long enough that only a fault makes a test wait for it.
 constexpr int kPatienceMs = 90000;
+constexpr const char* kListPath = "/dev/queryMacroList";
 
 device_test::TarnoxLibrary* g_library = nullptr;
 void FreeThroughLibrary(void* block) {
@@ -80,6 +81,12 @@ protected:
         ASSERT_FALSE(std::string(CMacAddress::GetMacAddressEx()).empty())
             << "no adapter address to name the computer";
         m_server = web_test::StartStandIn(m_dir.path());
+        // The controller's id loads the list: its first request is the one this answers.
+        webservice::Fault firstList;
+        firstList.body =
+            R"({"code":0,"msg":"","data":{"pageNum":1,"pageSize":15,"totalRows":0,"macroList":[]}})";
+        firstList.times = 1;
+        m_server->switches().Set(kListPath, firstList);
         center()->RegisterCallbackNoticeCompleteGetMacroList("zz-macro-test", {&OnList, this});
         center()->RegisterCallbackNoticeCompleteAddMacro("zz-macro-test", {&OnAdd, this});
         center()->RegisterCallbackNoticeCompleteShareConfig("zz-macro-test", {&OnShare, this});
@@ -101,7 +108,10 @@ protected:
         Click(L"btn_connect_device");
         dynamic_cast<DuiLib::COptionUI*>(Control(L"opt_macro"))->Selected(true, true);
         // The device's id came back, and with it the (empty) macro list.
-        ASSERT_TRUE(Pump([&] { return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown(); }));
+        ASSERT_TRUE(Pump([&] {
+            return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown() &&
+                   m_server->switches().List().count(kListPath) == 0;
+        })) << "the controller's id did not load the list";
         m_host.PumpUntilIdle();
     }
 
@@ -500,6 +510,22 @@ TEST_P(MacroPage, CompletionsOfOtherMissionsLeaveTheMacrosAlone) {
     StoreOnServer({"Fresh"});
     ASSERT_TRUE(ReloadUntilRows(2));
     EXPECT_EQ(RowText(1, L"labelMacroName"), L"Fresh");
+}
+
+TEST_P(MacroPage, TheControllersRemovalEmptiesThePage) {
+    StoreOnServer({"Gone"});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    CUIPathMgr& path = Manager()->GetUIPathMgr();
+    path.go_path(L"macro_tab_switch", 0);
+    ASSERT_EQ(path.cur_path().layout, Control(L"macro_tab_switch"));
+    m_sim->Unplug();
+    ASSERT_TRUE(Pump([&] { return Manager()->Macros().empty(); }));
+    EXPECT_EQ(Manager()->MacroCount(), 0);
+    // Back at the root: the window's main tabs.
+    EXPECT_EQ(path.cur_path().layout, Control(L"tabLayoutMain"));
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_macro_vlayout"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 1); // the add item only
 }
 
 } // namespace
