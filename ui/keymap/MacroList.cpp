@@ -144,6 +144,7 @@ void CMacroUIMgr::RefreshAddMacroButton() {
     DuiLib::CControlUI* add = m_pPaintManager ? m_pPaintManager->FindControl(L"btn_add_macro") : nullptr;
     if (!add) return;
     const bool full = m_nMacroCount >= kMaxStoredMacros;
+    add->SetEnabled(!full);
     add->SetResourceText(true);
     add->SetText(full ? L"list_full_text" : L"add_macro_text");
 }
@@ -213,9 +214,9 @@ void CMacroUIMgr::OnGetMacroListComplete(stCompletion<stMacroListInfo>& done) {
         ShowRow(*row, entry.inUse != 0);
     }
     m_nMacroCount = int(entries.size());
-    RefreshAddMacroButton();
     SetControlVisible(L"btnRefreshMacroList", true);
     SetControlVisible(L"gifAnimLoadingMacroList", false);
     for (const wchar_t* name : kRowAdders)
         SetControlEnabled(name, true);
+    RefreshAddMacroButton();
 }

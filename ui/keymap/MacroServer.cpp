@@ -45,17 +45,19 @@ template <class Data, class Request> void CopyMacroFields(const Data& data, Requ
 
 bool CMacroUIMgr::AddMacroToServer(const stMacroProfile* macro) {
     CScopeLog trace("CMacroUIMgr::AddMacroToServer");
+    stAddMacroParam request;
+    request.devUuid = CGlobal::GetInstance()->GetDeviceUUID();
+    // Without the controller's id the service could not list the macro again.
+    if (request.devUuid.empty()) return false;
+    request.phoneUuid = CMacAddress::GetMacAddressEx();
     stAddMacroData data;
     if (!macro || !CProfileAdaptor::Convert2AddMacro(macro, &data)) return false;
-    stAddMacroParam request;
-    request.phoneUuid = CMacAddress::GetMacAddressEx();
-    request.devUuid = CGlobal::GetInstance()->GetDeviceUUID();
     CopyMacroFields(data, request);
     std::string mission;
-    const bool queued = CWebServiceAccessCenter::AddMacro(request, mission);
-    if (queued) m_addMission = mission;
+    if (!CWebServiceAccessCenter::AddMacro(request, mission)) return false;
+    m_addMission = mission;
     ++m_nMacroCount;
-    return queued;
+    return true;
 }
 
 bool CMacroUIMgr::ChangeMacroOnServer(const stMacroProfile* macro) {
@@ -181,7 +183,23 @@ void CMacroUIMgr::OnShareConfigComplete(stCompletion<stShareConfigResult>& done)
         CopyTextToClipboard(code, OwnerWindow());
 }
 
-// ---- adding
+// ---- adding and deleting every stored macro
+
+void CMacroUIMgr::OnClick_btn_restore_macro(DuiLib::TNotifyUI&) {
+    CScopeLog trace("CMacroUIMgr::OnClick_btn_restore_macro");
+    if (m_rows.empty()) return;
+    if (CMsgWnd::ShowMsgWnd(OwnerWindow(), L"restore_text", L"restore_macro_text", L"yes_text", L"no_text") !=
+        1)
+        return;
+    for (const stMacroCombination& row : m_rows)
+        DeleteMacroOnServer(row.macro.nId);
+    ClearMacroList();
+    m_sEditMacroTag.clear();
+    m_nMacroCount = 0;
+    RefreshAddMacroButton();
+    // The list request runs behind the deletes and shows what the service kept.
+    ClickRefresh();
+}
 
 void CMacroUIMgr::OnClick_btn_add_macro(DuiLib::TNotifyUI&) {
     CScopeLog trace("CMacroUIMgr::OnClick_btn_add_macro");
@@ -265,11 +283,14 @@ void CMacroUIMgr::OnImportShareConfigComplete(stCompletion<stImportShareConfigRe
         CToast::ShowToast(OwnerWindow(), L"import_fail_text", L"", 0x40, 1500);
         return;
     }
+    // Stored first, so that a macro the service cannot take leaves no row behind.
+    if (!AddMacroToServer(&macro)) {
+        CToast::ShowToast(OwnerWindow(), L"macro_add_failed_text", L"", 0x40, 1500);
+        return;
+    }
     stMacroCombination* row = AddItem(macro.sName);
     if (!row) return;
-    DuiLib::CControlUI* element = row->pElement;
-    macro.pElement = element;
-    AddMacroToServer(&macro);
+    macro.pElement = row->pElement;
     row->macro = macro;
     row->shadow = macro;
     ShowRow(*row, false);

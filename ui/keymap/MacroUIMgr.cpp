@@ -226,6 +226,8 @@ void CMacroUIMgr::OnClick(DuiLib::TNotifyUI& msg) {
         OnClick_btn_macro_import(msg);
     } else if (SenderIs(msg, L"btn_add_macro")) {
         OnClick_btn_add_macro(msg);
+    } else if (SenderIs(msg, L"btn_restore_macro")) {
+        OnClick_btn_restore_macro(msg);
     }
 }
 

@@ -74,7 +74,8 @@ public:
     void SetEditMacroTag(const std::wstring& tag) { m_sEditMacroTag = tag; }
 
     // ---- server operations; each returns whether the request was queued
-    // Stores the macro as a new one of this computer and controller and counts it.
+    // Stores the macro as a new one of this computer and controller and counts it; nothing is sent
+    // while the controller's id is unknown.
     bool AddMacroToServer(const stMacroProfile* macro);
     // Replaces the stored macro; the request names the computer and controller it was added for.
     bool ChangeMacroOnServer(const stMacroProfile* macro);
@@ -116,6 +117,7 @@ private:
     void OnClick_btn_macro_setting(DuiLib::TNotifyUI& msg);
     void OnClick_btn_macro_import(DuiLib::TNotifyUI& msg);
     void OnClick_btn_add_macro(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_restore_macro(DuiLib::TNotifyUI& msg);
     bool OnMenuClicked_Delete(const std::wstring& name, const std::wstring& tag);
     bool OnMenuClicked_Share(const std::wstring& name, const std::wstring& tag);
     bool OnMenuClicked_Rename(const std::wstring& name, const std::wstring& tag);

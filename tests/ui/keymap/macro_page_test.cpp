@@ -479,9 +479,8 @@ TEST_P(MacroPage, FifteenMacrosFillTheListAndAnImportThatCompletesOnAFullListIsR
     DuiLib::CControlUI* add = Control(L"btn_add_macro");
     EXPECT_EQ(std::wstring(add->GetText().GetData()), L"list_full_text");
 
-    // On a full list neither the add nor the import asks for anything.
-    Expect({stAnswer::Kind::Toast, L"", L""});
-    Click(L"btn_add_macro");
+    // On a full list the add is disabled and the import asks for no code.
+    EXPECT_FALSE(add->IsEnabled());
     Expect({stAnswer::Kind::Notify, L"", L"btnConfirm"});
     Click(L"btn_macro_import");
     EXPECT_EQ(ServerList().macroList.size(), size_t(kMaxStoredMacros));
@@ -526,6 +525,25 @@ TEST_P(MacroPage, TheControllersRemovalEmptiesThePage) {
     auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_macro_vlayout"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 1); // the add item only
+}
+
+TEST_P(MacroPage, DeletingEveryStoredMacroAsksFirstAndEmptiesTheList) {
+    // An empty list asks nothing.
+    Click(L"btn_restore_macro");
+    for (int i = 0; i < kMaxStoredMacros; ++i)
+        StoreOnServer({"R" + std::to_string(i)});
+    ASSERT_TRUE(ReloadUntilRows(size_t(kMaxStoredMacros)));
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnCancel"});
+    Click(L"btn_restore_macro");
+    EXPECT_EQ(Manager()->Macros().size(), size_t(kMaxStoredMacros));
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_restore_macro");
+    ASSERT_TRUE(Pump([&] { return ServerList().macroList.empty(); }));
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Macros().empty(); }));
+    // The list has room again.
+    EXPECT_EQ(Manager()->MacroCount(), 0);
+    EXPECT_TRUE(Control(L"btn_add_macro")->IsEnabled());
+    EXPECT_EQ(std::wstring(Control(L"btn_add_macro")->GetText().GetData()), L"add_macro_text");
 }
 
 } // namespace
