@@ -1,12 +1,16 @@
 // The list of stored macros: its rows, their look-up by tag and the list the service answered.
 #include <skinkit/container.h>
+#include <skinkit/label.h>
 #include <skinkit/layouts.h>
 #include <skinkit/option.h>
 #include <skinkit/resources.h>
 
+#include "IDevice.h"
 #include "Log.h"
 #include "StaticPubFunc.h"
+#include "controls/NotifyWnd.h"
 #include "core/Global.h"
+#include "keymap/KeyCodes.h"
 #include "keymap/MacroUIMgr.h"
 #include "profile/ProfileAdaptor.h"
 #include "web/MacAddress.h"
@@ -135,6 +139,71 @@ bool CMacroUIMgr::RowInUse(DuiLib::CControlUI* row) {
     return option && option->IsSelected();
 }
 
+void CMacroUIMgr::ColourRowName(DuiLib::CControlUI* row) {
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(
+        m_pPaintManager->FindSubControlByName(row, L"option_macro_selected"));
+    auto* label =
+        dynamic_cast<DuiLib::CLabelUI*>(m_pPaintManager->FindSubControlByName(row, L"labelMacroName"));
+    if (!option || !label) return;
+    label->SetTextColor(option->IsSelected() ? option->GetSelectedTextColor()
+                                             : option->GetDisabledTextColor());
+}
+
+void CMacroUIMgr::RefreshMacroListStatus() {
+    for (const stMacroCombination& row : m_rows)
+        if (row.pElement) ColourRowName(row.pElement);
+}
+
+bool CMacroUIMgr::IsTriggerKeyInUse(DuiLib::CControlUI* row) {
+    auto keyOf = [&](DuiLib::CControlUI* r) {
+        DuiLib::CControlUI* badge = m_pPaintManager->FindSubControlByName(r, L"macro_key_show");
+        return badge ? int(badge->GetTag()) : -1;
+    };
+    const int key = keyOf(row);
+    for (const stMacroCombination& other : m_rows)
+        if (other.pElement && other.pElement != row && RowInUse(other.pElement) &&
+            keyOf(other.pElement) == key)
+            return true;
+    return false;
+}
+
+void CMacroUIMgr::OnSelectChanged(DuiLib::TNotifyUI& msg) {
+    if (msg.pSender && msg.pSender->GetName().CompareNoCase(L"option_macro_selected") == 0)
+        OnSelectChanged_option_macro_selected(msg);
+}
+
+void CMacroUIMgr::OnSelectChanged_option_macro_selected(DuiLib::TNotifyUI& msg) {
+    CScopeLog trace("CMacroUIMgr::OnSelectChanged_option_macro_selected");
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
+    stMacroCombination* row = option ? FindRow(option->GetUserData().GetData()) : nullptr;
+    if (!row) return;
+    IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice;
+    CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
+    if (option->IsSelected()) {
+        // The controller has one slot per trigger key.
+        if (IsTriggerKeyInUse(row->pElement)) {
+            option->Selected(false, false);
+            const std::wstring text = platform::win32::SubstitutePlaceholders(
+                DuiLib::CResourceManager::GetInstance()
+                    ->GetText(L"Only_one_macro_can_be_selected_please_uncheck_the_macro_selected_first")
+                    .GetData(),
+                {GetPadKeyName(row->macro.nTriggerKey)});
+            CNotifyWnd::ShowNotifyWnd(OwnerWindow(), L"tip_text", text.c_str(), L"confirm_text");
+            return;
+        }
+        adaptor->Apply2Gamepad(&row->macro);
+    } else {
+        // A fresh macro on the key empties its slot.
+        stMacroProfile empty;
+        empty.nTriggerKey = row->macro.nTriggerKey;
+        adaptor->Apply2Gamepad(&empty);
+    }
+    if (device) device->Save2Device();
+    ColourRowName(row->pElement);
+    // The stored macro's in-use state follows the option.
+    ChangeMacroOnServer(&row->macro);
+}
+
 void CMacroUIMgr::RefreshRowTexts() {
     for (const stMacroCombination& row : m_rows)
         if (row.pElement) ShowRow(row, RowInUse(row.pElement));
@@ -219,4 +288,5 @@ void CMacroUIMgr::OnGetMacroListComplete(stCompletion<stMacroListInfo>& done) {
     for (const wchar_t* name : kRowAdders)
         SetControlEnabled(name, true);
     RefreshAddMacroButton();
+    RefreshMacroListStatus();
 }

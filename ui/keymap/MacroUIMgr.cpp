@@ -29,6 +29,7 @@ constexpr const wchar_t* kPickerGroup = L"gr_macromap_sel";
 
 SKIN_BEGIN_NOTIFY_MAP(CMacroUIMgr, DuiLib::CNotifyPump)
 SKIN_ON_NOTIFY(L"click", OnClick)
+SKIN_ON_NOTIFY(L"selectchanged", OnSelectChanged)
 SKIN_END_NOTIFY_MAP()
 
 CMacroUIMgr::CMacroUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCallback* pCallback)

@@ -91,8 +91,14 @@ public:
     static void OnNoticeCompleteImportShareConfig(std::string guid, int status,
                                                   stImportShareConfigResult result, void* pUser);
 
+    // Another selected row has the same trigger key as this one.
+    bool IsTriggerKeyInUse(DuiLib::CControlUI* row);
+    // Every row's name in the colour of its option's state.
+    void RefreshMacroListStatus();
+
     SKIN_DECLARE_NOTIFY_MAP(CMacroUIMgr);
     void OnClick(DuiLib::TNotifyUI& msg);
+    void OnSelectChanged(DuiLib::TNotifyUI& msg);
 
     // A completion as the worker hands it over.
     struct stCompletionBase {
@@ -115,6 +121,9 @@ private:
     void ClickRefresh();
 
     void OnClick_btn_macro_setting(DuiLib::TNotifyUI& msg);
+    // A row's macro put in use in its trigger key's slot on the controller, or taken out of it.
+    void OnSelectChanged_option_macro_selected(DuiLib::TNotifyUI& msg);
+    void ColourRowName(DuiLib::CControlUI* row);
     void OnClick_btn_macro_import(DuiLib::TNotifyUI& msg);
     void OnClick_btn_add_macro(DuiLib::TNotifyUI& msg);
     void OnClick_btn_restore_macro(DuiLib::TNotifyUI& msg);

@@ -61,7 +61,7 @@ struct stAnswer {
     Kind kind;
     std::wstring input; // typed into an edit window
     const wchar_t* button;
-    std::wstring toastText = {}; // the text a toast must show
+    std::wstring toastText = {}; // the text a toast or a notice must show
 };
 
 // A stored macro as the service lists it.
@@ -71,6 +71,7 @@ struct stStored {
     int isRepeat = 0;
     int repeatTime = 100;
     int inUse = 0;
+    std::vector<uint8_t> keys = {}; // of the one step
 };
 
 class MacroPage : public ::testing::TestWithParam<const char*> {
@@ -180,6 +181,9 @@ protected:
         request.repeatTime = stored.repeatTime;
         request.inUse = stored.inUse;
         stMacroProfile steps;
+        stMacroStep& step = steps.lstSteps.front();
+        for (uint8_t key : stored.keys)
+            step.keys[step.nKeyCount++] = key;
         ASSERT_TRUE(CProfileAdaptor::Convert2MacroJson(&steps, &request.macroJson));
         std::string guid;
         {
@@ -270,6 +274,11 @@ protected:
         const stAnswer answer = m_answers.front();
         m_answers.pop_front();
         EXPECT_EQ(int(kind), int(answer.kind == stAnswer::Kind::Text ? stAnswer::Kind::Edit : answer.kind));
+        if (kind == stAnswer::Kind::Notify && !answer.toastText.empty()) {
+            DuiLib::CControlUI* message = wnd->m_PaintManager.FindControl(L"msg_text");
+            const std::wstring shown = message ? message->GetText().GetData() : L"";
+            EXPECT_NE(shown.find(answer.toastText), std::wstring::npos) << platform::win32::WideToUtf8(shown);
+        }
         if (kind == stAnswer::Kind::Toast) {
             if (!answer.toastText.empty()) {
                 DuiLib::CControlUI* label = wnd->m_PaintManager.FindControl(L"labelText");
@@ -544,6 +553,51 @@ TEST_P(MacroPage, DeletingEveryStoredMacroAsksFirstAndEmptiesTheList) {
     EXPECT_EQ(Manager()->MacroCount(), 0);
     EXPECT_TRUE(Control(L"btn_add_macro")->IsEnabled());
     EXPECT_EQ(std::wstring(Control(L"btn_add_macro")->GetText().GetData()), L"add_macro_text");
+}
+
+TEST_P(MacroPage, AMacroPutInUseTakesItsKeysSlotAndEachKeyTakesOneMacro) {
+    StoreOnServer({"First", 24, 0, 100, 1});
+    StoreOnServer({"Second", 24});
+    StoreOnServer({"Third", 25, 0, 100, 0, {22, 23}});
+    ASSERT_TRUE(ReloadUntilRows(3));
+    auto option = [&](size_t row) {
+        return dynamic_cast<DuiLib::COptionUI*>(RowControl(row, L"option_macro_selected"));
+    };
+    auto colour = [&](size_t row) {
+        return dynamic_cast<DuiLib::CLabelUI*>(RowControl(row, L"labelMacroName"))->GetTextColor();
+    };
+    auto inUseOnServer = [&](const char* name) {
+        for (const stMacroInfo& listed : ServerList().macroList)
+            if (listed.macroName == name) return listed.inUse;
+        return -1;
+    };
+    EXPECT_EQ(colour(0), option(0)->GetSelectedTextColor());
+    EXPECT_EQ(colour(1), option(1)->GetDisabledTextColor());
+
+    // A second macro on M2 is refused with a notice that names the key; nothing else changes.
+    const size_t commands = m_sim->ReceivedCommands().size();
+    Expect({stAnswer::Kind::Notify, L"", L"btnConfirm", L"M2"});
+    option(1)->Selected(true, true);
+    m_host.PumpUntilIdle();
+    EXPECT_FALSE(option(1)->IsSelected());
+    EXPECT_TRUE(option(0)->IsSelected());
+    EXPECT_EQ(m_sim->ReceivedCommands().size(), commands);
+
+    // The macro on M3 goes into the controller's third slot, is kept there and is in use on the service.
+    const simcontroller::Bytes emptySlot = m_sim->MacroSlot(2);
+    option(2)->Selected(true, true);
+    ASSERT_TRUE(Pump([&] { return m_sim->MacroSlot(2) != emptySlot; }));
+    ASSERT_TRUE(Pump([&] { return inUseOnServer("Third") == 1; }));
+    // The change reloads the list, which shows the service's state.
+    ASSERT_TRUE(
+        Pump([&] { return ListShown() && Manager()->Macros().size() == 3 && option(2)->IsSelected(); }));
+    EXPECT_EQ(colour(2), option(2)->GetSelectedTextColor());
+    // Out of use again: the service says so.
+    option(2)->Selected(false, true);
+    ASSERT_TRUE(Pump([&] { return inUseOnServer("Third") == 0; }));
+    ASSERT_TRUE(
+        Pump([&] { return ListShown() && Manager()->Macros().size() == 3 && !option(2)->IsSelected(); }));
+    EXPECT_EQ(colour(2), option(2)->GetDisabledTextColor());
 }
 
 } // namespace
