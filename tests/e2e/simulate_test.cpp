@@ -2,6 +2,7 @@
 // command's arguments and exit status through, and refuses unknown models before running anything.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <fstream>
@@ -165,20 +166,56 @@ TEST(SimulateTest, TheControllerIsOnACableUnlessTheWirelessConnectionIsAskedFor)
     }
 }
 
-// SIGUSR1 takes the controller off the bus and SIGUSR2 brings it back, while the command runs.
-TEST(SimulateTest, SignalsUnplugAndPlugTheControllerWhileTheCommandRuns) {
-    testing_support::TempDir dir;
-    // The command signals its parent, korvane-simulate, and waits for the probe to see each change.
-    const std::string script = R"(probe=$0; out=$1
+// SIGUSR1 takes the controller off the bus and SIGUSR2 brings it back, while the command runs; the
+// --unplug and --plug commands send them to the launcher of the PID given, or to every launcher (here in
+// a process namespace of the test's own, so that no other test's launcher hears them).
+TEST(SimulateTest, TheControllerIsUnpluggedAndPluggedInAgainWhileTheCommandRuns) {
+    struct Case {
+        const char* how;
+        std::vector<std::string> prefix;  // what the launcher runs under
+        const char* unplug;
+        const char* plug;
+    };
+    const std::vector<std::string> ownProcesses = {"/usr/bin/unshare", "--user", "--map-root-user", "--pid", "--fork",
+                                                   "--mount-proc", "--kill-child"};
+    const Case cases[] = {
+        {"signals", {}, "kill -USR1 $PPID", "kill -USR2 $PPID"},
+        {"the commands with the PID", {}, "\"$sim\" --unplug $PPID", "\"$sim\" --plug $PPID"},
+        {"the commands for every launcher", ownProcesses, "\"$sim\" --unplug", "\"$sim\" --plug"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing_support::TempDir dir;
+        // The command changes the cable and waits for the probe to see each change.
+        const std::string script = std::string(R"(probe=$0; out=$1; sim=$2
 seen() { "$probe" | grep -q '413d:2114'; }
 wait_for() { i=0; while [ $i -lt 200 ]; do if [ "$1" = yes ]; then seen && return 0; else seen || return 0; fi; i=$((i+1)); sleep 0.05; done; return 1; }
 wait_for yes || exit 11; echo plugged >> "$out"
-kill -USR1 $PPID; wait_for no || exit 12; echo unplugged >> "$out"
-kill -USR2 $PPID; wait_for yes || exit 13; echo plugged >> "$out")";
-    const std::string out = (dir / "seen").string();
-    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c", script, USB_PROBE, out}, {}, dir / "log"), 0)
-        << e2e::ReadFile(dir / "log");
-    EXPECT_EQ(e2e::ReadFile(out), "plugged\nunplugged\nplugged\n");
+)") + c.unplug + R"( || exit 14; wait_for no || exit 12; echo unplugged >> "$out"
+)" + c.plug + R"( || exit 15; wait_for yes || exit 13; echo plugged >> "$out")";
+        const std::string out = (dir / "seen").string();
+        std::vector<std::string> command = c.prefix;
+        command.insert(command.end(), {KORVANE_SIMULATE, "Vandrel", "/bin/sh", "-c", script, USB_PROBE, out,
+                                       KORVANE_SIMULATE});
+        EXPECT_EQ(e2e::Run(command, {}, dir / "log"), 0) << e2e::ReadFile(dir / "log");
+        EXPECT_EQ(e2e::ReadFile(out), "plugged\nunplugged\nplugged\n");
+    }
+}
+
+// The commands refuse a PID that is no launcher's, and say when no launcher runs.
+TEST(SimulateTest, UnplugRefusesWhatIsNoLauncher) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--unplug", std::to_string(getpid())}, {}, dir / "pid.log"), 1);
+    EXPECT_NE(e2e::ReadFile(dir / "pid.log").find("is not a korvane-simulate"), std::string::npos)
+        << e2e::ReadFile(dir / "pid.log");
+    EXPECT_EQ(e2e::Run({"/usr/bin/unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc", KORVANE_SIMULATE,
+                        "--plug"},
+                       {}, dir / "none.log"),
+              1);
+    EXPECT_NE(e2e::ReadFile(dir / "none.log").find("no simulated controller"), std::string::npos)
+        << e2e::ReadFile(dir / "none.log");
+    for (const char* pid : {"0", "12x", ""})
+        EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--unplug", pid}, {}, dir / "usage.log"), 2) << pid;
 }
 
 // A copy of the command's program started again once it ended (as a restart after a change of skin

@@ -49,8 +49,16 @@ protected:
         return Click("btn_upgrade");
     }
 
-    // Signals korvane-simulate, as `korvane-simulate --unplug` and `--plug` do.
-    void Cable(bool plugged) { m_program->Signal(plugged ? SIGUSR2 : SIGUSR1); }
+    // Pulls or plugs the cable with korvane-simulate's own command, given this test's launcher: every
+    // launcher of the build would be others' too.
+    testing::AssertionResult Cable(bool plugged) {
+        const fs::path log = m_dir / "cable.log";
+        const int status = e2e::Run({KORVANE_SIMULATE, plugged ? "--plug" : "--unplug", std::to_string(m_program->Pid())},
+                               {}, log);
+        if (status == 0) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "korvane-simulate " << (plugged ? "--plug" : "--unplug") << " ended with "
+                                           << status << ": " << ReadFile(log);
+    }
 
     // Waits until no control of that name is shown any more.
     testing::AssertionResult Gone(const std::string& name) {
@@ -79,8 +87,8 @@ protected:
     }
 };
 
-// Each model upgrades from the stand-in's list to the program's own "complete" message, by cable. (The
-// Torvy2, whose upgrade goes through its connection switch and the burn tool, is not among them.)
+// Each model upgrades from the stand-in's list to the program's own "complete" message, by cable (the
+// Torvy2 through its connection switches and the burn tool).
 class SimulatedUpgrade : public SimulatedUse, public testing::WithParamInterface<std::string> {};
 
 TEST_P(SimulatedUpgrade, TheFirstListedVersionUpgradesToItsEnd) {
@@ -99,7 +107,7 @@ TEST_P(SimulatedUpgrade, TheFirstListedVersionUpgradesToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SimulatedUpgrade,
-                         testing::Values("Vandrel", "Fenk", "Ambriel2 SE", "FenkHall", "Ambriel2 Pro"),
+                         testing::Values("Vandrel", "Torvy2", "Fenk", "Ambriel2 SE", "FenkHall", "Ambriel2 Pro"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name;
                              for (char c : info.param)
@@ -118,9 +126,10 @@ TEST_F(SimulatedUse, UnplugAndPlugOnEveryPage) {
         SCOPED_TRACE(page);
         ASSERT_TRUE(Click(page));
         ASSERT_TRUE(Shown(page, Selected));
-        Cable(false);
+        ASSERT_TRUE(Cable(false));
         ASSERT_TRUE(ShownDisconnected());
-        Cable(true);
+        ASSERT_TRUE(Gone(page));
+        ASSERT_TRUE(Cable(true));
         ASSERT_TRUE(Shown("labelCurrentDeviceName", Showing("Fenk")));
         ASSERT_TRUE(Connect());
         ASSERT_TRUE(Click(page));
@@ -180,9 +189,22 @@ TEST_F(SimulatedUse, AnUpgradeWhoseControllerNeverComesBackEndsWithTheFailureMes
     ASSERT_TRUE(Gone("upgrading_hint"));
     ASSERT_TRUE(Click("menubtn"));
     ASSERT_TRUE(Shown("menu_setting", nullptr));
-    Cable(false);
-    Cable(true);
+    ASSERT_TRUE(Cable(false));
+    ASSERT_TRUE(ShownDisconnected());
+    ASSERT_TRUE(Cable(true));
     EXPECT_TRUE(Connect());
+    CloseAndReadSettings(window);
+}
+
+// The window manager's close while the upgrade's result is still shown: the message box's loop runs
+// inside the window's own handling, and the program ends cleanly once it has unwound.
+TEST_F(SimulatedUse, ClosingTheWindowWhileTheUpgradesResultIsShownEndsCleanly) {
+    const Window window = StartAndConnect("Vandrel");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(StartUpgrade());
+    ASSERT_TRUE(m_report.WaitFor("labelMessage", Holding(FirstLine(English("Firmware_upgrade_complete_tip_text"))),
+                                 std::chrono::minutes(4)))
+        << m_report.Text();
     CloseAndReadSettings(window);
 }
 

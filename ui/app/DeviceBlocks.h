@@ -14,3 +14,7 @@ void* DeviceMessageBlock(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 // Gives the message's block back to the library; nothing for other messages.
 void ReleaseDeviceBlock(UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+// Gives back the blocks of the device messages still queued for a window being destroyed, which would
+// otherwise go with the queue.
+void ReleaseQueuedDeviceBlocks(HWND hWnd);

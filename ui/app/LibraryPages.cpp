@@ -7,6 +7,7 @@
 #include "config/ConfigUIMgr.h"
 #include "keymap/MacroUIMgr.h"
 #include "pages/CalibrationPages.h"
+#include "pages/ConfigPage.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
 #include "pages/KeyTestPages.h"
@@ -45,6 +46,7 @@ const std::vector<stPageKind>& PageKinds() {
              return std::make_unique<CTestKeysUIMgr>(context.pPaintManager);
          }},
         {L"MainFunctionsTestVirtualWnd", Make<CMainFunctionsTestVirtualWnd>},
+        {L"MainFunctionsConfigVirtualWnd", MakeOnWindow<CMainFunctionsConfigVirtualWnd>},
         {L"MainFunctionsLightVirtualWnd", Make<CMainFunctionsLightVirtualWnd>},
         {L"MainFunctionsSettingVirtualWnd", Make<CMainFunctionsSettingVirtualWnd>},
         {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},

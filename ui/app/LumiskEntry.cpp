@@ -100,6 +100,9 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE hInstance, HWND hWnd) {
 extern "C" void TesterWndRun() {
     CScopeLog trace("TesterWndRun");
     DuiLib::CPaintManagerUI::MessageLoop();
+    // A close taken by a dialog's loop leaves one quit for this loop and the launcher's together: with
+    // the window gone, the launcher's loop ends too.
+    if (!IsWindow(CGlobal::GetInstance()->GetGlobalParam()->hMainWnd)) PostQuitMessage(0);
 }
 
 PLATFORM_ORDINAL_EXPORTS(PLATFORM_ORDINAL(1, TesterWndCreate), PLATFORM_ORDINAL(2, TesterWndRun));

@@ -317,6 +317,7 @@ DuiLib::CDuiString CMainWnd::QueryToolTipText(DuiLib::CControlUI* control, LPCTS
 }
 
 LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    main_wnd::CHandlingScope handling;
     m_pages.HandleMessage(uMsg, wParam, lParam);
     if (main_wnd::IsFrequentMessage(uMsg)) return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
     // A double click on the caption does not maximise the window.
@@ -375,5 +376,6 @@ LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bH
 
 void CMainWnd::OnFinalMessage(HWND hWnd) {
     WindowImplBase::OnFinalMessage(hWnd);
-    delete this;
+    ReleaseQueuedDeviceBlocks(hWnd);
+    main_wnd::DeleteAfterHandling([this] { delete this; });
 }

@@ -93,6 +93,7 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
 }
 
 LRESULT CMainWndModern::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    main_wnd::CHandlingScope handling;
     m_pages.HandleMessage(uMsg, wParam, lParam);
     if (uMsg == WM_TIMER) {
         if (wParam == kBatteryPollTimer && m_pGlobalParam->pDevice)
@@ -340,5 +341,6 @@ LRESULT CMainWndModern::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BO
 
 void CMainWndModern::OnFinalMessage(HWND hWnd) {
     WindowImplBase::OnFinalMessage(hWnd);
-    delete this;
+    ReleaseQueuedDeviceBlocks(hWnd);
+    main_wnd::DeleteAfterHandling([this] { delete this; });
 }

@@ -1,6 +1,7 @@
 #include "app/MainWndShared.h"
 
 #include <cwchar>
+#include <vector>
 
 #include "IDevice.h"
 #include "Ini.h"
@@ -17,7 +18,30 @@
 namespace main_wnd {
 namespace {
 unsigned g_destroyed = 0;
+thread_local int t_handlingDepth = 0;
+thread_local std::vector<std::function<void()>> t_deletions;
 } // namespace
+
+CHandlingScope::CHandlingScope() {
+    ++t_handlingDepth;
+}
+
+CHandlingScope::~CHandlingScope() {
+    if (--t_handlingDepth > 0) return;
+    // A deletion may handle messages of its own (and so add to the list).
+    while (!t_deletions.empty()) {
+        std::function<void()> deletion = std::move(t_deletions.back());
+        t_deletions.pop_back();
+        deletion();
+    }
+}
+
+void DeleteAfterHandling(std::function<void()> deleteWindow) {
+    if (t_handlingDepth > 0)
+        t_deletions.push_back(std::move(deleteWindow));
+    else
+        deleteWindow();
+}
 
 void NoteDestroyed() {
     ++g_destroyed;

@@ -3,6 +3,8 @@
 // window manager's close.
 #include <skinkit/window_impl.h>
 
+#include <functional>
+
 #include "core/FrequentMessages.h"
 #include "core/KeyHandlers.h"
 
@@ -28,6 +30,20 @@ bool ActOnPrivateMessage(DuiLib::WindowImplBase& window, CKeyHandlers& keys, UIN
                          LPARAM lParam);
 // The tooltip layout's "tooltip_msg" shows the control's own tooltip; other elements stay empty.
 DuiLib::CDuiString ToolTipText(DuiLib::CControlUI* control, LPCTSTR elementName);
+// Held by a main window's message handling. A dialog a page shows (the message box over an upgrade)
+// runs its own message loop inside that handling, where the window can be closed; the window's object
+// is deleted only once the outermost handling has returned, so that the handlers still on the stack
+// find it, its pages and its paint manager whole.
+class CHandlingScope {
+public:
+    CHandlingScope();
+    ~CHandlingScope();
+    CHandlingScope(const CHandlingScope&) = delete;
+    CHandlingScope& operator=(const CHandlingScope&) = delete;
+};
+// Deletes the window's object now when no main window's handling runs on this thread, else once the
+// outermost has returned.
+void DeleteAfterHandling(std::function<void()> deleteWindow);
 // Counts main-window objects destroyed so far: a window whose creation failed may already have
 // deleted itself from its final message.
 void NoteDestroyed();

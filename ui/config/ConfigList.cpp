@@ -19,32 +19,10 @@
 namespace {
 
 constexpr const wchar_t* kRowLayout = L"feature\\ListItemConfig.xml";
-// The profile image starts this far into the controller's reply block.
-constexpr size_t kImageOffset = 4;
-
 std::wstring RowTag(const DuiLib::CControlUI* row) {
     wchar_t text[32];
     swprintf_s(text, L"%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(row)));
     return text;
-}
-
-template <class Image> Image ImageOf(const void* block) {
-    Image image{};
-    std::memcpy(&image, static_cast<const uint8_t*>(block) + kImageOffset, sizeof(Image));
-    return image;
-}
-
-void Decode(const gamepad_set_240_v34_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_240_v34(image, profile);
-}
-void Decode(const gamepad_set_240_v35_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_240_v35(image, profile);
-}
-void Decode(const gamepad_set_280_v36_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_280_v36(image, profile);
-}
-void Decode(const gamepad_set_484_v37_t& image, stProfile& profile) {
-    CProfileAdaptor::ExtractFromPadSet_484_v37(image, profile);
 }
 
 void SelectQuietly(DuiLib::CControlUI* control, bool selected) {
@@ -167,7 +145,7 @@ void CConfigUIMgr::RequestDeviceBaseProfile() {
 template <class Image> void CConfigUIMgr::RefreshConfigListStatus(const void* block) {
     if (!block) return;
     stProfile reported;
-    Decode(ImageOf<Image>(block), reported);
+    ExtractProfile(ImageOfReport<Image>(block), reported);
     m_deviceProfile = reported;
     // While a configuration is open in the editor the marks stay as they are.
     if (EditorOpen()) return;
@@ -198,9 +176,9 @@ template <class Image> void CConfigUIMgr::RefreshConfigListStatus(const void* bl
 
 template <class Image> void CConfigUIMgr::LoadProfileOf(const void* block) {
     if (!block) return;
-    const Image image = ImageOf<Image>(block);
+    const Image image = ImageOfReport<Image>(block);
     stProfile reported;
-    Decode(image, reported);
+    ExtractProfile(image, reported);
     CProfileAdaptor::GetInstance()->Set_gamepad_set_t(&image);
     LoadProfile(reported);
 }
@@ -253,17 +231,14 @@ bool CConfigUIMgr::OnDeviceProfileReport(const void* block, int protocolCode) {
     }
 }
 
-// The one place the editor's sections take their values from a profile. The page holds no section
-// editor yet: what it has are the curve-type bars, ticked quietly so that their handlers run only on
-// the user's own change.
+// The one place the editor's sections take their values from a profile. Check boxes and options are
+// ticked quietly, and the notifications the fill sends refresh labels and pictures only: nothing is
+// written or sent until the fill's own queued notice, which follows every report the fill caused.
 void CConfigUIMgr::LoadProfile(const stProfile& profile) {
     CScopeLog trace("CConfigUIMgr::LoadProfile");
     if (!m_pPaintManager) return;
-    const wchar_t* const bars[] = {L"joystick_curve_bar_left", L"joystick_curve_bar_right"};
-    for (int side = 0; side < 2; ++side) {
-        const std::vector<DuiLib::CControlUI*>* group = m_pPaintManager->GetOptionGroup(bars[side]);
-        const int type = profile.joystick[side].nCurveType;
-        if (group && type >= 0 && type < int(group->size())) SelectQuietly((*group)[size_t(type)], true);
-    }
+    ++m_nLoading;
+    LoadStickSection(profile);
     InitKeyMap(profile);
+    if (!QueueNotice(kNoticeFillDone)) --m_nLoading;
 }

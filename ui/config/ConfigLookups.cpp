@@ -7,6 +7,7 @@
 #include "IDevice.h"
 #include "Log.h"
 #include "config/ConfigUIMgr.h"
+#include "core/ControlLookup.h"
 #include "core/Global.h"
 
 namespace {
@@ -68,7 +69,8 @@ DuiLib::CControlUI* CConfigUIMgr::FindConfigControl(const wchar_t* name) const {
     if (!m_pPaintManager || !name) return nullptr;
     for (const wchar_t* section : SectionsFor(CGlobal::GetInstance()->GetProtocolCode()).names)
         if (DuiLib::CControlUI* control = FindControlInLayout(section, name)) return control;
-    return m_pPaintManager->FindControl(name);
+    // A name no section and no other part of the window holds is noted for the skin checks.
+    return FindSkinControl(*m_pPaintManager, name);
 }
 
 void CConfigUIMgr::SetControlVisible(const wchar_t* name, bool visible) {

@@ -48,7 +48,8 @@ bool CConfigUIMgr::ConfigFitsDevice(int dataIndex) {
     stConfigInfo entry;
     if (dataIndex >= 0 && dataIndex < int(m_configList.configList.size()))
         entry = m_configList.configList[size_t(dataIndex)];
-    if (entry.kvzrVersionNumber != CGlobal::GetInstance()->GetProtocolCode()) {
+    const ConfigFit fit = FitOfEntry(entry);
+    if (fit == ConfigFit::OtherProtocol) {
         CMsgBox::ShowMsgBox(OwnerWindow(),
                             DuiLib::CResourceManager::GetInstance()
                                 ->GetText(L"This_configuration_does_not_apply_to_current_devices_text")
@@ -56,7 +57,7 @@ bool CConfigUIMgr::ConfigFitsDevice(int dataIndex) {
                             L"tip_text", 0x30, 0, nullptr, kMsgBoxNoPreset);
         return false;
     }
-    if (entry.firmwareVersion != UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceVer())) {
+    if (fit == ConfigFit::OtherFirmware) {
         const int answer = CMsgBox::ShowMsgBox(
             OwnerWindow(), DuiLib::CResourceManager::GetInstance()->GetText(kOtherFirmwareText).GetData(),
             L"tip_text", 0x24, 0, nullptr, kMsgBoxNoPreset);
@@ -168,6 +169,7 @@ void CConfigUIMgr::OnClick_btn_back_config(DuiLib::TNotifyUI& msg) {
         RequestDeviceBaseProfile();
     }
     SelectPage(entry);
+    RunDeferredReload();
 }
 
 void CConfigUIMgr::OnClick_btn_save_config(DuiLib::TNotifyUI& msg) {
@@ -187,6 +189,7 @@ void CConfigUIMgr::OnClick_btn_save_config(DuiLib::TNotifyUI& msg) {
                 if (!deviceConfig) RestoreLastConfig();
             }
             SelectPage(entry);
+            RunDeferredReload();
         }
     } else if (stConfigCombination* config = FindConfig(m_sLastProfileTag)) {
         config->shadow = config->profile;

@@ -26,13 +26,6 @@ std::string DevUuid() {
     return CGlobal::GetInstance()->GetDeviceUUID();
 }
 
-int ImageLengthOf(const std::string& configJson) {
-    stGamepadSettingHeader header;
-    if (!CProfileAdaptor::GetInstance()->GetGamepadSettingHeaderFromDigitalSettingJson(configJson, &header))
-        return 0;
-    return header.len;
-}
-
 void ShowToast(HWND owner, const wchar_t* text) {
     CToast::ShowToast(owner, DuiLib::CResourceManager::GetInstance()->GetText(text).GetData(), L"", 0x40,
                       1500);
@@ -44,6 +37,14 @@ void ShowToast(HWND owner, const wchar_t* text) {
 
 bool CConfigUIMgr::LoadBaseProfiles() {
     CScopeLog trace("CConfigUIMgr::LoadBaseProfiles");
+    // Rebuilding the rows would leave the open editor on a row that is gone, and the emptied tag
+    // would turn the edit into a new configuration: the reload waits until the editor closes.
+    if (EditorOpen()) {
+        LogPrintfA("the editor is open; the reload waits");
+        m_bReloadDeferred = true;
+        return true;
+    }
+    m_bReloadDeferred = false;
     ClearConfigList();
     m_sLastProfileTag.clear();
     const std::string phone = PhoneUuid(), device = DevUuid();
@@ -131,6 +132,10 @@ void CConfigUIMgr::RefreshAddConfigButton() {
     add->SetText(m_bListFailed ? L"config_list_failed_text" : full ? L"list_full_text" : L"");
 }
 
+void CConfigUIMgr::RunDeferredReload() {
+    if (m_bReloadDeferred && !EditorOpen()) LoadBaseProfiles();
+}
+
 // ---- the worker's completions
 
 void CConfigUIMgr::OnNoticeCompleteGetConfigList(std::string guid, int status, stConfigListInfo info,
@@ -188,24 +193,16 @@ void CConfigUIMgr::OnGetConfigListComplete() {
     if (failed) info.configList.clear();
     ClearConfigList();
     for (stConfigInfo& entry : info.configList)
-        if (entry.kvzrVersionNumber == 0) {
-            entry.kvzrVersionNumber = ProtocolOfStoredConfig(0, uint16_t(ImageLengthOf(entry.configJson)));
-            entry.kvzrVersion = std::to_string(entry.kvzrVersionNumber);
-        }
+        CompleteProtocol(entry);
     m_configList = info;
-    CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
     for (size_t i = 0; i < m_configList.configList.size(); ++i) {
         stConfigInfo& entry = m_configList.configList[i];
         stConfigCombination* config =
             AddItem(AnsiToUnicode(entry.configName), AnsiToUnicode(entry.firmwareVersion), 0, int(i));
         if (!config) continue;
         entry.listRow = config->pElement;
-        // The stored image decoded; an entry it cannot be read from keeps the defaults under its name.
-        stProfile profile(AnsiToUnicode(entry.configName).c_str());
-        profile.nId = entry.id;
-        adaptor->Convert2AppBaseProfile(entry, &profile);
-        config->profile = profile;
-        config->shadow = profile;
+        config->profile = ProfileOfEntry(entry);
+        config->shadow = config->profile;
     }
     m_nConfigCount = int(m_configList.configList.size());
     RefreshAddConfigButton();
@@ -236,33 +233,14 @@ void CConfigUIMgr::OnImportShareConfigComplete() {
     int status = 1;
     stImportShareConfigResult result;
     if (!Take(m_importSlot, status, result)) return;
-    if (status != 0 || result.code != 0) {
-        ShowToast(OwnerWindow(), L"import_fail_text");
-        return;
-    }
-    CGlobal& global = *CGlobal::GetInstance();
-    const std::wstring ownModel = global.GetDeviceShareName();
-    if (!ownModel.empty() && Utf8ToUnicode(result.deviceModel) != ownModel) {
-        ShowToast(OwnerWindow(), L"device_not_match_text");
-        return;
-    }
-    // A configuration of another profile form cannot be applied to this controller.
-    const int length = ImageLengthOf(result.configJson);
-    const int protocol = ProtocolOfStoredConfig(result.kvzrVersionNumber, uint16_t(length));
-    if (length != global.GetGlobalParam()->nBaseProfileSize) {
-        ShowToast(OwnerWindow(), L"firmware_not_match_text");
-        return;
-    }
     stConfigInfo entry;
-    entry.configName = Utf8ToAnsi(result.configName);
-    entry.configJson = result.configJson;
-    entry.firmwareVersion = result.firmwareVersion;
-    entry.kvzrVersionNumber = protocol;
-    stProfile profile(AnsiToUnicode(entry.configName).c_str());
-    if (!CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(entry, &profile)) {
-        ShowToast(OwnerWindow(), L"import_fail_text");
+    stProfile profile;
+    if (const wchar_t* refusal = CheckImportedConfig(status, result, entry, profile)) {
+        ShowToast(OwnerWindow(), refusal);
         return;
     }
+    const int length = ImageLengthOfJson(entry.configJson);
+    const int protocol = entry.kvzrVersionNumber;
     stConfigCombination* config =
         AddItem(AnsiToUnicode(entry.configName), AnsiToUnicode(entry.firmwareVersion), 0, -1);
     if (!config) return;

@@ -42,6 +42,7 @@ SKIN_ON_NOTIFY(L"movevaluechanged", OnValueChangedMove)
 SKIN_ON_NOTIFY(L"tabselect", OnTabSelect)
 SKIN_ON_NOTIFY(L"itemselect", OnItemSelect)
 SKIN_ON_NOTIFY(L"textchanged", OnTextChanged)
+SKIN_ON_NOTIFY(L"configqueued", OnQueued)
 SKIN_END_NOTIFY_MAP()
 
 CConfigUIMgr::CConfigUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCallback* pCallback)
@@ -120,20 +121,26 @@ void CConfigUIMgr::OnClick(DuiLib::TNotifyUI& msg) {
             (this->*entry.handler)(msg);
             return;
         }
+    StickClick(msg);
 }
 
 void CConfigUIMgr::OnSelectChanged(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnSelectChanged", msg);
-    if (SenderIs(msg, L"opt_config_selected")) OnSelectChanged_opt_config_selected(msg);
+    if (SenderIs(msg, L"opt_config_selected")) {
+        OnSelectChanged_opt_config_selected(msg);
+        return;
+    }
+    StickSelectChanged(msg);
 }
 
-// The editor's sections (sticks, triggers, motion, vibration, key map) handle these once they exist.
 void CConfigUIMgr::OnValueChanged(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChanged", msg);
+    StickValueChanged(msg, true);
 }
 
 void CConfigUIMgr::OnValueChangedMove(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChangedMove", msg);
+    StickValueChanged(msg, false);
 }
 
 void CConfigUIMgr::OnTabSelect(DuiLib::TNotifyUI& msg) {
@@ -146,6 +153,7 @@ void CConfigUIMgr::OnItemSelect(DuiLib::TNotifyUI& msg) {
 
 void CConfigUIMgr::OnTextChanged(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnTextChanged", msg);
+    StickTextChanged(msg);
 }
 
 LRESULT CConfigUIMgr::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
@@ -208,6 +216,7 @@ void CConfigUIMgr::ResetSubUI() {
         m_importSlot = {};
     }
     m_configList = {};
+    m_bReloadDeferred = false;
     m_pConfigMenu.reset();
     if (DuiLib::CControlUI* shortcut = FindConfigControl(L"btn_config_shortcut")) {
         shortcut->SetResourceText(true);

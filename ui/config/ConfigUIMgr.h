@@ -21,6 +21,8 @@
 #include "core/UIPathMgr.h"
 #include "profile/ConfigRecords.h"
 #include "profile/Profile.h"
+#include "web/RequestSlot.h"
+#include "web/StoredConfigs.h"
 #include "web/WebResults.h"
 
 class CKeymapBtnUI;
@@ -29,8 +31,7 @@ class CConfigUIMgr : public CPageBase, public IKeymapHandler {
 public:
     // The tag of the controller's own configuration while it is edited.
     static constexpr const wchar_t* kDeviceConfigTag = L"EditDeviceCurrentConfig";
-    // The most configurations the list holds.
-    static constexpr int kMaxConfigs = 15;
+    static constexpr int kMaxConfigs = kMaxStoredConfigs;
 
     CConfigUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCallback* pCallback);
     ~CConfigUIMgr() override;
@@ -148,15 +149,14 @@ public:
     void OnTabSelect(DuiLib::TNotifyUI& msg);
     void OnItemSelect(DuiLib::TNotifyUI& msg);
     void OnTextChanged(DuiLib::TNotifyUI& msg);
+    // "configqueued": the manager's own notifications, queued behind the ones a fill or a restore
+    // caused (the code in wParam).
+    void OnQueued(DuiLib::TNotifyUI& msg);
+    // Whether the editor is being filled from a profile; no handler writes or sends meanwhile.
+    bool Loading() const { return m_nLoading > 0; }
 
 private:
-    // One request's slot: the mission id it waits for and the answer once it came.
-    template <class Result> struct stSlot {
-        std::string guid;
-        int status = 1;
-        Result result;
-        bool ready = false;
-    };
+    template <class Result> using stSlot = stRequestSlot<Result>;
     template <class Result>
     static void Complete(void* pUser, stSlot<Result> CConfigUIMgr::*slot, const std::string& guid, int status,
                          Result&& result, UINT message);
@@ -202,6 +202,39 @@ private:
     // Whether a listed configuration fits the controller; the user may accept another firmware.
     bool ConfigFitsDevice(int dataIndex);
 
+    // ---- the stick section (ConfigStick.cpp); each returns whether the sender was one of its controls
+    bool StickClick(DuiLib::TNotifyUI& msg);
+    bool StickSelectChanged(DuiLib::TNotifyUI& msg);
+    bool StickValueChanged(DuiLib::TNotifyUI& msg, bool released);
+    bool StickTextChanged(DuiLib::TNotifyUI& msg);
+    void LoadStickSection(const stProfile& profile);
+    // The profile under edit for a handler that writes it; none while the editor is being filled.
+    stProfile* EditedProfile();
+    // Sends the profile under edit to the controller, unless the editor is being filled.
+    void ApplyEdited(bool readBack);
+    // The codes of "configqueued": the fill is over; a slot restore's profile goes out.
+    static constexpr WPARAM kNoticeFillDone = 1;
+    static constexpr WPARAM kNoticeRestoreSend = 2;
+    // Queues a "configqueued" notification behind those already queued; false when the page is missing.
+    bool QueueNotice(WPARAM code);
+    // The stick of the page "tablayout_joystick" shows: 0 left, 1 right.
+    int CurrentStickPage() const;
+    void DragCurvePoint(DuiLib::TNotifyUI& msg);
+    void ReleaseCustomCurve(DuiLib::TNotifyUI& msg);
+    void MovePointSlider(DuiLib::TNotifyUI& msg, int side, bool margin, bool released);
+    void MoveDeadZone(DuiLib::TNotifyUI& msg, bool released);
+    void MovePresetSlider(DuiLib::TNotifyUI& msg, int preset, bool released);
+    void RestoreCustomCurve(int side);
+    void MoveSlotSlider(DuiLib::TNotifyUI& msg, int side, int slot, int kind, bool released);
+    void MoveSlotCurve(DuiLib::TNotifyUI& msg, int side, int slot, bool released);
+    void RestoreSlot(int side, int slot);
+    void ChangeCentreOffset(DuiLib::TNotifyUI& msg, int side, int slot, bool yAxis);
+    void StepCentreOffset(int side, int slot, bool yAxis, int step);
+    void ChooseDirectionalPercent(DuiLib::TNotifyUI& msg, int side, int slot, int direction);
+    void StepSlider(DuiLib::TNotifyUI& msg, int step);
+    // Runs the list reload that came while the editor was open, once it has closed.
+    void RunDeferredReload();
+
     // ---- area commands and the row menu
     void OnClick_btn_config_shortcut(DuiLib::TNotifyUI& msg);
     void OnClick_btn_config_import(DuiLib::TNotifyUI& msg);
@@ -228,6 +261,9 @@ private:
     stProfile m_profileBeforeEdit;
     int m_nConfigCount = 0;
     bool m_bListFailed = false;
+    int m_nLoading = 0;
+    // A list reload asked for while the editor was open waits for it to close.
+    bool m_bReloadDeferred = false;
     // The last row menu; the kit leaves a closed root menu for its owner to delete.
     std::unique_ptr<DuiLib::CMenuWnd> m_pConfigMenu;
     // The list the rows were built from: the fit of a picked row is read from it.

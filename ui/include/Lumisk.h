@@ -1,6 +1,7 @@
 #pragma once
 // The user-interface library as the program sees it: its two entry points, bound by ordinal, and the
 // application record the first returns. The library owns the record for the life of the process.
+#include <cstdint>
 #include <string>
 
 #include <windows.h>
@@ -26,6 +27,10 @@ struct stGlobalParam {
     int nConfigSelection[3] = {-1, -1, -1}; // the configuration pages' selection, -1 = none
     std::string strConfigName;              // the configuration pages' current configuration
     std::string strAdvancedConfigName;      // the name the advanced editor shows
+    // The advanced editor's configurations: the stored one in use when the editing began and the
+    // stored one open in the editor (-1 = none, the controller's own configuration).
+    int64_t nActiveConfigIdBeforeEdit = -1;
+    int64_t nEditingConfigId = -1;
 };
 
 // Ordinal 1: opens the main window of the installation's layout for the launcher's hidden window;

@@ -156,6 +156,19 @@ std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
 }
 
 CSdlHost::CSdlHost(Uint32 wakeEvent) : m_wakeEvent(wakeEvent) {
+    // The desktop's clipboard: SDL owns the selection for the process and answers other programs'
+    // requests from its event loop, which the host runs.
+    platform::win32::SetClipboardBridge(
+        {[](const std::wstring& text) {
+             if (!g_connectionLost) SDL_SetClipboardText(platform::win32::WideToUtf8(text).c_str());
+         },
+         []() -> std::wstring {
+             if (g_connectionLost || !SDL_HasClipboardText()) return {};
+             char* text = SDL_GetClipboardText();
+             std::wstring wide = text ? platform::win32::Utf8ToWide(text) : std::wstring();
+             SDL_free(text);
+             return wide;
+         }});
     platform::win32::SetMessageBoxPresenter(
         [](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
             // Without a display no box can be shown: it counts as closed.
@@ -167,6 +180,7 @@ CSdlHost::CSdlHost(Uint32 wakeEvent) : m_wakeEvent(wakeEvent) {
 CSdlHost::~CSdlHost() {
     Uninstall();
     platform::win32::SetMessageBoxPresenter(nullptr);
+    platform::win32::SetClipboardBridge({});
     for (auto& [hwnd, surface] : m_surfaces) DestroyNative(surface);
     for (SDL_Cursor*& cursor : m_cursors) {
         if (cursor && !g_connectionLost) SDL_FreeCursor(cursor);

@@ -1,4 +1,6 @@
+#include <cwchar>
 #include <mutex>
+#include <string>
 
 #include "win32/errors.h"
 #include "win32/handles.h"
@@ -11,7 +13,25 @@ struct Clipboard {
     std::mutex lock;
     DWORD openBy = 0;
     HGLOBAL text = nullptr;
+    bool changed = false; // set since the clipboard was opened: published when it closes
+    platform::win32::ClipboardBridge bridge;
 };
+
+std::wstring TextOf(HGLOBAL block) {
+    const auto* text = static_cast<const wchar_t*>(block ? GlobalLock(block) : nullptr);
+    std::wstring copy = text ? text : L"";
+    if (block) GlobalUnlock(block);
+    return copy;
+}
+
+HGLOBAL BlockOf(const std::wstring& text) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (text.size() + 1) * sizeof(wchar_t));
+    if (auto* place = static_cast<wchar_t*>(GlobalLock(block))) {
+        wmemcpy(place, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+    }
+    return block;
+}
 
 Clipboard& clipboard() {
     static Clipboard* c = new Clipboard;
@@ -29,17 +49,29 @@ BOOL OpenClipboard(HWND) {
         return FALSE;
     }
     c.openBy = GetCurrentThreadId();
+    c.changed = false;
     return TRUE;
 }
 
 BOOL CloseClipboard() {
     auto& c = clipboard();
-    std::lock_guard g(c.lock);
-    if (!OpenedByCaller(c)) {
-        SetLastError(1418); // the clipboard is not open
-        return FALSE;
+    std::function<void(const std::wstring&)> publish;
+    std::wstring text;
+    {
+        std::lock_guard g(c.lock);
+        if (!OpenedByCaller(c)) {
+            SetLastError(1418); // the clipboard is not open
+            return FALSE;
+        }
+        c.openBy = 0;
+        if (c.changed && c.bridge.publish) {
+            publish = c.bridge.publish;
+            text = TextOf(c.text);
+        }
+        c.changed = false;
     }
-    c.openBy = 0;
+    // Outside the lock: the desktop may answer through the host's own loop.
+    if (publish) publish(text);
     return TRUE;
 }
 
@@ -52,6 +84,7 @@ BOOL EmptyClipboard() {
     }
     GlobalFree(c.text);
     c.text = nullptr;
+    c.changed = true;
     return TRUE;
 }
 
@@ -68,21 +101,40 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     }
     if (c.text != data) GlobalFree(c.text);
     c.text = data; // the clipboard owns the block from now on
+    c.changed = true;
     return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
     auto& c = clipboard();
-    std::lock_guard g(c.lock);
-    if (!OpenedByCaller(c)) {
-        SetLastError(1418);
-        return nullptr;
+    std::function<std::wstring()> fetch;
+    {
+        std::lock_guard g(c.lock);
+        if (!OpenedByCaller(c)) {
+            SetLastError(1418);
+            return nullptr;
+        }
+        if (format != CF_UNICODETEXT) return nullptr;
+        fetch = c.bridge.fetch;
     }
-    return format == CF_UNICODETEXT ? c.text : nullptr;
+    // What another program copied replaces the process's own text.
+    const std::wstring desktop = fetch ? fetch() : std::wstring();
+    std::lock_guard g(c.lock);
+    if (!desktop.empty() && desktop != TextOf(c.text)) {
+        GlobalFree(c.text);
+        c.text = BlockOf(desktop);
+    }
+    return c.text;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     auto& c = clipboard();
     std::lock_guard g(c.lock);
     return format == CF_UNICODETEXT && c.text != nullptr;
+}
+
+void platform::win32::SetClipboardBridge(ClipboardBridge bridge) {
+    auto& c = clipboard();
+    std::lock_guard g(c.lock);
+    c.bridge = std::move(bridge);
 }

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "TempDir.h"
 #include "kit_window.h"
+#include "win32/heap.h"
+#include "win32/misc.h"
 #include "x_server.h"
 
 using namespace DuiLib;
@@ -39,12 +44,19 @@ bool PumpUntil(const std::function<bool()>& done) {
     return true;
 }
 
-TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
-    skintest::PrivateXServer server;
+// A private X server and the SDL host on it.
+void StartDesktop(skintest::PrivateXServer& server, std::unique_ptr<CSdlHost>& host) {
     std::string error;
     ASSERT_TRUE(server.Start(640, 480, &error)) << error;
-    std::unique_ptr<CSdlHost> host = CSdlHost::Create(&error);
+    host = CSdlHost::Create(&error);
     ASSERT_NE(host, nullptr) << error;
+}
+
+TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
+    skintest::PrivateXServer server;
+    std::unique_ptr<CSdlHost> host;
+    StartDesktop(server, host);
+    ASSERT_FALSE(HasFatalFailure());
 
     skintest::Log log = skintest::NewLog();
     skintest::TestWindow window{kLayout, log};
@@ -95,6 +107,55 @@ TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
     while (!answered) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_SENDMESSAGE, 0);
     sender.join();
     EXPECT_EQ(answer, 42);
+}
+
+// The clipboard is the desktop's: a text the program copies is pasted by another X client, and a text
+// another client copies is what the program pastes.
+TEST(SdlHost, TheClipboardIsSharedWithOtherProgramsOfTheDesktop) {
+    skintest::PrivateXServer server;
+    std::unique_ptr<CSdlHost> host;
+    StartDesktop(server, host);
+    ASSERT_FALSE(HasFatalFailure());
+    skintest::Log log = skintest::NewLog();
+    skintest::TestWindow window{kLayout, log};
+    const HWND hwnd = window.Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft, kTop);
+    ASSERT_NE(hwnd, nullptr);
+
+    const std::wstring copied = L"K\u00f3d-7\u00dc \u5171\u4eab";
+    ASSERT_TRUE(OpenClipboard(hwnd));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (copied.size() + 1) * sizeof(wchar_t));
+    wcscpy(static_cast<wchar_t*>(GlobalLock(block)), copied.c_str());
+    GlobalUnlock(block);
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+    ASSERT_TRUE(CloseClipboard());
+
+    testing_support::TempDir dir;
+    const std::string pasted = (dir.path() / "pasted.txt").string();
+    const pid_t reader = skintest::Spawn({"sh", "-c", "xclip -o -selection clipboard > '" + pasted + "'"});
+    ASSERT_GT(reader, 0);
+    int status = -1;
+    // The program answers the reader's request from its own loop.
+    ASSERT_TRUE(PumpUntil([&] { return skintest::Reaped(reader, &status); }));
+    EXPECT_EQ(status, 0);
+    std::ifstream in(pasted, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), platform::win32::WideToUtf8(copied));
+
+    // xclip keeps the selection from the background once the shell has ended.
+    const pid_t writer = skintest::Spawn({"sh", "-c", "printf %s 'from another program' | xclip -i -selection clipboard"});
+    ASSERT_GT(writer, 0);
+    ASSERT_TRUE(PumpUntil([&] { return skintest::Reaped(writer, &status); }));
+    EXPECT_EQ(status, 0);
+    std::wstring read;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (!OpenClipboard(hwnd)) return false;
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        const auto* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+        read = text ? text : L"";
+        if (data) GlobalUnlock(data);
+        CloseClipboard();
+        return read == L"from another program";
+    })) << platform::win32::WideToUtf8(read);
 }
 
 } // namespace

@@ -29,7 +29,9 @@
 #include "WindowMessages.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWnd.h"
+#include "config_account.h"
 #include "config/ConfigUIMgr.h"
+#include "connected_window.h"
 #include "controls/MsgBox.h"
 #include "controls/MsgWnd.h"
 #include "controls/NormalEditWnd.h"
@@ -144,24 +146,9 @@ const fs::path& SkinFolder() {
     return dir.path();
 }
 
-device_test::TarnoxLibrary* g_library = nullptr;
-void FreeThroughLibrary(void* block) {
-    g_library->Free(block);
-}
-
 std::wstring Text(const wchar_t* id) {
     return DuiLib::CResourceManager::GetInstance()->GetText(id).GetData();
 }
-
-// Counts the controller's profile reports as the window receives them.
-class ReportWatch : public DuiLib::IMessageFilterUI {
-public:
-    LRESULT MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) override {
-        if (uMsg == WM_DeviceLastConfigReport) ++reports;
-        return 0;
-    }
-    int reports = 0;
-};
 
 // What the test answers the next dialog of a kind with.
 struct stAnswer {
@@ -171,7 +158,7 @@ struct stAnswer {
     const wchar_t* button; // the button clicked
 };
 
-class ConfigPage : public ::testing::Test {
+class ConfigPage : public ::testing::Test, protected config_test::ConnectedWindow {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
@@ -179,10 +166,8 @@ protected:
         ASSERT_FALSE(std::string(CMacAddress::GetMacAddressEx()).empty())
             << "no adapter address to name the computer";
         m_server = web_test::StartStandIn(m_dir.path());
-        center()->RegisterCallbackNoticeCompleteGetConfigList("zz-config-test", {&OnList, this});
-        center()->RegisterCallbackNoticeCompleteAddConfig("zz-config-test", {&OnAdd, this});
-        g_library = &m_library;
-        m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
+        config_test::BlockLibrary() = &m_library;
+        m_previousReleaser = SetDeviceBlockReleaser(config_test::FreeThroughLibrary);
         m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
 
         const fs::path& folder = SkinFolder();
@@ -215,17 +200,7 @@ protected:
     }
 
     void TearDown() override {
-        m_host.SetModalLoopHook(nullptr);
-        if (m_hWnd && IsWindow(m_hWnd)) m_window->m_PaintManager.RemoveMessageFilter(&m_reports);
-        if (m_device) m_library.Destroy(m_device);
-        CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
-        testwin::Drain();
-        mainwnd_test::DestroyAndDrain(m_hWnd);
-        m_sim.reset();
-        SetDeviceBlockReleaser(m_previousReleaser);
-        g_library = nullptr;
-        center()->RemoveCallbackNoticeCompleteGetConfigList("zz-config-test");
-        center()->RemoveCallbackNoticeCompleteAddConfig("zz-config-test");
+        CloseWindowAndController();
         if (m_server) m_server->Stop();
         web_service::ResetHosts();
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
@@ -278,14 +253,8 @@ protected:
     }
 
     // The controller's profile as decoded from one of its images.
-    static stProfile Decoded(const Bytes& image) {
-        gamepad_set_484_v37_t set{};
-        EXPECT_EQ(image.size(), sizeof(set));
-        std::memcpy(&set, image.data(), std::min(image.size(), sizeof(set)));
-        stProfile profile;
-        CProfileAdaptor::ExtractFromPadSet_484_v37(set, profile);
-        return profile;
-    }
+    // The controller's profile as decoded from one of its images.
+    static stProfile Decoded(const Bytes& image) { return web_test::DecodedV37(image); }
     // A profile unlike the controller's.
     stProfile Other(int sensitivity) const {
         stProfile profile = Decoded(m_sim->Profile());
@@ -298,49 +267,10 @@ protected:
     // Stores a configuration for this computer and controller directly on the service.
     void StoreOnServer(const std::string& name, const stProfile& profile, const std::string& firmware,
                        int kvzr) {
-        std::string json;
-        ASSERT_TRUE(CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(&profile, &json));
-        std::string guid;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            CWebServiceAccessCenter::AddConfig(CMacAddress::GetMacAddressEx(),
-                                               CGlobal::GetInstance()->GetDeviceUUID(), name, json, firmware,
-                                               kvzr, m_addGuid, 1);
-            guid = m_addGuid;
-        }
-        ASSERT_TRUE(Pump([&] {
-            std::lock_guard<std::mutex> lock(m_lock);
-            return m_addDone == guid;
-        }));
+        m_account.Store(name, profile, firmware, kvzr);
     }
     // What the service holds for this computer and controller.
-    stConfigListInfo ServerList() {
-        std::string guid;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            CWebServiceAccessCenter::GetConfigList(
-                CMacAddress::GetMacAddressEx(), CGlobal::GetInstance()->GetDeviceUUID(), "", m_listGuid, 1);
-            guid = m_listGuid;
-        }
-        EXPECT_TRUE(Pump([&] {
-            std::lock_guard<std::mutex> lock(m_lock);
-            return m_listDone == guid;
-        }));
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_list;
-    }
-    static void OnList(std::string guid, int, stConfigListInfo info, void* user) {
-        auto* self = static_cast<ConfigPage*>(user);
-        std::lock_guard<std::mutex> lock(self->m_lock);
-        if (guid != self->m_listGuid) return;
-        self->m_list = std::move(info);
-        self->m_listDone = guid;
-    }
-    static void OnAdd(std::string guid, int, stAddConfigResult, void* user) {
-        auto* self = static_cast<ConfigPage*>(user);
-        std::lock_guard<std::mutex> lock(self->m_lock);
-        if (guid == self->m_addGuid) self->m_addDone = guid;
-    }
+    stConfigListInfo ServerList() { return m_account.List(); }
 
     // The save commands (0x0E) the controller received.
     size_t Saves() const {
@@ -348,6 +278,21 @@ protected:
         for (const Bytes& c : m_sim->ReceivedCommands())
             n += c.size() > 2 && c[2] == 0x0E;
         return n;
+    }
+
+    // The row menu's edit item for the row; true once the editor edits it.
+    bool EditRow(const std::wstring& tag) {
+        auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
+        PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+        return Pump([&] { return Manager()->LastProfileTag() == tag; });
+    }
+    // The service holds one configuration, of that motion sensitivity.
+    bool OnlyStoredSensitivityIs(int sensitivity) {
+        const stConfigListInfo list = ServerList();
+        stProfile stored;
+        return list.configList.size() == 1 &&
+               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
+               stored.motion.nSensitivity == sensitivity;
     }
 
     void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
@@ -386,23 +331,10 @@ protected:
     }
     int Dialogs(stAnswer::Kind kind) const { return m_dialogs[int(kind)]; }
 
-    testing_support::TempDir m_dir;
-    std::unique_ptr<webservice::Server> m_server;
-    Testbed m_testbed;
-    std::unique_ptr<SimController> m_sim;
-    device_test::TarnoxLibrary m_library;
-    DuiLib::COffscreenHost m_host;
-    CMainWnd* m_window = nullptr;
-    HWND m_hWnd = nullptr;
-    IDevice* m_device = nullptr;
-    DeviceBlockReleaser m_previousReleaser = nullptr;
-    ReportWatch m_reports;
     std::deque<stAnswer> m_answers;
     int m_dialogs[6] = {};
     std::wstring m_shownText;
-    std::mutex m_lock;
-    std::string m_listGuid, m_listDone, m_addGuid, m_addDone;
-    stConfigListInfo m_list;
+    web_test::ConfigAccount m_account{kPatienceMs};
 };
 
 TEST_F(ConfigPage, TheListLoadsFromTheServerAndTheReportMarksTheEqualRow) {
@@ -639,21 +571,32 @@ TEST_F(ConfigPage, LeavingAnEditedStoredConfigurationAsksAndSendsTheChange) {
     StoreOnServer("Edited", Other(45), DeviceVersion(), 0x37);
     ASSERT_TRUE(ReloadUntilRows(1));
     const std::wstring tag = RowTag(0);
-    auto* record = new DuiLib::MenuCmdRecord{L"menu_edit_config", tag.c_str(), L""};
-    PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
-    ASSERT_TRUE(Pump([&] { return Manager()->LastProfileTag() == tag; }));
+    ASSERT_TRUE(EditRow(tag));
     EXPECT_EQ(std::wstring(Control(L"tab_config_profile_name")->GetText().GetData()), L"Edited");
     // An editor section changes the profile under edit.
     Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
     Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
     Click(L"btn_back_config");
-    ASSERT_TRUE(Pump([&] {
-        const stConfigListInfo list = ServerList();
-        stProfile stored;
-        return list.configList.size() == 1 &&
-               CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(list.configList[0], &stored) &&
-               stored.motion.nSensitivity == 77;
-    }));
+    ASSERT_TRUE(Pump([&] { return OnlyStoredSensitivityIs(77); }));
+}
+
+TEST_F(ConfigPage, AListReloadWhileARowIsEditedWaitsUntilTheEditorCloses) {
+    StoreOnServer("Kept", Other(45), DeviceVersion(), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    const std::wstring tag = RowTag(0);
+    ASSERT_TRUE(EditRow(tag));
+    // A late completion, a language change or the controller's id reply asks for the list again.
+    Click(L"btnRefreshConfigList");
+    EXPECT_FALSE(Control(L"gifAnimLoadingConfigList")->IsVisible()) << "the list reloaded under the editor";
+    EXPECT_EQ(Manager()->LastProfileTag(), tag);
+    ASSERT_EQ(Manager()->Configs().size(), 1u);
+    // The edit still goes into the row, and leaving stores it.
+    Manager()->GetCurConfigProfile(tag)->motion.nSensitivity = 77;
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_back_config");
+    ASSERT_TRUE(Pump([&] { return OnlyStoredSensitivityIs(77); }));
+    // The reload that waited runs once the list is shown again.
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Configs().size() == 1; }));
 }
 
 // The editor's rows by model and protocol, in sections of the test's own laid under the editor.

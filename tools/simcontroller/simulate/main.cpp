@@ -57,7 +57,7 @@ int Usage(FILE* out, int status) {
     fprintf(out,
             "usage: korvane-simulate [--wireless] [--no-return] [--profile-in FILE] [--profile-out FILE]\n"
             "                        [--settings-out FILE] MODEL [--] COMMAND [ARGUMENT...]\n"
-            "       korvane-simulate --list | --check MODEL | --unplug | --plug\n"
+            "       korvane-simulate --list | --check MODEL | --unplug [PID] | --plug [PID]\n"
             "Runs COMMAND with a simulated controller of MODEL plugged in by cable (--wireless: through\n"
             "its wireless connection). Its upgrade disk gives the controller back once it took its\n"
             "file; --no-return keeps the disk, as a controller that never comes back from an upgrade\n"
@@ -67,8 +67,8 @@ int Usage(FILE* out, int status) {
             "each: the command byte, then its values, in hex.\n"
             "While it runs, SIGUSR1 unplugs the controller and SIGUSR2 plugs it in again (kill -USR1\n"
             "PID, kill -USR2 PID, with the PID it prints at the start); korvane-simulate --unplug and\n"
-            "--plug send them to every korvane-simulate of this build that runs. It ends when COMMAND\n"
-            "and every copy of it that COMMAND started again have ended.\n"
+            "--plug send them to every korvane-simulate of this build that runs, or to the one of that\n"
+            "PID. It ends when COMMAND and every copy of it that COMMAND started again have ended.\n"
             "Models:\n");
     ListModels(out);
     return status;
@@ -293,17 +293,21 @@ int RunCommand(std::vector<std::string> argv, const sigset_t& waited, const sigs
     }
 }
 
-// Sends the signal to every other running process of this program file; how many there were.
-int SignalOtherSimulators(int signalNumber) {
+// Sends the signal to every other running process of this program file, or only to `only` when it is
+// one; how many there were.
+int SignalOtherSimulators(int signalNumber, std::optional<pid_t> only) {
     const std::string self = ExeOf(getpid());
+    auto signal = [&](pid_t pid) {
+        return pid != getpid() && ExeOf(pid) == self && kill(pid, signalNumber) == 0;
+    };
+    if (only) return signal(*only) ? 1 : 0;
     int signalled = 0;
     DIR* proc = opendir("/proc");
     if (!proc) return 0;
     while (const dirent* entry = readdir(proc)) {
         char* end = nullptr;
         const long pid = strtol(entry->d_name, &end, 10);
-        if (!end || *end || pid <= 0 || pid_t(pid) == getpid()) continue;
-        if (ExeOf(pid_t(pid)) == self && kill(pid_t(pid), signalNumber) == 0) ++signalled;
+        if (end && !*end && pid > 0 && signal(pid_t(pid))) ++signalled;
     }
     closedir(proc);
     return signalled;
@@ -379,8 +383,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args[0] == "--unplug" || args[0] == "--plug") {
-        if (SignalOtherSimulators(args[0] == "--unplug" ? SIGUSR1 : SIGUSR2) > 0) return 0;
-        fprintf(stderr, "korvane-simulate: no simulated controller is plugged in\n");
+        std::optional<pid_t> only;
+        if (args.size() > 2) return Usage(stderr, 2);
+        if (args.size() == 2) {
+            char* end = nullptr;
+            const long pid = strtol(args[1].c_str(), &end, 10);
+            if (args[1].empty() || *end || pid <= 0 || pid != long(pid_t(pid))) return Usage(stderr, 2);
+            only = pid_t(pid);
+        }
+        if (SignalOtherSimulators(args[0] == "--unplug" ? SIGUSR1 : SIGUSR2, only) > 0) return 0;
+        if (only)
+            fprintf(stderr, "korvane-simulate: %s is not a korvane-simulate of this build\n", args[1].c_str());
+        else
+            fprintf(stderr, "korvane-simulate: no simulated controller is plugged in\n");
         return 1;
     }
     std::string profileIn, profileOut, settingsOut;
@@ -446,13 +461,15 @@ int main(int argc, char** argv) {
             upgrade.returnAfterUfwImages = 1;
             upgrade.returnAfterFotIdle = std::chrono::milliseconds(1000);
         }
+        // The wireless model changes its connection before its upgrade and comes back on the other one.
+        upgrade.connectionSwitchReconnects = true;
         simcontroller::ModeSwitch modeSwitch(testbed, controller, upgrade);
         // The burn tool's way to the wireless module, and a calibration that runs to its end.
         simcontroller::SimWirelessModule module(controller);
         simulate::Calibration calibration(controller);
         fprintf(stderr,
-                "korvane-simulate: a simulated %s (%04x:%04x) is plugged in by %s; kill -USR1 %d unplugs it,"
-                " kill -USR2 %d plugs it in again\n",
+                "korvane-simulate: a simulated %s (%04x:%04x) is plugged in by %s; korvane-simulate --unplug %d"
+                " unplugs it, korvane-simulate --plug %d plugs it in again\n",
                 model->name.c_str(), model->vendorId, model->productId, wireless ? "its wireless connection" : "cable",
                 int(getpid()), int(getpid()));
         status = RunCommand(command, waited, oldMask, modeSwitch);

@@ -135,8 +135,9 @@ Bytes Firmware::ModeReply() const {
     Bytes mark(9, 0);
     std::copy_n(m_model.mark.begin(), std::min<size_t>(m_model.mark.size(), mark.size()), mark.begin());
     const auto& v = m_model.version;
-    Bytes params = m_model.modeReply == ModeReplyForm::Short16 ? Bytes{v[0], v[1], 0}
-                                                                : Bytes{v[0], 0, v[1], 0, v[2], 0};
+    const ModeReplyForm form =
+        m_connection ? (*m_connection == 0 ? ModeReplyForm::Short16 : ModeReplyForm::Long19) : m_model.modeReply;
+    Bytes params = form == ModeReplyForm::Short16 ? Bytes{v[0], v[1], 0} : Bytes{v[0], 0, v[1], 0, v[2], 0};
     params.insert(params.end(), mark.begin(), mark.end());
     return ShortPacket(0xE2, params);
 }

@@ -79,6 +79,8 @@ private:
     Upgrade m_upgrade;
     std::map<uint8_t, Bytes> m_settings;
     uint8_t m_usbSwitch = 0;
+    // The connection a switch command chose (ModelSpec::switchesConnection); none: the model's own form.
+    std::optional<uint8_t> m_connection;
     std::optional<Bytes> m_recording;
 };
 

@@ -74,6 +74,7 @@ std::optional<Firmware::Answered> Firmware::AnswerSetting(const Bytes& packet) {
     case 0x1A:  // reset: every setting back as it came
         m_settings.clear();
         m_usbSwitch = 0;
+        m_connection.reset();
         reply({0x00});
         return answer;
     case 0x1B:  // calibration of the two parts asked for, then the result
@@ -109,6 +110,7 @@ std::optional<Firmware::Answered> Firmware::AnswerSetting(const Bytes& packet) {
     case 0xF8:
         if (params.size() == 1) {  // the connection switch
             m_usbSwitch = params[0];
+            if (m_model.switchesConnection) m_connection = m_usbSwitch;
             reply({m_usbSwitch});
         } else if (params.empty() || params.size() == 3) {
             if (!params.empty()) take(3);

@@ -30,6 +30,33 @@ struct ModeSwitch::State {
     State(Testbed& t, SimController& c, Options o) : testbed(t), controller(c), options(std::move(o)) {}
 
     int requested = 0;  // switch commands taken, of which `switches` were carried out
+    bool reconnectAsked = false;  // a connection switch taken and not yet carried out
+    bool reconnecting = false;    // off the bus for a connection switch
+    int connectionSwitches = 0;
+
+    void OnConnectionSwitch(const Bytes& packet) {
+        // Only the one-byte form sets the connection; the others read or set the smart flags.
+        if (packet.size() < 4 || packet[1] != 0x05) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!alive) return;
+        reconnectAsked = true;
+        changed.notify_all();
+    }
+
+    // Off the bus and back on the connection chosen, unless the cable is pulled meanwhile.
+    void ReconnectLocked(std::unique_lock<std::mutex>& lock) {
+        changed.wait_for(lock, options.switchDelay, [this] { return !alive; });
+        if (!alive || !reconnectAsked) return;
+        reconnectAsked = false;
+        controller.Unplug();
+        reconnecting = true;
+        changed.wait_for(lock, options.reconnectDelay, [this] { return !alive || !reconnecting; });
+        if (!alive || !reconnecting) return;
+        reconnecting = false;
+        controller.Plug();
+        ++connectionSwitches;
+        changed.notify_all();
+    }
 
     void OnSwitch(const Bytes& packet) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -88,6 +115,7 @@ struct ModeSwitch::State {
         }
         // A switch asked for but not carried out is forgotten with the cable.
         requested = switches;
+        reconnectAsked = reconnecting = false;
         changed.notify_all();
     }
 
@@ -101,6 +129,8 @@ struct ModeSwitch::State {
                 changed.wait_for(lock, options.switchDelay, [this] { return !alive; });
                 // The cable may have been pulled meanwhile.
                 if (alive && requested > switches) SwitchLocked();
+            } else if (reconnectAsked && !inDiskMode) {
+                ReconnectLocked(lock);
             } else if (inDiskMode && DiskDone()) {
                 changed.wait_for(lock, options.returnDelay, [this] { return !alive; });
                 if (alive) ReturnLocked();
@@ -131,6 +161,10 @@ ModeSwitch::ModeSwitch(Testbed& testbed, SimController& controller, Options opti
     controller.OnCommand(0x05, [weak](const Bytes& packet) {
         if (std::shared_ptr<State> state = weak.lock()) state->OnSwitch(packet);
     });
+    if (m_state->options.connectionSwitchReconnects && controller.Model().switchesConnection)
+        controller.OnCommand(0xF8, [weak](const Bytes& packet) {
+            if (std::shared_ptr<State> state = weak.lock()) state->OnConnectionSwitch(packet);
+        });
     m_state->watcher = std::thread([state = m_state.get()] { state->Watch(); });
 }
 
@@ -160,12 +194,18 @@ void ModeSwitch::Plug() {
     std::lock_guard<std::mutex> guard(m_state->mutex);
     if (m_state->inDiskMode || m_state->controller.IsPlugged()) return;
     m_state->controller.Plug();
+    m_state->reconnecting = false;
     m_state->changed.notify_all();
 }
 
 bool ModeSwitch::InDiskMode() const {
     std::lock_guard<std::mutex> guard(m_state->mutex);
     return m_state->inDiskMode;
+}
+
+int ModeSwitch::ConnectionSwitches() const {
+    std::lock_guard<std::mutex> guard(m_state->mutex);
+    return m_state->connectionSwitches;
 }
 
 int ModeSwitch::Switches() const {

@@ -39,6 +39,17 @@ HANDLE SetClipboardData(UINT format, HANDLE data);
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 
+namespace platform::win32 {
+// The desktop's clipboard, which a display host lends the process: `publish` takes each text the
+// process puts on the clipboard (on the thread that closes it), `fetch` gives the desktop's current
+// text (empty when it has none). Without a bridge the clipboard stays in-process.
+struct ClipboardBridge {
+    std::function<void(const std::wstring& text)> publish;
+    std::function<std::wstring()> fetch;
+};
+void SetClipboardBridge(ClipboardBridge bridge);
+} // namespace platform::win32
+
 // ---- system identity
 #define PROCESSOR_ARCHITECTURE_INTEL 0
 #define PROCESSOR_ARCHITECTURE_ARM 5

@@ -25,6 +25,10 @@ public:
         std::optional<std::chrono::milliseconds> returnAfterFotIdle;
         std::chrono::milliseconds switchDelay{100};  // between the switch command and leaving the bus
         std::chrono::milliseconds returnDelay{200};  // between the last write and the return
+        // A model that switches its connection (A5 05 F8 v, ModelSpec::switchesConnection) leaves the bus
+        // shortly after that command and comes back on the connection chosen, this long after.
+        bool connectionSwitchReconnects = false;
+        std::chrono::milliseconds reconnectDelay{500};
     };
 
     // Watches the controller's switch command; both must outlive the switch.
@@ -41,6 +45,8 @@ public:
     void Unplug();
     // The cable goes back in: the controller arrives in normal mode; nothing when it is on the bus.
     void Plug();
+    // How often the controller came back from a connection switch.
+    int ConnectionSwitches() const;
     // How often the controller switched, and the mode byte of the last switch command.
     int Switches() const;
     std::optional<uint8_t> LastMode() const;

@@ -33,6 +33,10 @@ struct ModelSpec {
     uint16_t macroSlotSize = 220;   // payload of one stored macro definition (the 0xD9 reply)
     // Length of the reply to A5 04 F7: 5 (connection switch status) or 7 (stick step precision).
     uint8_t usbSwitchReplyLength = 7;
+    // A5 05 F8 v switches the controller's USB connection, and so the part that answers: after 0 the
+    // mode reply comes in the short form (a four-digit version), after 1 in the long form (six digits).
+    // ModeSwitch takes the controller off the bus and back, as the switch does.
+    bool switchesConnection = false;
     std::array<uint8_t, 8> uuid{};
 
     // USB shape: one HID interface with an interrupt IN and an interrupt OUT endpoint.

@@ -1,0 +1,152 @@
+// Both classic archives hold every control the stick section fills and its handlers look up, for
+// each profile protocol's copy of the section: filling the editor and working each control notes no
+// missing name.
+#include <gtest/gtest.h>
+
+#include <skinkit/container.h>
+#include <skinkit/layouts.h>
+#include <skinkit/offscreen_host.h>
+#include <skinkit/option.h>
+#include <skinkit/paint_manager.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/MainWnd.h"
+#include "config/ConfigUIMgr.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
+#include "keymap/ControlRegistry.h"
+#include "win32/text.h"
+
+namespace {
+
+struct stCase {
+    const char* archive;
+    int protocol;
+};
+
+class ClassicArchiveWindowStickSection : public ::testing::TestWithParam<stCase> {
+protected:
+    void SetUp() override {
+        DuiLib::CPaintManagerUI::SetResourceType(2);
+        DuiLib::CPaintManagerUI::SetResourcePath((platform::win32::Utf8ToWide(PROGRAM_DIR) + L"/").c_str());
+        ASSERT_TRUE(DuiLib::CPaintManagerUI::SetResourceZip(platform::win32::Utf8ToWide(GetParam().archive).c_str()));
+        RegisterCustomControls();
+        m_previous = CGlobal::GetInstance()->GetGlobalParam()->nProtocolCode;
+        CGlobal::GetInstance()->GetGlobalParam()->nProtocolCode = GetParam().protocol;
+        m_window = new CMainWnd();
+        m_hWnd = m_window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720);
+        ASSERT_NE(m_hWnd, nullptr);
+        m_window->ShowWindow(true, true);
+        m_host.PumpUntilIdle();
+        TakeSkinLookupMisses();
+    }
+    void TearDown() override {
+        if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+        m_host.PumpUntilIdle();
+        CGlobal::GetInstance()->GetGlobalParam()->nProtocolCode = m_previous;
+    }
+    CConfigUIMgr* Manager() const {
+        return dynamic_cast<CConfigUIMgr*>(m_window->GetVirtualWnd(L"ConfigVirtualWnd"));
+    }
+    void Send(const std::wstring& name, const wchar_t* type) {
+        DuiLib::CControlUI* control = Manager()->FindConfigControl(name.c_str());
+        if (!control) return; // noted as a miss
+        if (std::wstring(type) == L"select") {
+            if (auto* option = dynamic_cast<DuiLib::COptionUI*>(control)) {
+                option->Selected(false, false);
+                option->Selected(true, true);
+            }
+        } else {
+            m_window->m_PaintManager.SendNotify(control, type);
+        }
+        m_host.PumpUntilIdle();
+    }
+
+    DuiLib::COffscreenHost m_host;
+    CMainWnd* m_window = nullptr;
+    HWND m_hWnd = nullptr;
+    int m_previous = 0;
+};
+
+TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheSectionFindsEveryControl) {
+    ASSERT_NE(Manager(), nullptr);
+    Manager()->LoadProfile(stProfile{});
+    m_host.PumpUntilIdle();
+    const wchar_t* sides[] = {L"left", L"right"};
+    const wchar_t* Sides[] = {L"Left", L"Right"};
+    const wchar_t* slots[] = {L"Default", L"Curve_1", L"Curve_2"};
+    const wchar_t* presets[] = {L"delayed", L"performance", L"instant"};
+    const wchar_t* Presets[] = {L"Delayed", L"Performance", L"Instant"};
+    const wchar_t* directions[] = {L"Up", L"Down", L"Left", L"Right"};
+    for (int side = 0; side < 2; ++side) {
+        const std::wstring s = sides[side], S = Sides[side];
+        Send(L"option_joystick_" + s, L"select");
+        for (const wchar_t* kind : {L"movevaluechanged", L"valuechanged"}) {
+            Send(L"JoystickCurveCustomCtrl" + S, kind);
+            Send(L"myslider_rocker_center_" + s, kind);
+            Send(L"myslider_rocker_margin_" + s, kind);
+            Send(L"myslider_joystick_deadzone_" + s, kind);
+            for (int p = 0; p < 3; ++p) {
+                Send(L"JoystickCurveCtrl" + std::wstring(Presets[p]) + S, kind);
+                Send(L"myslider_joystick_curve_" + std::wstring(presets[p]) + L"_" + s, kind);
+            }
+        }
+        Send(L"btn_joystick_curve_restore_" + s, L"click");
+        for (const wchar_t* type : {L"custom", L"delayed", L"performance", L"instant"})
+            Send(L"opt_joystick_curve_" + std::wstring(type) + L"_" + s, L"select");
+        for (const wchar_t* page : {L"default", L"1", L"2"})
+            Send(std::wstring(L"opt_joystick_curve") + (page[0] == L'd' ? L"_" : L"") + page + L"_" + s, L"select");
+        for (const wchar_t* slot : slots) {
+            const std::wstring tail = s + L"_" + slot;
+            for (const wchar_t* kind : {L"movevaluechanged", L"valuechanged"}) {
+                for (const wchar_t* slider : {L"rocker_center_", L"rocker_margin_", L"stabilization_factor_"})
+                    Send(L"twowayslider_" + std::wstring(slider) + tail, kind);
+                Send(L"JoystickCurveStrongerCtrl" + S + L"_" + slot, kind);
+            }
+            Send(L"btn_joystick_curve_restore_" + tail, L"click");
+            for (const wchar_t* axis : {L"X_", L"Y_"}) {
+                Send(L"editJoystickCenterPointOffset_" + std::wstring(axis) + tail, L"textchanged");
+                Send(L"editJoystickCenterPointCurrentPosition_" + std::wstring(axis) + tail, L"textchanged");
+            }
+            for (const wchar_t* d : directions) {
+                Send(L"btn" + std::wstring(d) + L"_JoystickCenterPointOffset_" + tail, L"click");
+                // The percentage buttons open a dialog; their look-up is the button itself.
+                EXPECT_NE(Manager()->FindConfigControl(
+                              (L"btnPercent" + std::wstring(d) + L"_JoystickDirectionalTrigger_" + tail).c_str()),
+                          nullptr);
+            }
+        }
+    }
+    // The same fill gives the key map section its bindings; that section is checked with its own layout.
+    std::vector<std::wstring> misses;
+    for (const std::wstring& name : TakeSkinLookupMisses())
+        if (name.rfind(L"key_", 0) != 0) misses.push_back(name);
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR"); dir && GetParam().protocol == 0x34) {
+        if (auto* option = dynamic_cast<DuiLib::COptionUI*>(m_window->m_PaintManager.FindControl(L"opt_setting")))
+            option->Selected(true, true);
+        dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(L"config_tab_switch"))->SelectItem(1);
+        Send(L"opt_joystick", L"select");
+        dynamic_cast<DuiLib::CContainerUI*>(m_window->m_PaintManager.FindControl(L"tab_setting_vlayout"))
+            ->SetScrollPos({0, 300});
+        m_host.PumpUntilIdle();
+        m_host.WritePng(m_hWnd, std::string(dir) + "/config_stick_" + GetParam().archive + ".png");
+        // Opening the page lays out sections this check is not about.
+        TakeSkinLookupMisses();
+    }
+    EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ClassicArchiveWindowStickSection,
+                         ::testing::Values(stCase{"skin.dll", 0x34}, stCase{"skin.dll", 0x36},
+                                           stCase{"skin.dll", 0x37}, stCase{"skin_Morvessa.dll", 0x34},
+                                           stCase{"skin_Morvessa.dll", 0x36}, stCase{"skin_Morvessa.dll", 0x37}),
+                         [](const auto& info) {
+                             std::string name = info.param.archive;
+                             name = name.substr(0, name.find('.'));
+                             return name + "_" + std::to_string(info.param.protocol);
+                         });
+
+} // namespace
