@@ -6,6 +6,7 @@
 #include "advanced/StickCurvePage.h"
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
+#include "keymap/MacroUIMgr.h"
 #include "pages/CalibrationPages.h"
 #include "pages/ConfigPage.h"
 #include "pages/DevicePages.h"
@@ -58,6 +59,7 @@ const std::vector<stPageKind>& PageKinds() {
         {L"AdvanceConfigJoystickRightDefaultVirtualWnd", Make<CAdvanceConfigJoystickRightDefaultVirtualWnd>},
         {L"AdvanceConfigJoystickRightCurve1VirtualWnd", Make<CAdvanceConfigJoystickRightCurve1VirtualWnd>},
         {L"AdvanceConfigJoystickRightCurve2VirtualWnd", Make<CAdvanceConfigJoystickRightCurve2VirtualWnd>},
+        {L"MacroVirtualWnd", MakeOnWindow<CMacroUIMgr>},
     };
     return kinds;
 }

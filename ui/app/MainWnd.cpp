@@ -21,6 +21,7 @@
 #include "app/SkinSwitch.h"
 #include "app/WebServiceSteps.h"
 #include "config/ConfigUIMgr.h"
+#include "keymap/MacroUIMgr.h"
 #include "controls/FirmwareUpgradeTipDlg.h"
 #include "controls/XinputMonitorCenter.h"
 #include "core/ControlLookup.h"
@@ -119,6 +120,7 @@ void CMainWnd::UpdateLanguage() {
     CScopeLog trace("CMainWnd::UpdateLanguage");
     main_wnd::SetTitle(m_hWnd);
     if (CConfigUIMgr* config = ConfigManager()) config->RefreshDeviceVersion();
+    if (CMacroUIMgr* macro = MacroManager()) macro->RefreshRowTexts();
     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->RefreshDeviceVersion();
 }
 
@@ -259,6 +261,7 @@ void CMainWnd::OnClick_btn_start_setting(DuiLib::TNotifyUI& msg) {
     const DuiLib::CControlUI* connect = m_PaintManager.FindControl(L"btn_connect_device");
     if (leftBar && !leftBar->IsVisible() && connect && connect->IsEnabled()) OnClick_btn_connect_device();
     if (CConfigUIMgr* config = ConfigManager()) config->SetRootPath(L"tabLayoutMain", 1);
+    if (CMacroUIMgr* macro = MacroManager()) macro->SetRootPath(L"tabLayoutMain", 1);
     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->SetRootPath(L"tabLayoutMain", 1);
     for (const stTabOption& start : kStartOptions) {
         auto* option = dynamic_cast<DuiLib::COptionUI*>(m_PaintManager.FindControl(start.name));
@@ -335,9 +338,13 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
     if (uMsg == WM_MENUCLICK) {
         // The configuration page's row menu gets the names this menu does not take.
         if (const wchar_t* name = main_menu::MenuRecordName(wParam))
-            if (!OnMenuClicked(name))
-                if (CConfigUIMgr* config = ConfigManager())
-                    config->OnMenuClicked(name, reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam)->szUserData.GetData());
+            if (!OnMenuClicked(name)) {
+                const std::wstring userData =
+                    reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam)->szUserData.GetData();
+                CConfigUIMgr* config = ConfigManager();
+                if (!(config && config->OnMenuClicked(name, userData)))
+                    if (CMacroUIMgr* macro = MacroManager()) macro->OnMenuClicked(name, userData);
+            }
         DuiLib::CPaintManagerUI::DeleteMenuCmd(reinterpret_cast<DuiLib::MenuCmdRecord*>(wParam));
     } else if (!main_wnd::IsFrequentMessage(uMsg)) {
         main_wnd::ActOnPrivateMessage(*this, m_keyHandlers, uMsg, wParam, lParam);

@@ -18,6 +18,7 @@
 struct stGlobalParam;
 class CUpgradeUIMgr;
 class CConfigUIMgr;
+class CMacroUIMgr;
 
 class CMainWnd : public DuiLib::WindowImplBase, public IMainWnd {
 public:
@@ -100,6 +101,8 @@ private:
     CUpgradeUIMgr* UpgradeManager() const;
     // The configuration manager the window drives, or null when it is not hosted.
     CConfigUIMgr* ConfigManager() const;
+    // The macro manager the window drives, or null when it is not hosted.
+    CMacroUIMgr* MacroManager() const;
     // The key buttons' notifications to the configuration manager, the macro step buttons' to the
     // macro page; true when the type was one of the eight.
     bool RouteKeyBindingNotify(DuiLib::TNotifyUI& msg);

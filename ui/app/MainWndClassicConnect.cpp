@@ -7,6 +7,7 @@
 #include "app/DeviceReplies.h"
 #include "app/MainWnd.h"
 #include "config/ConfigUIMgr.h"
+#include "keymap/MacroUIMgr.h"
 #include "pages/FirmwarePages.h"
 #include "pages/KeyTestPages.h"
 #include "core/Global.h"
@@ -108,6 +109,7 @@ void CMainWnd::OnClick_btn_connect_device() {
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(1);
     // The managers' back buttons return to the status page.
     if (CConfigUIMgr* config = ConfigManager()) config->SetRootPath(L"tabLayoutMain", 1);
+    if (CMacroUIMgr* macro = MacroManager()) macro->SetRootPath(L"tabLayoutMain", 1);
     if (auto* keyTest = m_pages.FindAs<CTestKeysUIMgr>(L"TestKeyVirtualWnd"))
         keyTest->GetUIPathMgr()->set_root_path(L"tabLayoutMain", 1);
     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->SetRootPath(L"tabLayoutMain", 1);

@@ -15,6 +15,7 @@
 #include "app/MainWndNotify.h"
 #include "app/WebServiceSteps.h"
 #include "config/ConfigUIMgr.h"
+#include "keymap/MacroUIMgr.h"
 #include "core/Global.h"
 #include "pages/FirmwarePages.h"
 #include "profile/ProfileAdaptor.h"
@@ -89,6 +90,10 @@ CConfigUIMgr* CMainWnd::ConfigManager() const {
     return m_pages.FindAs<CConfigUIMgr>(L"ConfigVirtualWnd");
 }
 
+CMacroUIMgr* CMainWnd::MacroManager() const {
+    return m_pages.FindAs<CMacroUIMgr>(L"MacroVirtualWnd");
+}
+
 void CMainWnd::OnDeviceDisconnect() {
     CScopeLog trace("CMainWnd::OnDeviceDisconnect");
     m_connection.Forget();
@@ -116,9 +121,12 @@ void CMainWnd::ResetUI(bool keepManagers) {
     if (keepManagers) return;
     CConfigUIMgr* config = ConfigManager();
     CUpgradeUIMgr* upgrade = UpgradeManager();
+    CMacroUIMgr* macro = MacroManager();
     if (config) config->ResetPath();
+    if (macro) macro->ResetPath();
     if (upgrade) upgrade->ResetPath();
     if (config) config->ResetSubUI();
+    if (macro) macro->ResetSubUI();
     if (upgrade) upgrade->ResetSubUI();
     if (DuiLib::CControlUI* image = m_PaintManager.FindControl(L"labelCurrentDeviceImage"))
         image->SetBkImage(L"");
@@ -219,6 +227,7 @@ void CMainWnd::ActOnDeviceMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         main_wnd::QueueDeviceRegistration(*this);
         // The stored lists belong to the device's id: they load again now that it is known.
         if (CConfigUIMgr* config = ConfigManager()) config->LoadBaseProfiles();
+        if (CMacroUIMgr* macro = MacroManager()) macro->LoadMacroProfiles();
         break;
     case WM_GetProfileSizeResponse:
         if (block && device_replies::StoreProfileSize(block, *m_pGlobalParam)) m_connection.OnProfileSizeStored();

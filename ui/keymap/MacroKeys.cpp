@@ -1,35 +1,11 @@
 #include "keymap/MacroKeys.h"
 
-#include <algorithm>
 #include <cwchar>
 #include <string>
 
 #include "keymap/KeyCodes.h"
 
 namespace {
-
-constexpr int kDpadLeft = 18, kDpadUp = 19, kDpadDown = 20, kDpadRight = 21;
-
-int StickOf(int code) {
-    if (code >= 0 && code <= 7) return 0;
-    if (code >= 8 && code <= 15) return 1;
-    return -1;
-}
-
-int OppositeOf(int code) {
-    switch (code) {
-    case kDpadLeft:
-        return kDpadRight;
-    case kDpadRight:
-        return kDpadLeft;
-    case kDpadUp:
-        return kDpadDown;
-    case kDpadDown:
-        return kDpadUp;
-    default:
-        return -1;
-    }
-}
 
 struct stBitCode {
     int bit;
@@ -47,16 +23,6 @@ constexpr stBitCode kStickCodes[] = {
 };
 
 } // namespace
-
-bool CanAddMacroKey(const std::vector<int>& keys, int code) {
-    if (int(keys.size()) >= macrokeys::kMaxStepKeys) return false;
-    if (std::find(keys.begin(), keys.end(), code) != keys.end()) return false;
-    const int stick = StickOf(code);
-    if (stick >= 0 && std::any_of(keys.begin(), keys.end(), [&](int k) { return StickOf(k) == stick; }))
-        return false;
-    const int opposite = OppositeOf(code);
-    return opposite < 0 || std::find(keys.begin(), keys.end(), opposite) == keys.end();
-}
 
 std::vector<int> MacroKeysOfPadReport(uint32_t mask, uint8_t sticks) {
     std::vector<int> codes;

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "Log.h"
-#include "MsgName.h"
 #include "core/ControlLookup.h"
-#include "core/FrequentMessages.h"
+#include "keymap/MacroKeyWnd.h"
 #include "keymap/MacroKeys.h"
 
 const std::vector<const wchar_t*>& MacroKeyOptionNames() {
@@ -80,18 +79,11 @@ void CMacromapSelKeyWnd::OnSelectChanged(DuiLib::TNotifyUI& msg) {
 }
 
 void CMacromapSelKeyWnd::OnClick(DuiLib::TNotifyUI& msg) {
-    const DuiLib::CDuiString name = msg.pSender ? msg.pSender->GetName() : DuiLib::CDuiString();
-    if (name.CompareNoCase(L"btnCancel") == 0)
-        Finish(0);
-    else if (name.CompareNoCase(L"btnConfirm") == 0)
-        Finish(1);
+    if (const int result = PickerClickResult(msg); result >= 0) Finish(result);
     CModalDialog::OnClick(msg);
 }
 
 LRESULT CMacromapSelKeyWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    if (!main_wnd::IsFrequentMessage(uMsg))
-        LogPrintfW(L"%s, uMsg(0x%08X - %s), wParam(0x%08X), lParam(0x%08X)",
-                   L"CMacromapSelKeyWnd::HandleCustomMessage", uMsg, GetMsgName(uMsg), unsigned(wParam),
-                   unsigned(lParam));
+    LogPickerMessage(L"CMacromapSelKeyWnd::HandleCustomMessage", uMsg, wParam, lParam);
     return CModalDialog::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }

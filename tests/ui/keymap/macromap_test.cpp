@@ -9,6 +9,10 @@
 
 #include "core/ControlLookup.h"
 #include "dialog_fixture.h"
+#include "DeviceTypes.h"
+#include "WindowMessages.h"
+#include "keymap/MacroKeyWnd.h"
+#include "keymap/MacroUIMgr.h"
 #include "keymap/MacroKeys.h"
 #include "keymap/MacromapBtnUI.h"
 #include "keymap/MacromapSelKeyWnd.h"
@@ -58,7 +62,7 @@ protected:
                                   L"selectedimage=\"file='UI/macro_key_strip_selected.png' size='32,32'\" "
                                   L"plusnormalimage=\"file='UI/key_plus.png'\" plusselectedimage=\"file='UI/key_plus.png'\"";
         window = std::make_unique<skintest::TestWindow>(
-            L"<Window size=\"400,200\"><VerticalLayout bkcolor=\"#FFFFFFFF\">"
+            L"<Window size=\"400,200\"><VerticalLayout name=\"macro_list_vlayout\" bkcolor=\"#FFFFFFFF\">"
             L"<MacromapBtn name=\"macromap_keys\" group=\"gr_macromap\"" + look + L"/>"
             L"<MacromapBtn name=\"macromap_keys_2\" group=\"gr_macromap\" mapstate=\"22,23\"" + look + L"/>"
             L"<MacromapSelBtn name=\"macromap_keys_sel\" text=\"clickbind\" resourcetext=\"true\"" + look + L"/>"
@@ -230,6 +234,92 @@ TEST_F(StepButtons, ThePickersKeysAreInEveryArchive) {
         EXPECT_EQ(picker.ShowSelWnd(ownerHwnd, &none), 0) << archive;
         EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{}) << archive;
     }
+}
+
+// The trigger-key picker: what it opens with, and what confirming and cancelling leave in the key.
+TEST_F(StepButtons, TheTriggerKeyPickerChoosesOneOfTheFourMacroKeys) {
+    const wchar_t* const options[] = {L"macro_key_m1", L"macro_key_m2", L"macro_key_m3", L"macro_key_m4"};
+    const struct {
+        const char* what;
+        int start;
+        const wchar_t* click; // null: nothing chosen
+        const wchar_t* close;
+        int result;
+        int key;
+    } cases[] = {
+        {"M3 shown, M4 confirmed", 2, L"macro_key_m4", L"btnConfirm", 1, 3},
+        {"M3 shown, confirmed as it is", 2, nullptr, L"btnConfirm", 1, 2},
+        {"M1 shown, M2 cancelled", 0, L"macro_key_m2", L"btnCancel", 0, 0},
+        // A key outside M1 to M4 shows no option; confirming without a choice keeps the key.
+        {"no key shown, confirmed without a choice", 5, nullptr, L"btnConfirm", 1, 5},
+        {"no key shown, M1 confirmed by a name in other case", -1, L"macro_key_m1", L"BTNCONFIRM", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WhenOpen([&](HWND hwnd) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(dynamic_cast<DuiLib::COptionUI*>(Find(hwnd, options[i]))->IsSelected(), i == c.start);
+            if (c.click) {
+                ASSERT_TRUE(Click(hwnd, c.click));
+            }
+            if (std::wstring(c.close) == L"BTNCONFIRM") Find(hwnd, L"btnConfirm")->SetName(L"BTNCONFIRM");
+            ASSERT_TRUE(Click(hwnd, c.close));
+        });
+        int key = c.start;
+        EXPECT_EQ(CMacroKeyWnd::ShowMacroKeyWnd(ownerHwnd, &key), c.result);
+        EXPECT_EQ(key, c.key);
+    }
+    EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{});
+}
+
+TEST_F(StepButtons, TheTriggerKeyPickerIsInEveryArchive) {
+    for (const std::string& archive : ArchiveNames()) {
+        TearDownDialogs();
+        SetUpDialogs(archive, 5);
+        WhenOpen([&](HWND hwnd) {
+            ASSERT_TRUE(Click(hwnd, L"macro_key_m2"));
+            ASSERT_TRUE(Click(hwnd, L"btnConfirm"));
+        });
+        int key = 0;
+        EXPECT_EQ(CMacroKeyWnd::ShowMacroKeyWnd(ownerHwnd, &key), 1) << archive;
+        EXPECT_EQ(key, 1) << archive;
+        EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{}) << archive;
+    }
+}
+
+// The macro manager hands a controller report to the selected step button and its step of the open macro.
+TEST_F(StepButtons, TheManagerPutsReportedKeysIntoTheSelectedStep) {
+    CMacroUIMgr manager(&window->m_PaintManager, nullptr);
+    stMacroProfile* open = manager.FindEditMacro(L""); // the new macro
+    ASSERT_NE(open, nullptr);
+    open->lstSteps.emplace_back();
+    auto second = dynamic_cast<CMacromapBtnUI*>(window->Find(L"macromap_keys_2"));
+    ASSERT_NE(second, nullptr);
+    auto report = [&](uint32_t mask, uint8_t sticks) {
+        stPadKeyDown keys{mask, sticks};
+        manager.NotifyKeyDown(WM_PAD_KEY_DOWN, 0, reinterpret_cast<LPARAM>(&keys));
+    };
+    auto stepKeys = [&](size_t index) {
+        const stMacroStep& step = *std::next(open->lstSteps.begin(), std::ptrdiff_t(index));
+        return std::vector<int>(step.keys, step.keys + step.nKeyCount);
+    };
+    // No step button selected: nothing changes.
+    report(kA, 0);
+    EXPECT_TRUE(stepKeys(0).empty());
+    EXPECT_TRUE(stepKeys(1).empty());
+    // The second button selected: its step takes what the button took.
+    second->Selected(true, false);
+    report(kX | kY, 0x01);
+    EXPECT_EQ(second->GetMapKeys(), (std::vector<int>{24, 25, 0}));
+    EXPECT_EQ(stepKeys(1), (std::vector<int>{24, 25, 0}));
+    EXPECT_TRUE(stepKeys(0).empty());
+    // A right click that empties the selected button empties its step.
+    manager.OnMacroMapChange(second, 0, 0);
+    EXPECT_TRUE(stepKeys(1).empty());
+    // A step the open macro lacks is left alone.
+    open->lstSteps.pop_back();
+    report(kB, 0);
+    EXPECT_EQ(open->lstSteps.size(), 1u);
 }
 
 } // namespace

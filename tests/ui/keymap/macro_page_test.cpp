@@ -1,0 +1,603 @@
+// The classic window's macro page as the user works it: the real window from the built archives on the
+// offscreen host, the controller simulated under umockdev behind libTarnox, and the stand-in web
+// service on free loopback ports. Dialogs are answered from the modal-loop hook.
+#include <gtest/gtest.h>
+
+#include <skinkit/label.h>
+#include <skinkit/offscreen_host.h>
+#include <skinkit/option.h>
+#include <skinkit/resources.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "StaticPubFunc.h"
+#include "TarnoxLibrary.h"
+#include "TempDir.h"
+#include "WindowMessages.h"
+#include "app/DeviceBlocks.h"
+#include "app/MainWnd.h"
+#include "controls/MsgWnd.h"
+#include "controls/NormalEditWnd.h"
+#include "controls/NotifyWnd.h"
+#include "controls/Toast.h"
+#include "core/Global.h"
+#include "keymap/MacroUIMgr.h"
+#include "main_window.h"
+#include "profile/ProfileAdaptor.h"
+#include "simcontroller/SimController.h"
+#include "stand_in.h"
+#include "test_window.h"
+#include "web/MacAddress.h"
+#include "web/WebServiceAccessCenter.h"
+#include "win32/format.h"
+
+namespace {
+
+using simcontroller::ModelByUsbId;
+using simcontroller::SimController;
+using simcontroller::Testbed;
+
+// Long enough that only a fault makes a test wait for it.
+constexpr int kPatienceMs = 90000;
+constexpr const char* kListPath = "/dev/queryMacroList";
+
+device_test::TarnoxLibrary* g_library = nullptr;
+void FreeThroughLibrary(void* block) {
+    g_library->Free(block);
+}
+
+std::wstring Text(const wchar_t* id) {
+    return DuiLib::CResourceManager::GetInstance()->GetText(id).GetData();
+}
+
+// The dialog the test expects next and the button it answers with.
+struct stAnswer {
+    enum class Kind { Edit, Text, MsgWnd, Toast, Notify };
+    Kind kind;
+    std::wstring input; // typed into an edit window
+    const wchar_t* button;
+    std::wstring toastText = {}; // the text a toast or a notice must show
+};
+
+// A stored macro as the service lists it.
+struct stStored {
+    std::string name;
+    int runKey = 23;
+    int isRepeat = 0;
+    int repeatTime = 100;
+    int inUse = 0;
+    std::vector<uint8_t> keys = {}; // of the one step
+};
+
+class MacroPage : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
+        ASSERT_TRUE(m_library.Bound());
+        ASSERT_FALSE(std::string(CMacAddress::GetMacAddressEx()).empty())
+            << "no adapter address to name the computer";
+        m_server = web_test::StartStandIn(m_dir.path());
+        // The controller's id loads the list: its first request is the one this answers.
+        webservice::Fault firstList;
+        firstList.body =
+            R"({"code":0,"msg":"","data":{"pageNum":1,"pageSize":15,"totalRows":0,"macroList":[]}})";
+        firstList.times = 1;
+        m_server->switches().Set(kListPath, firstList);
+        center()->RegisterCallbackNoticeCompleteGetMacroList("zz-macro-test", {&OnList, this});
+        center()->RegisterCallbackNoticeCompleteAddMacro("zz-macro-test", {&OnAdd, this});
+        center()->RegisterCallbackNoticeCompleteShareConfig("zz-macro-test", {&OnShare, this});
+        g_library = &m_library;
+        m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
+        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x413D, 0x2114));
+
+        mainwnd_test::UseArchive(GetParam());
+        m_window = new CMainWnd();
+        m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
+        ASSERT_NE(m_hWnd, nullptr);
+        ASSERT_NE(Manager(), nullptr);
+        m_host.SetModalLoopHook([this](HWND hwnd) { OnModal(hwnd); });
+        m_device = m_library.Create(m_hWnd);
+        ASSERT_NE(m_device, nullptr);
+        CGlobal::GetInstance()->GetGlobalParam()->pDevice = m_device;
+        ASSERT_TRUE(Pump([&] { return Control(L"btn_connect_device")->IsEnabled(); }))
+            << "the controller did not connect";
+        Click(L"btn_connect_device");
+        dynamic_cast<DuiLib::COptionUI*>(Control(L"opt_macro"))->Selected(true, true);
+        // The device's id came back, and with it the (empty) macro list.
+        ASSERT_TRUE(Pump([&] {
+            return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown() &&
+                   m_server->switches().List().count(kListPath) == 0;
+        })) << "the controller's id did not load the list";
+        m_host.PumpUntilIdle();
+    }
+
+    void TearDown() override {
+        m_host.SetModalLoopHook(nullptr);
+        if (m_device) m_library.Destroy(m_device);
+        CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
+        testwin::Drain();
+        mainwnd_test::DestroyAndDrain(m_hWnd);
+        m_sim.reset();
+        SetDeviceBlockReleaser(m_previousReleaser);
+        g_library = nullptr;
+        center()->RemoveCallbacksOf(this);
+        if (m_server) m_server->Stop();
+        web_service::ResetHosts();
+        EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
+    }
+
+    static CWebServiceAccessCenter* center() { return CWebServiceAccessCenter::GetInstance(); }
+    bool Pump(const std::function<bool()>& done) { return testwin::PumpUntil(done, kPatienceMs); }
+    CMacroUIMgr* Manager() const {
+        return dynamic_cast<CMacroUIMgr*>(m_window->GetVirtualWnd(L"MacroVirtualWnd"));
+    }
+    DuiLib::CControlUI* Control(const wchar_t* name) const {
+        return m_window->m_PaintManager.FindControl(name);
+    }
+    void Click(const wchar_t* name) {
+        DuiLib::CControlUI* control = Control(name);
+        ASSERT_NE(control, nullptr) << platform::win32::WideToUtf8(name);
+        m_window->m_PaintManager.SendNotify(control, L"click");
+        m_host.PumpUntilIdle();
+    }
+    bool ListShown() const {
+        DuiLib::CControlUI* refresh = Control(L"btnRefreshMacroList");
+        return refresh && refresh->IsVisible() && !Control(L"gifAnimLoadingMacroList")->IsVisible();
+    }
+    bool ReloadUntilRows(size_t rows) {
+        Click(L"btnRefreshMacroList");
+        return Pump([&] { return ListShown() && Manager()->Macros().size() == rows; });
+    }
+    DuiLib::CControlUI* RowControl(size_t row, const wchar_t* name) const {
+        return m_window->m_PaintManager.FindSubControlByName(Manager()->Macros()[row].pElement, name);
+    }
+    std::wstring RowText(size_t row, const wchar_t* name) const {
+        DuiLib::CControlUI* control = RowControl(row, name);
+        return control ? control->GetText().GetData() : L"";
+    }
+    std::wstring RowTag(size_t row) const {
+        return Manager()->Macros()[row].pElement->GetUserData().GetData();
+    }
+    void ChooseFromMenu(const wchar_t* item, const std::wstring& tag) {
+        auto* record = new DuiLib::MenuCmdRecord{item, tag.c_str(), L""};
+        PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+        m_host.PumpUntilIdle();
+    }
+
+    // Stores a macro for this computer and controller directly on the service.
+    void StoreOnServer(const stStored& stored) {
+        stAddMacroParam request;
+        request.phoneUuid = CMacAddress::GetMacAddressEx();
+        request.devUuid = CGlobal::GetInstance()->GetDeviceUUID();
+        request.macroName = stored.name;
+        request.runKey = stored.runKey;
+        request.runKeyName = "M" + std::to_string(stored.runKey - 22);
+        request.isRepeat = stored.isRepeat;
+        request.repeatTime = stored.repeatTime;
+        request.inUse = stored.inUse;
+        stMacroProfile steps;
+        stMacroStep& step = steps.lstSteps.front();
+        for (uint8_t key : stored.keys)
+            step.keys[step.nKeyCount++] = key;
+        ASSERT_TRUE(CProfileAdaptor::Convert2MacroJson(&steps, &request.macroJson));
+        std::string guid;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            CWebServiceAccessCenter::AddMacro(request, m_addGuid);
+            guid = m_addGuid;
+        }
+        ASSERT_TRUE(Pump([&] {
+            std::lock_guard<std::mutex> lock(m_lock);
+            return m_addDone == guid;
+        }));
+    }
+    // What the service holds for this computer and controller.
+    stMacroListInfo ServerList() {
+        std::string guid;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            CWebServiceAccessCenter::GetMacroList(CMacAddress::GetMacAddressEx(),
+                                                  CGlobal::GetInstance()->GetDeviceUUID(), m_listGuid);
+            guid = m_listGuid;
+        }
+        EXPECT_TRUE(Pump([&] {
+            std::lock_guard<std::mutex> lock(m_lock);
+            return m_listDone == guid;
+        }));
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_list;
+    }
+    // A share code of a controller configuration, made on the service directly.
+    std::string ShareConfiguration() {
+        stShareConfigParam request;
+        request.phoneUuid = CMacAddress::GetMacAddressEx();
+        request.devUuid = CGlobal::GetInstance()->GetDeviceUUID();
+        request.configType = 1;
+        request.configName = "Not a macro";
+        request.configJson = "[1,2,3]";
+        request.firmwareVersion = "1.0";
+        request.deviceModel = UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceShareName());
+        request.kvzrVersion = "55";
+        std::string guid;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            CWebServiceAccessCenter::ShareConfig(request, m_shareGuid);
+            guid = m_shareGuid;
+        }
+        EXPECT_TRUE(Pump([&] {
+            std::lock_guard<std::mutex> lock(m_lock);
+            return m_shareDone == guid;
+        }));
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_shareCode;
+    }
+    static void OnList(std::string guid, int, stMacroListInfo info, void* user) {
+        auto* self = static_cast<MacroPage*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (guid != self->m_listGuid) return;
+        self->m_list = std::move(info);
+        self->m_listDone = guid;
+    }
+    static void OnAdd(std::string guid, int, stAddMacroResult, void* user) {
+        auto* self = static_cast<MacroPage*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (guid == self->m_addGuid) self->m_addDone = guid;
+    }
+    static void OnShare(std::string guid, int, stShareConfigResult result, void* user) {
+        auto* self = static_cast<MacroPage*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (guid != self->m_shareGuid) return;
+        self->m_shareCode = result.shareCode;
+        self->m_shareDone = guid;
+    }
+
+    void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
+    void OnModal(HWND hwnd) {
+        auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
+            reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        ASSERT_NE(wnd, nullptr);
+        const stAnswer::Kind kind = dynamic_cast<CNormalEditWnd*>(wnd) ? stAnswer::Kind::Edit
+                                    : dynamic_cast<CMsgWnd*>(wnd)      ? stAnswer::Kind::MsgWnd
+                                    : dynamic_cast<CToast*>(wnd)       ? stAnswer::Kind::Toast
+                                                                       : stAnswer::Kind::Notify;
+        ++m_dialogs;
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "an unexpected dialog opened";
+            wnd->Close(0);
+            return;
+        }
+        const stAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        EXPECT_EQ(int(kind), int(answer.kind == stAnswer::Kind::Text ? stAnswer::Kind::Edit : answer.kind));
+        if (kind == stAnswer::Kind::Notify && !answer.toastText.empty()) {
+            DuiLib::CControlUI* message = wnd->m_PaintManager.FindControl(L"msg_text");
+            const std::wstring shown = message ? message->GetText().GetData() : L"";
+            EXPECT_NE(shown.find(answer.toastText), std::wstring::npos) << platform::win32::WideToUtf8(shown);
+        }
+        if (kind == stAnswer::Kind::Toast) {
+            if (!answer.toastText.empty()) {
+                DuiLib::CControlUI* label = wnd->m_PaintManager.FindControl(L"labelText");
+                const std::wstring shown = label ? label->GetText().GetData() : L"";
+                EXPECT_NE(shown.find(answer.toastText), std::wstring::npos)
+                    << platform::win32::WideToUtf8(shown);
+            }
+            wnd->Close(1);
+            return;
+        }
+        if (DuiLib::CControlUI* edit = wnd->m_PaintManager.FindControl(L"editInput")) {
+            if (answer.kind == stAnswer::Kind::Edit) edit->SetText(answer.input.c_str());
+            if (answer.kind == stAnswer::Kind::Text) m_shownText = edit->GetText().GetData();
+        }
+        DuiLib::CControlUI* button = wnd->m_PaintManager.FindControl(answer.button);
+        ASSERT_NE(button, nullptr);
+        wnd->m_PaintManager.SendNotify(button, L"click");
+    }
+    void Render(const char* name) {
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+            m_host.PumpUntilIdle();
+            m_host.WritePng(m_hWnd, std::string(dir) + "/" + name + "_" + GetParam() + ".png");
+        }
+    }
+
+    testing_support::TempDir m_dir;
+    std::unique_ptr<webservice::Server> m_server;
+    Testbed m_testbed;
+    std::unique_ptr<SimController> m_sim;
+    device_test::TarnoxLibrary m_library;
+    DuiLib::COffscreenHost m_host;
+    CMainWnd* m_window = nullptr;
+    HWND m_hWnd = nullptr;
+    IDevice* m_device = nullptr;
+    DeviceBlockReleaser m_previousReleaser = nullptr;
+    std::deque<stAnswer> m_answers;
+    int m_dialogs = 0;
+    std::wstring m_shownText;
+    std::mutex m_lock;
+    std::string m_listGuid, m_listDone, m_addGuid, m_addDone, m_shareGuid, m_shareDone, m_shareCode;
+    stMacroListInfo m_list;
+};
+
+INSTANTIATE_TEST_SUITE_P(ClassicArchives, MacroPage, ::testing::Values("skin.dll", "skin_Morvessa.dll"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
+TEST_P(MacroPage, TheListShowsEachStoredMacroWithItsKeyBadgeModeAndUse) {
+    const stStored stored[] = {
+        {"Dash", 23, 1, 100, 0},
+        {"Combo", 25, 2, 300, 1},
+        {"Spin", 26, 3, 1200, 0},
+    };
+    for (const stStored& s : stored)
+        StoreOnServer(s);
+    ASSERT_TRUE(ReloadUntilRows(3));
+    EXPECT_EQ(Manager()->MacroCount(), 3);
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_macro_vlayout"));
+    ASSERT_NE(list, nullptr);
+    // The rows stand in list order before the add item, which stays last.
+    EXPECT_EQ(list->GetItemAt(list->GetCount() - 1)->GetName(), DuiLib::CDuiString(L"hl_add_more_macro"));
+    const struct {
+        const wchar_t* name;
+        int key;
+        const wchar_t* mode;
+        int repeat;
+        bool inUse;
+    } expected[] = {
+        {L"Dash", 0, L"macro_mode_tap_once_text", 100, false},
+        {L"Combo", 2, L"macro_mode_hold_loop_text", 300, true},
+        {L"Spin", 3, L"macro_mode_tap_loop_text", 1200, false},
+    };
+    std::vector<std::wstring> tags;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto& e = expected[i];
+        SCOPED_TRACE(platform::win32::WideToUtf8(e.name));
+        const stMacroCombination& row = Manager()->Macros()[i];
+        EXPECT_EQ(list->GetItemIndex(row.pElement), int(i));
+        EXPECT_EQ(RowText(i, L"labelMacroName"), e.name);
+        EXPECT_TRUE(row.macro == row.shadow);
+        EXPECT_EQ(row.macro.pElement, row.pElement);
+        EXPECT_EQ(row.macro.nTriggerKey, e.key);
+        // The badge is the key's cell of the 32-pixel trigger strip.
+        DuiLib::CControlUI* badge = RowControl(i, L"macro_key_show");
+        EXPECT_EQ(int(badge->GetTag()), e.key);
+        const std::wstring source =
+            platform::win32::FormatW(L"source='%d,0,%d,32'", e.key * 32, e.key * 32 + 32);
+        EXPECT_NE(std::wstring(badge->GetBkImage().GetData()).find(source), std::wstring::npos)
+            << platform::win32::WideToUtf8(badge->GetBkImage().GetData());
+        EXPECT_EQ(RowText(i, L"labelMacroDescription"),
+                  platform::win32::SubstitutePlaceholders(Text(e.mode), {e.repeat}));
+        EXPECT_EQ(dynamic_cast<DuiLib::COptionUI*>(RowControl(i, L"option_macro_selected"))->IsSelected(),
+                  e.inUse);
+        // Every tagged control of the row carries the row's tag; tags are unique.
+        for (const wchar_t* control : {L"labelMacroName", L"option_macro_selected", L"btn_macro_setting"})
+            EXPECT_EQ(std::wstring(RowControl(i, control)->GetUserData().GetData()), RowTag(i));
+        tags.push_back(RowTag(i));
+        EXPECT_EQ(Manager()->FindEditMacro(RowTag(i)), &row.macro);
+        EXPECT_EQ(Manager()->FindMacroRow(RowTag(i)), row.pElement);
+    }
+    EXPECT_NE(tags[0], tags[1]);
+    EXPECT_EQ(Manager()->FindEditMacro(L"no-such-row"), nullptr);
+    EXPECT_EQ(Manager()->FindEditMacroShadow(L""), nullptr);
+    Render("macro_list");
+}
+
+TEST_P(MacroPage, AddRenameAndDeleteGoThroughTheService) {
+    // Ids above 32 bits reach the service unchanged.
+    m_server->switches().SetLargeIds(true);
+    Expect({stAnswer::Kind::Edit, L"Combo", L"btnConfirm"});
+    Click(L"btn_add_macro");
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Macros().size() == 1; }));
+    EXPECT_EQ(RowText(0, L"labelMacroName"), L"Combo");
+    EXPECT_GT(Manager()->Macros()[0].macro.nId, int64_t(1) << 32);
+
+    // Cancelling the rename leaves the row and sends nothing.
+    Expect({stAnswer::Kind::Edit, L"Ignored", L"btnCancel"});
+    ChooseFromMenu(L"menu_rename_macro", RowTag(0));
+    EXPECT_EQ(RowText(0, L"labelMacroName"), L"Combo");
+    EXPECT_STREQ(Manager()->Macros()[0].shadow.sName, L"Combo");
+
+    // The change names the computer and controller the macro was added for: the service stores it.
+    Expect({stAnswer::Kind::Edit, L"Dash", L"btnConfirm"});
+    ChooseFromMenu(L"menu_rename_macro", RowTag(0));
+    EXPECT_EQ(RowText(0, L"labelMacroName"), L"Dash");
+    ASSERT_TRUE(Pump([&] {
+        const stMacroListInfo list = ServerList();
+        return list.macroList.size() == 1 && list.macroList[0].macroName == "Dash";
+    }));
+    ASSERT_TRUE(Pump([&] {
+        return ListShown() && Manager()->Macros().size() == 1 && RowText(0, L"labelMacroName") == L"Dash";
+    }));
+
+    // A rename the service refuses is told; the reload shows the name the service kept.
+    webservice::Fault refused;
+    refused.code = 5;
+    m_server->switches().Set("/dev/changeMacro", refused);
+    Expect({stAnswer::Kind::Edit, L"Lost", L"btnConfirm"});
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(L"macro_rename_failed_text")});
+    ChooseFromMenu(L"menu_rename_macro", RowTag(0));
+    ASSERT_TRUE(
+        Pump([&] { return m_answers.empty() && ListShown() && RowText(0, L"labelMacroName") == L"Dash"; }));
+    m_server->switches().Clear("/dev/changeMacro");
+
+    StoreOnServer({"Keep"});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    ChooseFromMenu(L"menu_delete_macro", RowTag(0));
+    ASSERT_TRUE(Pump([&] { return ServerList().macroList.size() == 1; }));
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Macros().size() == 1; }));
+    EXPECT_EQ(RowText(0, L"labelMacroName"), L"Keep");
+    // Answering no deletes nothing.
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnCancel"});
+    ChooseFromMenu(L"menu_delete_macro", RowTag(0));
+    EXPECT_EQ(ServerList().macroList.size(), 1u);
+}
+
+TEST_P(MacroPage, ASharedMacroComesBackByItsCodeAndAConfigurationsCodeIsRefused) {
+    StoreOnServer({"Shared", 24, 3, 400});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    Expect({stAnswer::Kind::Text, L"", L"btnCancel"});
+    ChooseFromMenu(L"menu_share_macro", RowTag(0));
+    ASSERT_TRUE(Pump([&] { return m_answers.empty(); }));
+    ASSERT_FALSE(m_shownText.empty()) << "no share code was shown";
+
+    Expect({stAnswer::Kind::Edit, m_shownText, L"btnConfirm"});
+    Click(L"btn_macro_import");
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Macros().size() == 2; }));
+    EXPECT_EQ(RowText(1, L"labelMacroName"), L"Shared");
+    EXPECT_TRUE(Manager()->Macros()[1].macro.SameSteps(Manager()->Macros()[0].macro));
+    EXPECT_EQ(Manager()->Macros()[1].macro.nTriggerKey, 1);
+    EXPECT_EQ(Manager()->Macros()[1].macro.nTriggerMode, 2);
+    EXPECT_EQ(ServerList().macroList.size(), 2u);
+
+    const std::string configCode = ShareConfiguration();
+    ASSERT_FALSE(configCode.empty());
+    Expect({stAnswer::Kind::Edit, platform::win32::Utf8ToWide(configCode), L"btnConfirm"});
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(L"import_not_macro_text")});
+    Click(L"btn_macro_import");
+    ASSERT_TRUE(Pump([&] { return m_answers.empty(); }));
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(Manager()->Macros().size(), 2u);
+    EXPECT_EQ(ServerList().macroList.size(), 2u);
+}
+
+TEST_P(MacroPage, FifteenMacrosFillTheListAndAnImportThatCompletesOnAFullListIsRefused) {
+    for (int i = 0; i < kMaxStoredMacros - 1; ++i)
+        StoreOnServer({"M" + std::to_string(i)});
+    ASSERT_TRUE(ReloadUntilRows(size_t(kMaxStoredMacros - 1)));
+    Expect({stAnswer::Kind::Text, L"", L"btnCancel"});
+    ChooseFromMenu(L"menu_share_macro", RowTag(0));
+    ASSERT_TRUE(Pump([&] { return m_answers.empty(); }));
+    const std::wstring code = m_shownText;
+    ASSERT_FALSE(code.empty());
+
+    // The import is asked for with room left; a macro added meanwhile fills the list before it completes.
+    Expect({stAnswer::Kind::Edit, code, L"btnConfirm"});
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(L"list_full_text")});
+    m_window->m_PaintManager.SendNotify(Control(L"btn_macro_import"), L"click");
+    const stMacroProfile late(L"Late");
+    ASSERT_TRUE(Manager()->AddMacroToServer(&late));
+    ASSERT_TRUE(Pump([&] {
+        return m_answers.empty() && ListShown() && Manager()->Macros().size() == size_t(kMaxStoredMacros);
+    }));
+    EXPECT_EQ(ServerList().macroList.size(), size_t(kMaxStoredMacros));
+    DuiLib::CControlUI* add = Control(L"btn_add_macro");
+    EXPECT_EQ(std::wstring(add->GetText().GetData()), L"list_full_text");
+
+    // On a full list the add is disabled and the import asks for no code.
+    EXPECT_FALSE(add->IsEnabled());
+    Expect({stAnswer::Kind::Notify, L"", L"btnConfirm"});
+    Click(L"btn_macro_import");
+    EXPECT_EQ(ServerList().macroList.size(), size_t(kMaxStoredMacros));
+    Render("macro_list_full");
+}
+
+TEST_P(MacroPage, CompletionsOfOtherMissionsLeaveTheMacrosAlone) {
+    StoreOnServer({"Kept"});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    // A list answer to no request of the manager's, and a share answer of the configuration
+    // manager's mission: neither changes the list nor opens a dialog.
+    stMacroListInfo stale;
+    stale.macroList.resize(2);
+    CMacroUIMgr::OnNoticeCompleteGetMacroList("not-the-mission-asked", 0, stale, Manager());
+    stShareConfigResult foreign;
+    foreign.shareCode = "ABCDEF";
+    CMacroUIMgr::OnNoticeCompleteShareConfig("the-configuration-managers-share", 0, foreign, Manager());
+    CMacroUIMgr::OnNoticeCompleteImportShareConfig("the-configuration-managers-import", 0, {}, Manager());
+    // The configuration manager's own share message carries no record of the macro manager's.
+    PostMessageW(m_hWnd, WM_NoticeCompleteShareConfig, 0, 0);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(m_dialogs, 0);
+    ASSERT_EQ(Manager()->Macros().size(), 1u);
+    EXPECT_EQ(RowText(0, L"labelMacroName"), L"Kept");
+    // The current request's own answer still arrives.
+    StoreOnServer({"Fresh"});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    EXPECT_EQ(RowText(1, L"labelMacroName"), L"Fresh");
+}
+
+TEST_P(MacroPage, TheControllersRemovalEmptiesThePage) {
+    StoreOnServer({"Gone"});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    CUIPathMgr& path = Manager()->GetUIPathMgr();
+    path.go_path(L"macro_tab_switch", 0);
+    ASSERT_EQ(path.cur_path().layout, Control(L"macro_tab_switch"));
+    m_sim->Unplug();
+    ASSERT_TRUE(Pump([&] { return Manager()->Macros().empty(); }));
+    EXPECT_EQ(Manager()->MacroCount(), 0);
+    // Back at the root: the window's main tabs.
+    EXPECT_EQ(path.cur_path().layout, Control(L"tabLayoutMain"));
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_macro_vlayout"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 1); // the add item only
+}
+
+TEST_P(MacroPage, DeletingEveryStoredMacroAsksFirstAndEmptiesTheList) {
+    // An empty list asks nothing.
+    Click(L"btn_restore_macro");
+    for (int i = 0; i < kMaxStoredMacros; ++i)
+        StoreOnServer({"R" + std::to_string(i)});
+    ASSERT_TRUE(ReloadUntilRows(size_t(kMaxStoredMacros)));
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnCancel"});
+    Click(L"btn_restore_macro");
+    EXPECT_EQ(Manager()->Macros().size(), size_t(kMaxStoredMacros));
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
+    Click(L"btn_restore_macro");
+    ASSERT_TRUE(Pump([&] { return ServerList().macroList.empty(); }));
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Macros().empty(); }));
+    // The list has room again.
+    EXPECT_EQ(Manager()->MacroCount(), 0);
+    EXPECT_TRUE(Control(L"btn_add_macro")->IsEnabled());
+    EXPECT_EQ(std::wstring(Control(L"btn_add_macro")->GetText().GetData()), L"add_macro_text");
+}
+
+TEST_P(MacroPage, AMacroPutInUseTakesItsKeysSlotAndEachKeyTakesOneMacro) {
+    StoreOnServer({"First", 24, 0, 100, 1});
+    StoreOnServer({"Second", 24});
+    StoreOnServer({"Third", 25, 0, 100, 0, {22, 23}});
+    ASSERT_TRUE(ReloadUntilRows(3));
+    auto option = [&](size_t row) {
+        return dynamic_cast<DuiLib::COptionUI*>(RowControl(row, L"option_macro_selected"));
+    };
+    auto colour = [&](size_t row) {
+        return dynamic_cast<DuiLib::CLabelUI*>(RowControl(row, L"labelMacroName"))->GetTextColor();
+    };
+    auto inUseOnServer = [&](const char* name) {
+        for (const stMacroInfo& listed : ServerList().macroList)
+            if (listed.macroName == name) return listed.inUse;
+        return -1;
+    };
+    EXPECT_EQ(colour(0), option(0)->GetSelectedTextColor());
+    EXPECT_EQ(colour(1), option(1)->GetDisabledTextColor());
+
+    // A second macro on M2 is refused with a notice that names the key; nothing else changes.
+    const size_t commands = m_sim->ReceivedCommands().size();
+    Expect({stAnswer::Kind::Notify, L"", L"btnConfirm", L"M2"});
+    option(1)->Selected(true, true);
+    m_host.PumpUntilIdle();
+    EXPECT_FALSE(option(1)->IsSelected());
+    EXPECT_TRUE(option(0)->IsSelected());
+    EXPECT_EQ(m_sim->ReceivedCommands().size(), commands);
+
+    // The macro on M3 goes into the controller's third slot, is kept there and is in use on the service.
+    const simcontroller::Bytes emptySlot = m_sim->MacroSlot(2);
+    option(2)->Selected(true, true);
+    ASSERT_TRUE(Pump([&] { return m_sim->MacroSlot(2) != emptySlot; }));
+    ASSERT_TRUE(Pump([&] { return inUseOnServer("Third") == 1; }));
+    // The change reloads the list, which shows the service's state.
+    ASSERT_TRUE(
+        Pump([&] { return ListShown() && Manager()->Macros().size() == 3 && option(2)->IsSelected(); }));
+    EXPECT_EQ(colour(2), option(2)->GetSelectedTextColor());
+    // Out of use again: the service says so.
+    option(2)->Selected(false, true);
+    ASSERT_TRUE(Pump([&] { return inUseOnServer("Third") == 0; }));
+    ASSERT_TRUE(
+        Pump([&] { return ListShown() && Manager()->Macros().size() == 3 && !option(2)->IsSelected(); }));
+    EXPECT_EQ(colour(2), option(2)->GetDisabledTextColor());
+}
+
+} // namespace
