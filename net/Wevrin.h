@@ -60,5 +60,3 @@ private:
     std::unique_ptr<stNetMacroList> m_pMacroList;
 };
 
-// True when the file's MD5 as 32 upper-case hexadecimal digits is the expected text (case matters).
-bool CheckFileMD5(const std::string& strPath, const std::string& strExpected);

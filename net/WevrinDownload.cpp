@@ -1,10 +1,9 @@
-// A firmware file's download into the temporary folder, checked against the server's MD5.
+// A firmware file's download into the temporary folder, checked against the server's MD5 as it arrives.
 #include <algorithm>
 #include <cstdio>
 
 #include "HttpUtil.h"
 #include "Log.h"
-#include "Md5.h"
 #include "StaticPubFunc.h"
 #include "Wevrin.h"
 
@@ -25,14 +24,6 @@ bool SaveFolder(const std::string& strSaveDir, std::wstring& folder) {
 }
 
 } // namespace
-
-bool CheckFileMD5(const std::string& strPath, const std::string& strExpected) {
-    std::string digest = GetFileMD5(AnsiToUnicode(strPath));
-    if (digest.empty()) return false;
-    std::transform(digest.begin(), digest.end(), digest.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
-    return digest == strExpected;
-}
 
 bool CWevrin::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& strSaveDir,
                            int nFileIndex, wchar_t* chFileName, int nBufSize) {
@@ -73,11 +64,13 @@ bool CWevrin::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::s
         LogPrintfA("the local path does not fit the caller's buffer: (%s)", localPath);
         return false;
     }
-    if (!CHttpUtil::HttpDownload(hMsgWnd, strUrl, localPath, ullFileSize, nFileIndex)) {
+    // The digest is taken from the bytes as they were written, not by reading the file back.
+    std::string digest;
+    if (!CHttpUtil::HttpDownload(hMsgWnd, strUrl, localPath, ullFileSize, nFileIndex, &digest)) {
         std::remove(localPath.c_str());
         return false;
     }
-    bool bMatch = CheckFileMD5(localPath, expected);
+    bool bMatch = digest == expected;
     LogPrintfA("HttpDownload success");
     if (!bMatch) {
         LogPrintfA("MD5 mismatch: the file is removed");
