@@ -276,13 +276,27 @@ TEST(Text, KeptLayoutsFollowChangesOfTextFontAndWidth) {
         skintest::Scene changed(200, 30), made(200, 30);
         ASSERT_NE(changed.Load(layout(before).c_str()), nullptr) << c.what;
         ASSERT_NE(made.Load(layout(c.madeWith).c_str()), nullptr) << c.what;
+        // The control made with the new value paints first, so a kept layout of the wrong size or
+        // text would show in the changed control's first paint already.
+        made.Render();
         changed.Render();
         const std::vector<uint32_t> old = pixels(changed);
         c.change(changed.FindAs<CLabelUI>(L"l"));
         changed.Render();
-        made.Render();
         EXPECT_NE(pixels(changed), old) << c.what << ": the change shows";
         EXPECT_EQ(pixels(changed), pixels(made)) << c.what;
+    }
+    // The same text measured in narrower and narrower boxes is shortened to fit each.
+    skintest::Scene scene(200, 30);
+    scene.pm.AddFont(0, L"Arial", 14, false, false, false, true);
+    int previous = 1000;
+    for (const int width : {190, 120, 60}) {
+        RECT rc{0, 0, width, 30};
+        CRenderEngine::DrawText(scene.canvas.dc(), &scene.pm, rc, L"Apply these settings to every profile", 0, 0,
+                                DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
+        EXPECT_LE(rc.right, width);
+        EXPECT_LT(rc.right, previous);
+        previous = rc.right;
     }
 }
 
