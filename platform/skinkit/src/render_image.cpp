@@ -30,7 +30,10 @@ struct ScaledPatches {
     }
 };
 
-constexpr size_t kScaledPerPicture = 8;  // sizes kept for one picture; the oldest goes first
+// Patches kept for one picture, the oldest going first: enough for the nine-grid cells of one picture
+// at several control sizes. Very large stretches are drawn directly instead of kept.
+constexpr size_t kScaledPerPicture = 32;
+constexpr long kLargestKeptPixels = 2560L * 1440L;
 const cairo_user_data_key_t kScaledKey{};
 std::mutex g_scaledLock; // pictures are shared by the windows of every thread
 
@@ -96,7 +99,8 @@ void DrawPatch(cairo_t* cr, cairo_surface_t* image, const RECT& src, const RECT&
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
     cairo_save(cr);
     skinkit::ClipRect(cr, dst);
-    const bool stretched = !tiledX && !tiledY && (sw != dw || sh != dh);
+    const bool stretched =
+        !tiledX && !tiledY && (sw != dw || sh != dh) && static_cast<long>(dw) * dh <= kLargestKeptPixels;
     cairo_surface_t* scaled = stretched ? ScaledPatchOf(image, src, dw, dh) : nullptr;
     cairo_pattern_t* pattern = nullptr;
     if (scaled) cairo_set_source_surface(cr, scaled, dst.left, dst.top);
