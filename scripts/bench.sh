@@ -60,10 +60,10 @@ $1 == "name" {
 {
     name = strip($1)
     if ($3 == "" || name ~ /_(mean|stddev|cv)$/) next
-    if ("pss_MiB" in column && $(column["pss_MiB"]) != "") {
+    median = sub(/_median$/, "", name)
+    if ("pss_MiB" in column && $(column["pss_MiB"]) != "" && (median || !(name in hasMedian))) {
         rss[name] = $(column["rss_MiB"]); pss[name] = $(column["pss_MiB"]); priv[name] = $(column["private_MiB"])
     }
-    median = sub(/_median$/, "", name)
     if (!(name in time)) order[++count] = name
     if (median) { time[name] = ns($3, $5); hasMedian[name] = 1 }
     else if (!(name in hasMedian)) time[name] = ns($3, $5)

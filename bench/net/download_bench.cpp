@@ -85,11 +85,11 @@ const bool g_registered = [] {
     benchmark::RegisterBenchmark("net/firmware_download_64MiB", DownloadThroughTheLibrary)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(8);
+        ->Iterations(3);
     benchmark::RegisterBenchmark("net/firmware_download_64MiB/baseline-curl_md5sum", DownloadWithCurlAndMd5sum)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(8);
+        ->Iterations(3);
     return true;
 }();
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder.path() / "tmp");
     setenv("TMPDIR", (folder.path() / "tmp").c_str(), 1);
     g_scratch = folder.path();
-    benchmark::Initialize(&argc, argv);
+    bench_support::InitializeInterleaved(&argc, &argv, 3);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     webservice::Options options = webservice::DefaultOptions();

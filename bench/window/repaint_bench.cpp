@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     bench_support::ScratchFolder folder;
     bench_support::UseProgramFolderIn(folder.path());
-    benchmark::Initialize(&argc, argv);
+    bench_support::InitializeInterleaved(&argc, &argv, 9);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     // The program folder's libraries and skins, by link; the layout chosen in UIType.ini.

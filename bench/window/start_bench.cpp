@@ -134,7 +134,7 @@ void Register(const char* name, const std::vector<std::string>& command, int uiT
 
 int main(int argc, char** argv) {
     bench_support::ScratchFolder folder;
-    benchmark::Initialize(&argc, argv);
+    bench_support::InitializeInterleaved(&argc, &argv, 3);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     skintest::PrivateXServer server;
     std::string error;

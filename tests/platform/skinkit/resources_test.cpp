@@ -254,7 +254,7 @@ std::string FileBytes(const std::filesystem::path& path) {
 }
 
 TEST(ZipIndex, EveryEntryOfTheProjectsSkinArchivesIsFound) {
-    for (const std::string& name : {KORVANE_SKIN_ARCHIVES}) {
+    for (const char* name : {KORVANE_SKIN_ARCHIVES}) {
         const std::string path = std::string(PROGRAM_DIR) + "/" + name;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         const size_t count = WalkedEntries(path).size();
