@@ -4,6 +4,7 @@
 
 #include "HttpUtil.h"
 #include "Log.h"
+#include "Md5.h"
 #include "StaticPubFunc.h"
 #include "Wevrin.h"
 
@@ -24,6 +25,14 @@ bool SaveFolder(const std::string& strSaveDir, std::wstring& folder) {
 }
 
 } // namespace
+
+bool CheckFileMD5(const std::string& strPath, const std::string& strExpected) {
+    std::string digest = GetFileMD5(AnsiToUnicode(strPath));
+    if (digest.empty()) return false;
+    std::transform(digest.begin(), digest.end(), digest.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    return digest == strExpected;
+}
 
 bool CWevrin::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& strSaveDir,
                            int nFileIndex, wchar_t* chFileName, int nBufSize) {
