@@ -76,15 +76,20 @@ void Collect(DuiLib::CControlUI* control, Drawn& drawn) {
 HWND g_window = nullptr;
 Drawn g_drawn;
 
+// Both runs carry the counters: the reports of interleaved repetitions must all have the same ones.
+void CountDrawn(benchmark::State& state) {
+    state.counters["boxes"] = double(g_drawn.boxes.size());
+    state.counters["texts"] = double(g_drawn.texts.size());
+    state.counters["pictures"] = double(g_drawn.pictures.size());
+}
+
 void RepaintMainWindow(benchmark::State& state) {
     if (!g_window) return state.SkipWithError("the main window did not open");
     for (auto _ : state) {
         InvalidateRect(g_window, nullptr, FALSE);
         UpdateWindow(g_window);
     }
-    state.counters["boxes"] = double(g_drawn.boxes.size());
-    state.counters["texts"] = double(g_drawn.texts.size());
-    state.counters["pictures"] = double(g_drawn.pictures.size());
+    CountDrawn(state);
 }
 
 // The same boxes, texts and pictures at the same places: filled (or outlined) rectangles, texts laid out
@@ -132,6 +137,7 @@ void BareCairoPango(benchmark::State& state) {
     pango_font_description_free(font);
     for (cairo_surface_t* picture : pictures)
         cairo_surface_destroy(picture);
+    CountDrawn(state);
     cairo_surface_destroy(target);
 }
 
