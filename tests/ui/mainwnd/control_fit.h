@@ -23,19 +23,22 @@ inline std::vector<std::string> ControlsCutOff(DuiLib::CControlUI* root) {
     std::vector<std::string> cut;
     auto* container = dynamic_cast<DuiLib::IContainerUI*>(root);
     if (!container || !root->IsVisible()) return cut;
-    // Children of a scrolling container leave its box by design.
-    auto* scroller = dynamic_cast<DuiLib::CContainerUI*>(root);
-    if (scroller && (scroller->GetVerticalScrollBar() || scroller->GetHorizontalScrollBar())) return cut;
     RECT box = root->GetPos();
-    if (scroller) {
+    // Children of a scrolling container leave its box along the way it scrolls, by design.
+    bool acrossOnly = false, downOnly = false;
+    if (auto* scroller = dynamic_cast<DuiLib::CContainerUI*>(root)) {
         const RECT inset = scroller->GetInset();
         box = {box.left + inset.left, box.top + inset.top, box.right - inset.right, box.bottom - inset.bottom};
+        acrossOnly = scroller->GetVerticalScrollBar() != nullptr;
+        downOnly = scroller->GetHorizontalScrollBar() != nullptr;
     }
     for (int i = 0; i < container->GetCount(); ++i) {
         DuiLib::CControlUI* child = container->GetItemAt(i);
         if (!child->IsVisible() || child->IsFloat()) continue;
         const RECT at = child->GetPos();
-        if (at.left < box.left || at.top < box.top || at.right > box.right || at.bottom > box.bottom)
+        const bool across = at.left < box.left || at.right > box.right;
+        const bool down = at.top < box.top || at.bottom > box.bottom;
+        if ((across && !downOnly) || (down && !acrossOnly))
             cut.push_back(NameOf(child) + " outside " + NameOf(root));
         else if (child->GetFixedHeight() > 0 && at.bottom - at.top < child->GetFixedHeight())
             cut.push_back(NameOf(child) + " squeezed in " + NameOf(root));

@@ -2,11 +2,13 @@
 // name, finds every control it looks up, and the buttons of the classic areas lead where they say.
 #include <gtest/gtest.h>
 
+#include <skinkit/builder.h>
 #include <skinkit/button.h>
 #include <skinkit/layouts.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "core/ControlLookup.h"
+#include "app/LanguageSetup.h"
+#include "control_fit.h"
 #include "main_window.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"
@@ -105,6 +109,36 @@ TEST_P(ModernPageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitc
         m_host.PumpUntilIdle();
         EXPECT_EQ(TabOf(L"tabLayoutSetting"), c.tab) << platform::win32::WideToUtf8(c.option);
     }
+}
+
+TEST_P(ModernPageLayouts, AFirmwareRowWithCalibrateAndTheLongestTipKeepsEveryControlInsideInEveryLanguage) {
+    auto& pm = m_window->m_PaintManager;
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"vl_firmware_upgrade_version_list"));
+    ASSERT_NE(list, nullptr);
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* row = builder.Create(L"ListItemFirmware.xml", nullptr, nullptr, &pm, list);
+    ASSERT_NE(row, nullptr);
+    pm.FindSubControlByName(row, L"device_firmware_version")->SetText(L"Solvex_V10.12.255");
+    pm.FindSubControlByName(row, L"device_firmware_date")->SetText(L"2026-12-28");
+    DuiLib::CControlUI* tip = pm.FindSubControlByName(row, L"device_version_latest");
+    tip->SetResourceText(true);
+    tip->SetText(L"latest_with_calibration_tip_text");
+    tip->SetVisible(true);
+    pm.FindSubControlByName(row, L"btnGotoCalibration")->SetVisible(true);
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"))->SelectItem(1);
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMainFunctions"))->SelectItem(4);
+    for (int language = 1; language <= 5; ++language) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        list->NeedUpdate();
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(fit_test::ControlsCutOff(list), std::vector<std::string>{}) << "language " << language;
+        const RECT upgrade = pm.FindSubControlByName(row, L"btn_upgrade")->GetPos();
+        EXPECT_LE(upgrade.right, row->GetPos().right) << "language " << language;
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR"))
+            m_host.WritePng(m_hWnd, std::string(dir) + "/firmware_row_" + GetParam().archive + "_" +
+                                        std::to_string(language) + ".png");
+    }
+    ApplyLanguage(2);
 }
 
 TEST_P(ModernPageLayouts, AFirmwareVersionsCalibrateOpensTheStickCalibrationOfTheSettingsPage) {
