@@ -8,10 +8,12 @@
 #include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "ProgramFolder.h"
+#include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "keymap/ControlRegistry.h"
@@ -126,6 +128,44 @@ TEST_F(ModernFrame, TheThemeButtonsTooltipShowsInTheTooltipsMessageElementOnly) 
     EXPECT_STRNE(theme->GetToolTip().GetData(), L"ChangeSkinToDark_ttp");
     EXPECT_EQ(m_window->QueryToolTipText(theme, L"tooltip_msg"), theme->GetToolTip());
     EXPECT_TRUE(m_window->QueryToolTipText(theme, L"tooltip_title").IsEmpty());
+}
+
+TEST_F(ModernFrame, ATooltipIsAsWideAsItsTextAndStaysInsideTheWindow) {
+    const struct {
+        const char* archive;
+        int language;
+    } cases[] = {{"skin_Modern.dll", 2}, {"skin_Modern_Dark.dll", 4}};
+    for (const auto& c : cases) {
+        Open(c.archive);
+        ASSERT_TRUE(ApplyLanguage(c.language));
+        m_window->UpdateLanguage();
+        m_host.PumpUntilIdle();
+        // Less than the widest tip from the window's right edge.
+        DuiLib::CControlUI* control = Find(L"btnChangeThemeMode");
+        ASSERT_NE(control, nullptr);
+        const RECT at = control->GetPos();
+        m_host.MoveMouse(m_hWnd, POINT{at.left - 40, at.bottom + 40});
+        m_host.MoveMouse(m_hWnd, POINT{at.right - 2, (at.top + at.bottom) / 2});
+        m_host.PumpUntilIdle();
+        m_host.AdvanceClock(500);
+        m_host.PumpUntilIdle();
+        const HWND tip = FindWindowW(L"DuiToolTipWnd", nullptr);
+        ASSERT_NE(tip, nullptr) << c.archive;
+        RECT window{}, shown{};
+        GetWindowRect(m_hWnd, &window);
+        GetWindowRect(tip, &shown);
+        EXPECT_GE(shown.left, window.left) << c.archive;
+        EXPECT_LE(shown.right, window.right) << c.archive;
+        EXPECT_LE(shown.bottom, window.bottom) << c.archive;
+        EXPECT_LT(shown.right - shown.left, 320) << c.archive << ": a short tip in the widest box";
+        EXPECT_GT(shown.right - shown.left, 40) << c.archive;
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+            m_host.PumpUntilIdle();
+            m_host.WritePng(tip, std::string(dir) + "/tooltip_" + c.archive + ".png");
+        }
+        TearDown();
+    }
+    ApplyLanguage(2);
 }
 
 TEST_F(ModernFrame, EachFunctionOptionShowsItsPageOnlyWhenSelected) {
