@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "app/DeviceReplies.h"
 #include "app/MainWndModern.h"
+#include "app/MainWndShared.h"
 #include "app/WebServiceSteps.h"
 #include "core/ControlLookup.h"
 #include "core/Global.h"
@@ -80,6 +81,7 @@ void CMainWndModern::ResetUI() {
     SetConnectButtonReady(false);
     if (auto* list = FindSkinControlAs<DuiLib::CComboUI>(m_PaintManager, L"comboDeviceList"))
         list->RemoveAll();
+    main_wnd::ResetCalibrations(m_pages);
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
 }
 

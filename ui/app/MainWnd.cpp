@@ -27,6 +27,7 @@
 #include "core/Global.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
+#include "pages/KeyTestPages.h"
 #include "pages/SettingPages.h"
 #include "profile/ProfileAdaptor.h"
 
@@ -283,6 +284,9 @@ void CMainWnd::OnMainTabSelected(int index, int previous) {
             status->SwitchDeviceUI();
     if (index == kConfigTab)
         if (CConfigUIMgr* config = ConfigManager()) config->SwitchDeviceUI();
+    // Results of an earlier visit are not this visit's.
+    if (previous == kKeyTestTab && index != kKeyTestTab)
+        if (auto* keyTest = m_pages.FindAs<CTestKeysUIMgr>(L"TestKeyVirtualWnd")) keyTest->ResetUI();
     IDevice* device = m_pGlobalParam->pDevice;
     if (!device) return;
     if (index == kKeyTestTab) device->SetTestMode(1);

@@ -13,10 +13,12 @@
 #include "app/DeviceViewText.h"
 #include "app/MainWnd.h"
 #include "app/MainWndNotify.h"
+#include "app/MainWndShared.h"
 #include "app/WebServiceSteps.h"
 #include "config/ConfigUIMgr.h"
 #include "core/Global.h"
 #include "pages/FirmwarePages.h"
+#include "pages/KeyTestPages.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {
@@ -120,6 +122,8 @@ void CMainWnd::ResetUI(bool keepManagers) {
     if (upgrade) upgrade->ResetPath();
     if (config) config->ResetSubUI();
     if (upgrade) upgrade->ResetSubUI();
+    if (auto* keyTest = m_pages.FindAs<CTestKeysUIMgr>(L"TestKeyVirtualWnd")) keyTest->ResetUI();
+    main_wnd::ResetCalibrations(m_pages);
     if (DuiLib::CControlUI* image = m_PaintManager.FindControl(L"labelCurrentDeviceImage"))
         image->SetBkImage(L"");
     SetText(m_PaintManager, L"labelCurrentDeviceName", L"");

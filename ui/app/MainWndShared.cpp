@@ -10,6 +10,7 @@
 #include "WindowMessages.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
+#include "pages/CalibrationPages.h"
 #include "app/WebServiceSteps.h"
 #include "core/ControlLookup.h"
 #include "core/Global.h"
@@ -101,6 +102,11 @@ void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam)
 void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {
     LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetName(%s)", handler, msg.sType.GetData(),
                msg.pSender ? msg.pSender->GetName().GetData() : L"");
+}
+
+void ResetCalibrations(const CPageHost& pages) {
+    for (const wchar_t* name : {L"CalibrationRockerVirtualWnd", L"CalibrationGyroscopeVirtualWnd"})
+        if (auto* page = pages.FindAs<CCalibrationKindPage>(name)) page->Reset();
 }
 
 bool ShowUpdateDlg(HWND owner) {

@@ -3,6 +3,7 @@
 // window manager's close.
 #include <skinkit/window_impl.h>
 
+#include "app/PageHost.h"
 #include "core/FrequentMessages.h"
 #include "core/KeyHandlers.h"
 
@@ -36,6 +37,8 @@ unsigned DestroyedCount();
 void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm);
 // The application update dialog, modal over the main window; true always.
 bool ShowUpdateDlg(HWND owner);
+// The controller is gone: both calibrations return to their ready state, whatever they last heard.
+void ResetCalibrations(const CPageHost& pages);
 // Logs a window message with its name.
 void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Logs a notification the window does not act on yet.

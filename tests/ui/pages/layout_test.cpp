@@ -9,6 +9,7 @@
 #include <skinkit/option.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "app/LanguageSetup.h"
 #include "control_fit.h"
 #include "main_window.h"
+#include "WindowMessages.h"
+#include "controls/JoyKeyUI.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"
 #include "pages/KeyTestPages.h"
@@ -88,6 +91,35 @@ TEST_P(PageLayouts, EveryPageIsRegisteredByItsNameAndFindsEveryControl) {
     // The key tests found an indicator for every key and both sticks.
     for (const stTestKey& key : kTestKeys)
         EXPECT_NE(Control((std::wstring(L"keyTest_") + key.name).c_str()), nullptr);
+}
+
+TEST_P(PageLayouts, ARemovalEndsARunningCalibrationAndBothShowTheReadyState) {
+    auto* rocker = dynamic_cast<CCalibrationKindPage*>(m_window->GetVirtualWnd(L"CalibrationRockerVirtualWnd"));
+    auto* motion = dynamic_cast<CCalibrationKindPage*>(m_window->GetVirtualWnd(L"CalibrationGyroscopeVirtualWnd"));
+    ASSERT_TRUE(rocker && motion);
+    // Neither status line is blank before anything ran.
+    for (const wchar_t* status : {L"labelRockerCalibrationStatus", L"labelGyroscopeCalibrationStatus"})
+        EXPECT_EQ(Control(status)->GetText(), L"calibration_ready_text") << platform::win32::WideToUtf8(status);
+    const struct {
+        CCalibrationKindPage* page;
+        uint8_t kind;
+        const wchar_t* start;
+    } cases[] = {{rocker, kCalibrationStick, L"btnStartRockerCalibration"},
+                 {motion, kCalibrationMotion, L"btnStartGyroscopeCalibration"}};
+    for (const auto& c : cases) {
+        uint8_t running[8] = {0xA5, 8, 0, c.kind, kCalibrationStart, 40};
+        BOOL handled = FALSE;
+        c.page->HandleCustomMessage(WM_DeviceCalibrationResponse, reinterpret_cast<WPARAM>(running), 0, handled);
+        ASSERT_TRUE(c.page->IsRunning());
+        EXPECT_FALSE(Control(c.start)->IsEnabled());
+    }
+    ASSERT_TRUE(PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0));
+    m_host.PumpUntilIdle();
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.page->IsRunning()) << platform::win32::WideToUtf8(c.start);
+        EXPECT_EQ(c.page->Progress(), 0);
+        EXPECT_TRUE(Control(c.start)->IsEnabled()) << platform::win32::WideToUtf8(c.start);
+    }
 }
 
 using ModernPageLayouts = PageLayouts;
@@ -180,6 +212,30 @@ TEST_P(ClassicPageLayouts, TheHomePagesAndBackButtonsSwitchTheirTabs) {
         Click(c.button);
         m_host.PumpUntilIdle();
         EXPECT_EQ(TabOf(c.tab), c.index) << platform::win32::WideToUtf8(c.button);
+    }
+}
+
+TEST_P(ClassicPageLayouts, TheKeyTestForgetsTestedKeysOnRemovalAndWhenItsTabIsLeft) {
+    auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
+    ASSERT_NE(tabs, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"leaving the tab", [&] { tabs->SelectItem(2); }},
+        {"removal", [&] { PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        tabs->SelectItem(7);
+        m_host.PumpUntilIdle();
+        auto* key = dynamic_cast<CJoyKeyUI*>(Control(L"keyTest_A"));
+        ASSERT_NE(key, nullptr);
+        key->SetKeyPushed(true);
+        key->SetKeyPushed(false);
+        ASSERT_TRUE(key->IsTested()) << c.what;
+        c.act();
+        m_host.PumpUntilIdle();
+        EXPECT_FALSE(key->IsTested()) << c.what;
     }
 }
 
