@@ -64,6 +64,7 @@ void CMainWndModern::OnDeviceDisconnect() {
     KillTimer(m_hWnd, kBatteryPollTimer);
     KillTimer(m_hWnd, kKeyCaptureTimer);
     m_connection.Forget();
+    main_wnd::CloseControllerDialogs(m_hWnd);
     ResetUI();
     CGlobal::GetInstance()->ResetDeviceState();
 }

@@ -94,6 +94,7 @@ CConfigUIMgr* CMainWnd::ConfigManager() const {
 void CMainWnd::OnDeviceDisconnect() {
     CScopeLog trace("CMainWnd::OnDeviceDisconnect");
     m_connection.Forget();
+    main_wnd::CloseControllerDialogs(m_hWnd);
     ResetUI(false);
     CGlobal::GetInstance()->ResetDeviceState();
 }

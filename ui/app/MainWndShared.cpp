@@ -1,6 +1,7 @@
 #include "app/MainWndShared.h"
 
 #include <cwchar>
+#include <vector>
 
 #include "IDevice.h"
 #include "Ini.h"
@@ -102,6 +103,16 @@ void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam)
 void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {
     LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetName(%s)", handler, msg.sType.GetData(),
                msg.pSender ? msg.pSender->GetName().GetData() : L"");
+}
+
+void CloseControllerDialogs(HWND owner) {
+    std::vector<HWND> open;
+    for (const wchar_t* kind : {L"NormalEditWnd", L"InputBox_Wnd"})
+        for (HWND dialog = FindWindowExW(nullptr, nullptr, kind, nullptr); dialog;
+             dialog = FindWindowExW(nullptr, dialog, kind, nullptr))
+            if (GetParent(dialog) == owner) open.push_back(dialog);
+    for (HWND dialog : open)
+        if (IsWindow(dialog)) SendMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
 void ResetCalibrations(const CPageHost& pages) {

@@ -37,6 +37,9 @@ unsigned DestroyedCount();
 void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm);
 // The application update dialog, modal over the main window; true always.
 bool ShowUpdateDlg(HWND owner);
+// The controller is gone: a name asked for it (to save or rename a configuration, to import one)
+// would go to a controller that is not there, so those dialogs over `owner` close as cancelled.
+void CloseControllerDialogs(HWND owner);
 // The controller is gone: both calibrations return to their ready state, whatever they last heard.
 void ResetCalibrations(const CPageHost& pages);
 // Logs a window message with its name.

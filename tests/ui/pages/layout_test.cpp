@@ -23,6 +23,7 @@
 #include "main_window.h"
 #include "WindowMessages.h"
 #include "controls/JoyKeyUI.h"
+#include "controls/NormalEditWnd.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"
 #include "pages/KeyTestPages.h"
@@ -120,6 +121,23 @@ TEST_P(PageLayouts, ARemovalEndsARunningCalibrationAndBothShowTheReadyState) {
         EXPECT_EQ(c.page->Progress(), 0);
         EXPECT_TRUE(Control(c.start)->IsEnabled()) << platform::win32::WideToUtf8(c.start);
     }
+}
+
+TEST_P(PageLayouts, ANameDialogOpenForTheControllerClosesAsCancelledWhenItIsRemoved) {
+    bool closed = false;
+    m_host.SetModalLoopHook([&](HWND dialog) {
+        m_host.PumpUntilIdle();
+        PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0);
+        m_host.PumpUntilIdle();
+        closed = !IsWindow(dialog);
+        if (!closed) DestroyWindow(dialog);
+    });
+    std::wstring name = L"Race";
+    const int result = CNormalEditWnd::ShowEditWndWithTip(m_hWnd, name, L"save_text", L"custom_text", L"confirm_text",
+                                                          L"cancel_text", true);
+    m_host.SetModalLoopHook(nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, 0) << "nothing is saved for a controller that is gone";
 }
 
 using ModernPageLayouts = PageLayouts;
