@@ -2,6 +2,7 @@
 // server) reaches the button as a "click", and the repaint it causes shows on the screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -95,6 +96,58 @@ TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
     while (!answered) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_SENDMESSAGE, 0);
     sender.join();
     EXPECT_EQ(answer, 42);
+}
+
+// Wake-ups from another thread never go through a window: windows come and go under a stream of
+// them without an X error, and a wake ends a wait that has no time-out, with or without a window.
+TEST(SdlHost, WakeUpsFromAnotherThreadReachNoWindowWhileWindowsComeAndGo) {
+    skintest::PrivateXServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(640, 480, &error)) << error;
+    std::unique_ptr<CSdlHost> host = CSdlHost::Create(&error);
+    ASSERT_NE(host, nullptr) << error;
+
+    // No window yet: the wait has no display socket to watch.
+    std::thread early([&host] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        host->Wake();
+    });
+    host->Pump(INFINITE);
+    early.join();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> wakes{0};
+    std::thread waker([&] {
+        while (!stop) {
+            host->Wake();
+            ++wakes;
+            std::this_thread::yield();
+        }
+    });
+    skintest::Log log = skintest::NewLog();
+    for (int round = 0; round < 40; ++round) {
+        auto window = std::make_unique<skintest::TestWindow>(kLayout, log);
+        const HWND hwnd = window->Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft + round, kTop);
+        ASSERT_NE(hwnd, nullptr);
+        host->Pump(5);
+        DestroyWindow(hwnd);
+        host->Pump(0);
+    }
+    stop = true;
+    waker.join();
+    EXPECT_GT(wakes.load(), 40);
+    EXPECT_FALSE(CSdlHost::DisplayLost()) << "an X error on a window of ours";
+
+    // A window is up: the wait watches the display's socket, and a wake still ends it.
+    skintest::TestWindow window{kLayout, log};
+    ASSERT_NE(window.Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft, kTop), nullptr);
+    host->Pump(50);
+    std::thread late([&host] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        host->Wake();
+    });
+    host->Pump(INFINITE);
+    late.join();
 }
 
 } // namespace
