@@ -40,12 +40,21 @@ bool PumpUntil(const std::function<bool()>& done) {
     return true;
 }
 
-TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
+// A private X server and the SDL host on it.
+class SdlHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.Start(640, 480, &error)) << error;
+        host = CSdlHost::Create(&error);
+        ASSERT_NE(host, nullptr) << error;
+    }
+
     skintest::PrivateXServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(640, 480, &error)) << error;
-    std::unique_ptr<CSdlHost> host = CSdlHost::Create(&error);
-    ASSERT_NE(host, nullptr) << error;
+    std::unique_ptr<CSdlHost> host;
+};
+
+TEST_F(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
 
     skintest::Log log = skintest::NewLog();
     skintest::TestWindow window{kLayout, log};
@@ -100,15 +109,10 @@ TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
 
 // Wake-ups from another thread never go through a window: windows come and go under a stream of
 // them without an X error, and a wake ends a wait that has no time-out, with or without a window.
-TEST(SdlHost, WakeUpsFromAnotherThreadReachNoWindowWhileWindowsComeAndGo) {
-    skintest::PrivateXServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(640, 480, &error)) << error;
-    std::unique_ptr<CSdlHost> host = CSdlHost::Create(&error);
-    ASSERT_NE(host, nullptr) << error;
+TEST_F(SdlHost, WakeUpsFromAnotherThreadReachNoWindowWhileWindowsComeAndGo) {
 
     // No window yet: the wait has no display socket to watch.
-    std::thread early([&host] {
+    std::thread early([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         host->Wake();
     });
@@ -142,7 +146,7 @@ TEST(SdlHost, WakeUpsFromAnotherThreadReachNoWindowWhileWindowsComeAndGo) {
     skintest::TestWindow window{kLayout, log};
     ASSERT_NE(window.Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft, kTop), nullptr);
     host->Pump(50);
-    std::thread late([&host] {
+    std::thread late([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         host->Wake();
     });
