@@ -257,6 +257,30 @@ TEST_P(ClassicPageLayouts, TheKeyTestForgetsTestedKeysOnRemovalAndWhenItsTabIsLe
     }
 }
 
+TEST_P(ClassicPageLayouts, EachPageNamesTheControllerAndShowsItsModelKeysWithNothingCutOff) {
+    auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
+    ASSERT_NE(tabs, nullptr);
+    for (const wchar_t* name : {L"label_Calibration_device_name", L"label_Debug_device_name",
+                                L"tab_keystrock_device_name", L"tab_highlight_device_name",
+                                L"label_upgrade_device_name_navigator"})
+        Control(name)->SetText(L"Solvex Pro / 0105");
+    for (const wchar_t* key : {L"Key_Fn", L"key_FnTriangle", L"key_Turbo", L"key_Keymap", L"key_Macromap", L"key_Config"})
+        Control(key)->SetVisible(true);
+    for (int language : {1, 4}) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        for (int page : {2, 6, 7, 8, 9}) {
+            tabs->SelectItem(page);
+            m_host.PumpUntilIdle();
+            EXPECT_EQ(fit_test::ControlsCutOff(tabs->GetItemAt(page)), std::vector<std::string>{})
+                << "page " << page << ", language " << language;
+            if (const char* dir = std::getenv("KORVANE_RENDER_DIR"))
+                m_host.WritePng(m_hWnd, std::string(dir) + "/classic_page_" + std::to_string(page) + "_" +
+                                            GetParam().archive + "_" + std::to_string(language) + ".png");
+        }
+    }
+    ApplyLanguage(2);
+}
+
 constexpr int kClassicStatusTab = 1;
 constexpr int kClassicConfigTab = 3;
 constexpr int kClassicFirmwareTab = 6;
