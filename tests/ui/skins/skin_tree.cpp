@@ -85,18 +85,26 @@ std::set<std::string> TextIdsOf(const std::string& code) {
     return ids;
 }
 
-std::set<std::string> IdsNamedByCode() {
-    const std::set<std::string> controls = ControlNamesOfLayouts();
-    std::set<std::string> ids;
+// Calls `read` with each source file of the program's code (its path relative to the code's folder)
+// and its text.
+template <class Read> void ForEachCodeFile(Read&& read) {
     for (const auto& entry : fs::recursive_directory_iterator(CODE_SOURCE_DIR)) {
         const auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        for (const std::string& id : TextIdsOf(text.str()))
-            if (!controls.count(id)) ids.insert(id);
+        read(fs::relative(entry.path(), CODE_SOURCE_DIR).generic_string(), text.str());
     }
+}
+
+std::set<std::string> IdsNamedByCode() {
+    const std::set<std::string> controls = ControlNamesOfLayouts();
+    std::set<std::string> ids;
+    ForEachCodeFile([&](const std::string&, const std::string& code) {
+        for (const std::string& id : TextIdsOf(code))
+            if (!controls.count(id)) ids.insert(id);
+    });
     return ids;
 }
 
@@ -148,15 +156,9 @@ std::set<std::string> LookedUpNamesOf(const std::string& code) {
 
 std::map<std::string, std::set<std::string>> NamesLookedUpByCode() {
     std::map<std::string, std::set<std::string>> names;
-    for (const auto& entry : fs::recursive_directory_iterator(CODE_SOURCE_DIR)) {
-        const auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        for (const std::string& name : LookedUpNamesOf(text.str()))
-            names[name].insert(fs::relative(entry.path(), CODE_SOURCE_DIR).generic_string());
-    }
+    ForEachCodeFile([&](const std::string& file, const std::string& code) {
+        for (const std::string& name : LookedUpNamesOf(code)) names[name].insert(file);
+    });
     return names;
 }
 
