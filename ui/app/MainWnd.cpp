@@ -92,7 +92,7 @@ void CMainWnd::InitWindow() {
     m_keyHandlers.AddKeymapHandler(m_pages.FindAs<IKeymapHandler>(L"MacroVirtualWnd"));
     m_keyHandlers.SetKeyTestHandler(m_pages.FindAs<IKeyTestHandler>(L"TestKeyVirtualWnd"));
     if (CPageBase* keyTest = m_pages.Find(L"TestKeyVirtualWnd")) keyTest->InitWindow();
-    CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
+    main_wnd::MakeLogFolder();
 }
 
 void CMainWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {

@@ -105,6 +105,10 @@ void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {
                msg.pSender ? msg.pSender->GetName().GetData() : L"");
 }
 
+void MakeLogFolder() {
+    CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"Log\\");
+}
+
 void CloseControllerDialogs(HWND owner) {
     std::vector<HWND> open;
     for (const wchar_t* kind : {L"NormalEditWnd", L"InputBox_Wnd"})

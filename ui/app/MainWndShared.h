@@ -12,6 +12,9 @@ namespace main_wnd {
 // Chooses the interface language (stored value or the locale's default), registers the window as the
 // kit's text-query interface and loads the language's texts.
 void SetUpLanguage(DuiLib::WindowImplBase& window);
+// Makes sure the program folder's log folder exists: "Log", where the log files go (file names are
+// case-sensitive here, so a "log" beside it would be a second, empty folder).
+void MakeLogFolder();
 // The title is the language text "DariVozodazad_text".
 void SetTitle(HWND hWnd);
 // Posts the close message (1) to the window, then WM_QUIT to the launcher's window: the loop in

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "ProgramFolder.h"
 #include "app/LanguageSetup.h"
@@ -34,6 +35,11 @@ protected:
         ASSERT_NE(m_hWnd, nullptr);
         m_window->ShowWindow(true, true);
         m_host.PumpUntilIdle();
+    }
+    // Opens the window with neither spelling of the log folder in the program folder.
+    void OpenWithoutLogFolders(const char* archive) {
+        for (const char* folder : {"log", "Log"}) std::filesystem::remove_all(common_test::ProgramFolder() / folder);
+        Open(archive);
     }
     void TearDown() override {
         if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
@@ -96,6 +102,12 @@ TEST_F(ClassicFrame, TheKeyTestHidesTheBottomBarAndOtherOptionsShowIt) {
     EXPECT_FALSE(bottom->IsVisible());
     ASSERT_TRUE(Find(L"opt_light")->Activate());
     EXPECT_TRUE(bottom->IsVisible());
+}
+
+TEST_F(ClassicFrame, TheWindowMakesTheLoggersFolderAndNoSecondOne) {
+    OpenWithoutLogFolders("skin.dll");
+    EXPECT_TRUE(std::filesystem::is_directory(common_test::ProgramFolder() / "Log"));
+    EXPECT_FALSE(std::filesystem::exists(common_test::ProgramFolder() / "log"));
 }
 
 TEST_F(ClassicFrame, TheCalibrationOptionIsHiddenAtStart) {
@@ -166,6 +178,32 @@ TEST_F(ModernFrame, ATooltipIsAsWideAsItsTextAndStaysInsideTheWindow) {
         TearDown();
     }
     ApplyLanguage(2);
+}
+
+TEST_F(ModernFrame, AShowHideHotKeyHeldElsewhereIsToldByAToast) {
+    ASSERT_TRUE(RegisterHotKey(nullptr, 77, MOD_ALT | MOD_CONTROL | MOD_SHIFT, 'D'));
+    std::vector<std::wstring> toasts;
+    m_host.SetModalLoopHook([&](HWND dialog) {
+        m_host.PumpUntilIdle();
+        auto* window = dynamic_cast<DuiLib::WindowImplBase*>(
+            reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(dialog, GWLP_USERDATA)));
+        if (DuiLib::CControlUI* text = window ? window->m_PaintManager.FindControl(L"labelText") : nullptr)
+            toasts.push_back(text->GetText().GetData());
+        DestroyWindow(dialog);
+    });
+    Open("skin_Modern_Dark.dll");
+    m_host.SetModalLoopHook(nullptr);
+    UnregisterHotKey(nullptr, 77);
+    const std::wstring told =
+        DuiLib::CResourceManager::GetInstance()->GetText(L"RegisterGlobalHotkeyFailed_tips_text").GetData();
+    EXPECT_EQ(toasts, std::vector<std::wstring>{told});
+    EXPECT_NE(told, L"RegisterGlobalHotkeyFailed_tips_text");
+}
+
+TEST_F(ModernFrame, TheWindowMakesTheLoggersFolderAndNoSecondOne) {
+    OpenWithoutLogFolders("skin_Modern.dll");
+    EXPECT_TRUE(std::filesystem::is_directory(common_test::ProgramFolder() / "Log"));
+    EXPECT_FALSE(std::filesystem::exists(common_test::ProgramFolder() / "log"));
 }
 
 TEST_F(ModernFrame, EachFunctionOptionShowsItsPageOnlyWhenSelected) {
