@@ -72,8 +72,7 @@ void CMainWndModern::OnDeviceDisconnect() {
 void CMainWndModern::ResetUI() {
     CScopeLog trace("CMainWndModern::ResetUI");
     if (DuiLib::CControlUI* bar = FindSkinControl(m_PaintManager, L"bottom_bar")) bar->SetVisible(false);
-    if (DuiLib::CControlUI* image = FindSkinControl(m_PaintManager, L"labelCurrentDeviceImage"))
-        image->SetBkImage(L"");
+    main_wnd::ShowWaitingPicture(FindSkinControl(m_PaintManager, L"labelCurrentDeviceImage"));
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
     for (const wchar_t* name : {L"labelCurrentDeviceName", L"labelCurrentDeviceVersion"})
         if (DuiLib::CControlUI* label = FindSkinControl(m_PaintManager, name)) label->SetText(L"");

@@ -125,8 +125,7 @@ void CMainWnd::ResetUI(bool keepManagers) {
     if (upgrade) upgrade->ResetSubUI();
     if (auto* keyTest = m_pages.FindAs<CTestKeysUIMgr>(L"TestKeyVirtualWnd")) keyTest->ResetUI();
     main_wnd::ResetCalibrations(m_pages);
-    if (DuiLib::CControlUI* image = m_PaintManager.FindControl(L"labelCurrentDeviceImage"))
-        image->SetBkImage(L"");
+    main_wnd::ShowWaitingPicture(m_PaintManager.FindControl(L"labelCurrentDeviceImage"));
     SetText(m_PaintManager, L"labelCurrentDeviceName", L"");
     SetText(m_PaintManager, L"labelCurrentDeviceVersion", L"");
     ShowConnectViewFor(m_PaintManager, nullptr);

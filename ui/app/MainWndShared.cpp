@@ -119,6 +119,12 @@ void CloseControllerDialogs(HWND owner) {
         if (IsWindow(dialog)) SendMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
+void ShowWaitingPicture(DuiLib::CControlUI* picture) {
+    if (!picture) return;
+    LPCTSTR waiting = picture->GetCustomAttribute(L"waitingimage");
+    picture->SetBkImage(waiting ? waiting : L"");
+}
+
 void ResetCalibrations(const CPageHost& pages) {
     for (const wchar_t* name : {L"CalibrationRockerVirtualWnd", L"CalibrationGyroscopeVirtualWnd"})
         if (auto* page = pages.FindAs<CCalibrationKindPage>(name)) page->Reset();

@@ -43,6 +43,9 @@ bool ShowUpdateDlg(HWND owner);
 // The controller is gone: a name asked for it (to save or rename a configuration, to import one)
 // would go to a controller that is not there, so those dialogs over `owner` close as cancelled.
 void CloseControllerDialogs(HWND owner);
+// The controller is gone: the start view's device picture becomes the skin's waiting picture (its
+// "waitingimage"), so the view does not stand half empty.
+void ShowWaitingPicture(DuiLib::CControlUI* picture);
 // The controller is gone: both calibrations return to their ready state, whatever they last heard.
 void ResetCalibrations(const CPageHost& pages);
 // Logs a window message with its name.

@@ -140,6 +140,17 @@ TEST_P(PageLayouts, ANameDialogOpenForTheControllerClosesAsCancelledWhenItIsRemo
     EXPECT_EQ(result, 0) << "nothing is saved for a controller that is gone";
 }
 
+TEST_P(PageLayouts, AfterARemovalTheStartViewShowsTheSkinsWaitingPicture) {
+    DuiLib::CControlUI* picture = Control(L"labelCurrentDeviceImage");
+    ASSERT_NE(picture, nullptr);
+    const std::wstring waiting = picture->GetBkImage().GetData();
+    EXPECT_FALSE(waiting.empty()) << "the start view opens with a picture";
+    picture->SetBkImage(L"file='Devices\\Solvex\\device_enable.png'");
+    ASSERT_TRUE(PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0));
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(std::wstring(picture->GetBkImage().GetData()), waiting);
+}
+
 using ModernPageLayouts = PageLayouts;
 using ClassicPageLayouts = PageLayouts;
 
