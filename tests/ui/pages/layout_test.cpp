@@ -292,6 +292,16 @@ TEST_P(ClassicPageLayouts, EachPageNamesTheControllerAndShowsItsModelKeysWithNot
     ApplyLanguage(2);
 }
 
+TEST_P(ClassicPageLayouts, TheStatusPageShowsTheWaitingPictureWithoutAController) {
+    DuiLib::CControlUI* picture = Control(L"labelStatusDeviceImage");
+    ASSERT_NE(picture, nullptr);
+    picture->SetBkImage(L"file='Devices\\Solvex\\device_enable.png'");
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"))->SelectItem(1);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(std::wstring(picture->GetBkImage().GetData()), L"UI/start_controller.png");
+    EXPECT_EQ(fit_test::ControlsCutOff(Control(L"vlDeviceStatus")), std::vector<std::string>{});
+}
+
 constexpr int kClassicStatusTab = 1;
 constexpr int kClassicConfigTab = 3;
 constexpr int kClassicFirmwareTab = 6;
