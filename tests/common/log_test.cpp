@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
@@ -159,6 +160,71 @@ TEST(LogFile, TwoThreadsWritingAtOnceGetTwoFilesDifferingOnlyInTheThreadId) {
     ASSERT_FALSE(second.empty());
     std::string a0 = first.back().filename().string(), b0 = second.back().filename().string();
     EXPECT_EQ(a0.substr(0, a0.rfind('.', a0.size() - 6)), b0.substr(0, b0.rfind('.', b0.size() - 6)));
+}
+
+TEST(LogFile, LinesFromManyThreadsArriveWholeAndInOrderPerThread) {
+    // Lines of very different lengths (one longer than a page), narrow and wide through the same file.
+    constexpr int kThreads = 8, kLines = 400;
+    auto textOf = [](int thread, int i) {
+        return "t" + std::to_string(thread) + " #" + std::to_string(i) + " " +
+               std::string(i % 97 == 0 ? 5000 : i % 13 * 7, char('a' + thread));
+    };
+    std::atomic<int> ready{0};
+    std::vector<DWORD> tids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            tids[t] = GetCurrentThreadId();
+            ++ready;
+            while (ready < kThreads) std::this_thread::yield();
+            for (int i = 0; i < kLines; ++i) {
+                if (i % 2) LogPrintfW(L"%S", textOf(t, i));
+                else LogPrintfA("%s", textOf(t, i));
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        SCOPED_TRACE("thread " + std::to_string(t));
+        const Lines lines = ThreadLogLines(tids[t]);
+        ASSERT_EQ(lines.size(), size_t(kLines));
+        for (int i = 0; i < kLines; ++i) ASSERT_EQ(lines[i], textOf(t, i)) << "line " << i;
+    }
+}
+
+// Whether the process holds a descriptor on the file.
+bool HeldOpen(const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError) == file) return true;
+    }
+    return false;
+}
+
+TEST(LogFile, AThreadsFileIsClosedWhenTheThreadEnds) {
+    // Threads come and go all day; a descriptor kept past each would run the process out of them.
+    DWORD tid = RunOnFreshThread([] {
+        CScopeLog trace("Worker::Run");
+        LogPrintfA("working");
+    });
+    const auto files = ThreadLogFiles(tid);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_FALSE(HeldOpen(files[0]));
+    EXPECT_EQ(ThreadLogLines(tid), (Lines{"Worker::Run Enter", "working", "Worker::Run Exit"}));
+}
+
+TEST(LogFile, AFileDeletedWhileItsThreadRunsIsMadeAgainForItsLaterLines) {
+    DWORD tid = RunOnFreshThread([] {
+        LogPrintfA("before");
+        const auto files = ThreadLogFiles(GetCurrentThreadId());
+        ASSERT_EQ(files.size(), 1u);
+        std::filesystem::remove(files[0]);
+        // The file is checked when the second changes (waiting on the clock, not for a fixed time).
+        const time_t deleted = time(nullptr);
+        while (time(nullptr) == deleted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        LogPrintfA("after");
+    });
+    EXPECT_EQ(ThreadLogLines(tid), (Lines{"after"}));
 }
 
 // The local "YYYY-MM-DD HH:MM:SS" of a second, as the lines and (to the hour) the file names give it.

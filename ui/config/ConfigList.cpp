@@ -12,6 +12,7 @@
 
 #include "IDevice.h"
 #include "Log.h"
+#include "StaticPubFunc.h"
 #include "config/ConfigUIMgr.h"
 #include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
@@ -49,8 +50,21 @@ bool CConfigUIMgr::EditorOpen() const {
 stConfigCombination* CConfigUIMgr::FindConfig(const std::wstring& tag) {
     if (tag.empty()) return nullptr;
     for (stConfigCombination& config : m_vecConfigs)
-        if (config.pElement && tag == config.pElement->GetUserData().GetData()) return &config;
+        if (config.pElement && tag == config.pElement->GetUserData().GetData()) {
+            DecodeRow(config);
+            return &config;
+        }
     return nullptr;
+}
+
+void CConfigUIMgr::DecodeRow(stConfigCombination& config) {
+    if (!config.pElement || m_undecodedRows.erase(config.pElement) == 0) return;
+    for (const stConfigInfo& entry : m_configList.configList)
+        if (entry.listRow == config.pElement) {
+            config.profile = ProfileOfEntry(entry);
+            config.shadow = config.profile;
+            return;
+        }
 }
 
 stProfile* CConfigUIMgr::GetCurConfigProfile(const std::wstring& tag) {
@@ -81,6 +95,10 @@ stConfigCombination* CConfigUIMgr::AddItem(const std::wstring& name, const std::
         LogPrintfA("return NULL, the row layout cannot be built");
         return nullptr;
     }
+    // A new row may take the address of a removed one that was never decoded: it is not that entry.
+    m_undecodedRows.erase(row);
+    for (stConfigInfo& entry : m_configList.configList)
+        if (entry.listRow == row) entry.listRow = nullptr;
     const std::wstring tag = RowTag(row);
     row->SetUserData(tag.c_str());
     auto sub = [&](const wchar_t* control) { return m_pPaintManager->FindSubControlByName(row, control); };
@@ -120,6 +138,25 @@ void CConfigUIMgr::ClearConfigList() {
     for (const stConfigCombination& config : m_vecConfigs)
         if (list && config.pElement) list->Remove(config.pElement);
     m_vecConfigs.clear();
+    m_undecodedRows.clear();
+}
+
+void CConfigUIMgr::FillConfigList(stConfigListInfo info) {
+    ClearConfigList();
+    for (stConfigInfo& entry : info.configList)
+        CompleteProtocol(entry);
+    m_configList = std::move(info);
+    for (size_t i = 0; i < m_configList.configList.size(); ++i) {
+        stConfigInfo& entry = m_configList.configList[i];
+        stConfigCombination* config =
+            AddItem(AnsiToUnicode(entry.configName), AnsiToUnicode(entry.firmwareVersion), 0, int(i));
+        if (!config) continue;
+        entry.listRow = config->pElement;
+        // What is read of a row before it is opened: its name (both made with it by AddItem) and its id.
+        config->profile.nId = config->shadow.nId = entry.id;
+        m_undecodedRows.insert(config->pElement);
+    }
+    m_nConfigCount = int(m_configList.configList.size());
 }
 
 void CConfigUIMgr::RefreshConfigNameColor() {
@@ -153,6 +190,7 @@ template <class Image> void CConfigUIMgr::RefreshConfigListStatus(const void* bl
     bool matched = false;
     for (stConfigCombination& config : m_vecConfigs) {
         if (!config.pElement) continue;
+        DecodeRow(config);
         DuiLib::CControlUI* option =
             m_pPaintManager->FindSubControlByName(config.pElement, L"opt_config_selected");
         if (config.profile == m_deviceProfile) {

@@ -191,20 +191,7 @@ void CConfigUIMgr::OnGetConfigListComplete() {
     const bool failed = status != 0 || info.code != 0;
     m_bListFailed = failed;
     if (failed) info.configList.clear();
-    ClearConfigList();
-    for (stConfigInfo& entry : info.configList)
-        CompleteProtocol(entry);
-    m_configList = info;
-    for (size_t i = 0; i < m_configList.configList.size(); ++i) {
-        stConfigInfo& entry = m_configList.configList[i];
-        stConfigCombination* config =
-            AddItem(AnsiToUnicode(entry.configName), AnsiToUnicode(entry.firmwareVersion), 0, int(i));
-        if (!config) continue;
-        entry.listRow = config->pElement;
-        config->profile = ProfileOfEntry(entry);
-        config->shadow = config->profile;
-    }
-    m_nConfigCount = int(m_configList.configList.size());
+    FillConfigList(std::move(info));
     RefreshAddConfigButton();
     RequestDeviceBaseProfile();
     SetControlVisible(L"btnRefreshConfigList", true);

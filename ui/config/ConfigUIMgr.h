@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ public:
     stConfigCombination* AddItem(const std::wstring& name, const std::wstring& firmwareVersion, int unused,
                                  int dataIndex);
     void ClearConfigList();
+    // Replaces the rows by the listed entries. A row's stored image is decoded when the row is first
+    // looked up or compared with the controller's profile, not here: the rows show only names.
+    void FillConfigList(stConfigListInfo info);
     void RefreshConfigNameColor();
     void RequestDeviceBaseProfile();
     const std::vector<stConfigCombination>& Configs() const { return m_vecConfigs; }
@@ -247,6 +251,8 @@ private:
     // Shows the editor page on a profile under the header name (a language id or the user's text).
     void OpenEditor(const stProfile& profile, const std::wstring& headerName, bool languageId);
     stConfigCombination* FindConfig(const std::wstring& tag);
+    // Decodes the row's listed entry into its profile and shadow the first time it is asked.
+    void DecodeRow(stConfigCombination& config);
     // Whether a configuration is open in the editor.
     bool EditorOpen() const;
     DuiLib::CControlUI* RowLabel(const stConfigCombination& config, const wchar_t* name) const;
@@ -268,6 +274,8 @@ private:
     std::unique_ptr<DuiLib::CMenuWnd> m_pConfigMenu;
     // The list the rows were built from: the fit of a picked row is read from it.
     stConfigListInfo m_configList;
+    // The rows filled from m_configList whose entries are not decoded yet.
+    std::set<const DuiLib::CControlUI*> m_undecodedRows;
 
     std::mutex m_slotLock; // guards the slots against the worker's completions
     stSlot<stConfigListInfo> m_listSlot;
