@@ -72,8 +72,17 @@ LRESULT CMainFunctionsMacroVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM, LP
     case WM_PLUGDEVICE:
         // Another controller's macros follow once its id is known.
         ClearRows();
+        {
+            // A list still on its way names the controller that went.
+            std::lock_guard<std::mutex> guard(m_slotLock);
+            m_listSlot = {};
+        }
         m_bListFailed = false;
         ShowListState(false);
+        break;
+    case WM_LanguageChanged:
+        for (const stMacroInfo& entry : Macros())
+            if (auto* row = dynamic_cast<CMacroListContainerElementUI*>(entry.listRow)) row->RefreshTexts();
         break;
     case WM_GetMacroList:
         if (Control(L"btnRefreshMacroList")) LoadMacroList();

@@ -89,7 +89,10 @@ protected:
         g_library = nullptr;
         if (m_server) m_server->Stop();
         web_service::ResetHosts();
-        DuiLib::CResourceManager::GetInstance()->SetLanguage(L"en");
+        DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
+        // The texts are process-wide: the next test starts in English.
+        texts.SetLanguage(L"en");
+        texts.LoadLanguage(L"lang\\lan_en.xml");
     }
 
     static CWebServiceAccessCenter* center() { return CWebServiceAccessCenter::GetInstance(); }
@@ -211,17 +214,19 @@ TEST_P(ModernMacroPage, AFailedListSaysSoAndItsRetryShowsTheStoredMacros) {
     EXPECT_EQ(RowText(0, L"labelMacroName"), L"Kept");
 }
 
-TEST_P(ModernMacroPage, TheRowsShowTheirModesInKorean) {
+TEST_P(ModernMacroPage, TheRowsModeTextsFollowALanguageChange) {
+    StoreOnServer({"연사 매크로", 24, 2, 240, 1});
+    StoreOnServer({"Jump", 26, 1, 100, 0});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    EXPECT_EQ(RowText(0, L"labelMacroDescription"), L"Hold - repeat - 240ms");
     DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
     texts.SetLanguage(L"kr");
     ASSERT_TRUE(texts.LoadLanguage(L"lang\\lan_kr.xml"));
     texts.ReloadText();
-    StoreOnServer({"연사 매크로", 24, 2, 240, 1});
-    StoreOnServer({"Jump", 26, 1, 100, 0});
-    ASSERT_TRUE(ReloadUntilRows(2));
-    EXPECT_EQ(RowText(0, L"labelMacroName"), L"연사 매크로");
+    PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
+    ASSERT_TRUE(Pump([&] { return RowText(1, L"labelMacroDescription") == L"탭 - 1회"; }));
     EXPECT_EQ(RowText(0, L"labelMacroDescription"), L"길게 누르기 - 반복 - 240ms");
-    EXPECT_EQ(RowText(1, L"labelMacroDescription"), L"탭 - 1회");
+    EXPECT_EQ(RowText(0, L"labelMacroName"), L"연사 매크로");
     Render("modern_macro_list_kr");
 }
 
