@@ -29,13 +29,12 @@ struct CurlGlobal {
     // exit, and the process's end reclaims the state anyway.
 };
 
+// Made at the first transfer, which opens libcurl (CurlOnDemand.cpp); threads starting their first
+// transfers at once wait for one another here.
 const CurlGlobal& Global() {
     static const CurlGlobal global;
     return global;
 }
-
-// Initialises libcurl while the module is being loaded, before any of its threads exists.
-[[maybe_unused]] const bool g_initialisedAtLoad = (Global(), true);
 
 bool Readable(const std::string& path) {
     return !path.empty() && access(path.c_str(), R_OK) == 0;

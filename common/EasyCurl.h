@@ -6,9 +6,9 @@
 // hosts it is trusted for, the extra CA file of HttpSettings.h (decided again for every redirect
 // hop), speaks only http and https (redirects included), never uses signals, and ends with
 // CURLE_ABORTED_BY_CALLBACK within about a second of its abort flag or the module's abort of
-// HttpSettings.h being raised. libcurl is initialised for the whole process when the module
-// holding this code is loaded, before any of its threads can start a transfer. An object is used by
-// one thread at a time; objects on different threads never share a handle.
+// HttpSettings.h being raised. libcurl is opened and initialised for the whole process by the first
+// transfer, not when the module holding this code loads. An object is used by one thread at a time;
+// objects on different threads never share a handle.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

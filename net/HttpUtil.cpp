@@ -7,6 +7,7 @@
 #include "HttpSettings.h"
 #include "INet.h"
 #include "Log.h"
+#include "Md5.h"
 #include "NetSettings.h"
 #include "StaticPubFunc.h"
 #include "WindowMessages.h"
@@ -58,7 +59,9 @@ size_t header_callback(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// The state of one download, fed by libcurl's write callback.
+// The state of one download, fed by libcurl's write callback: the file, the digest of the bytes as
+// they arrive (so the file is never read back for it), and the progress last sent. The window hears
+// each percentage once: a message per 16 KiB chunk would cost a thread switch each.
 class CDownloadSink : public EasyCurlRecver::IRecverCallBack {
 public:
     CDownloadSink(HWND hMsgWnd, FILE* pFile, unsigned long long ullFileSize, int nFileIndex)
@@ -67,6 +70,7 @@ public:
     size_t OnRecvData(const void* pData, size_t nSize, size_t nCount, void*) override {
         CScopeLog trace("recive_file");
         size_t written = std::fwrite(pData, nSize, nCount, m_pFile);
+        m_md5.Update(pData, static_cast<uint32_t>(written * nSize));
         m_ullRecvSize += written * nSize;
         if (std::fflush(m_pFile) != 0) return 0;
         if (written != nCount) return written;
@@ -76,7 +80,10 @@ public:
                 m_bAborted = true;
                 return 0;
             }
-            LRESULT answer = SendMessageW(m_hMsgWnd, WM_UPGRADE_PROGRESS, Percentage(),
+            const WPARAM percent = Percentage();
+            if (percent == m_lastSent) return written;
+            m_lastSent = percent;
+            LRESULT answer = SendMessageW(m_hMsgWnd, WM_UPGRADE_PROGRESS, percent,
                                           static_cast<LPARAM>(m_nFileIndex & 0xFFFF));
             if (answer == kNetDownloadAbort) {
                 LogPrintfA("download aborted by the progress window");
@@ -89,6 +96,7 @@ public:
 
     unsigned long long Received() const { return m_ullRecvSize; }
     bool Aborted() const { return m_bAborted; }
+    std::string Md5Upper() { return m_md5.ToUpperString(); }
 
 private:
     WPARAM Percentage() const {
@@ -103,6 +111,8 @@ private:
     int m_nFileIndex;
     unsigned long long m_ullRecvSize = 0;
     bool m_bAborted = false;
+    WPARAM m_lastSent = ~WPARAM(0); // nothing sent yet
+    CMD5 m_md5;
 };
 
 } // namespace
@@ -166,7 +176,7 @@ bool CHttpUtil::GetDownloadFileInfo(const std::string& strUrl, wevrin::HeaderVal
 }
 
 bool CHttpUtil::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& szFileName,
-                             unsigned long long ullFileSize, int nFileIndex) {
+                             unsigned long long ullFileSize, int nFileIndex, std::string* md5Upper) {
     CScopeLog trace("CHttpUtil::HttpDownload");
     LogPrintfA("hMsgWnd(0x%08X), strUrl(%s), szFileName(%s), ullFileSize(%llu), nFileIndex(%d)", hMsgWnd,
                MaskSecrets(strUrl), szFileName, ullFileSize, nFileIndex);
@@ -200,6 +210,7 @@ bool CHttpUtil::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std:
     }
     bool bReturn = sink.Received() == ullFileSize;
     LogPrintfA("bReturn(%s)", bReturn ? "true" : "false");
+    if (md5Upper) *md5Upper = sink.Md5Upper();
     return bReturn;
 }
 

@@ -23,11 +23,12 @@ public:
     static bool GetDownloadFileInfo(const std::string& strUrl, wevrin::HeaderValues& values,
                                     unsigned long long* ullFileSize);
     // Streams the file into szFileName (created or emptied), sending WM_UPGRADE_PROGRESS (percentage,
-    // file index) to hMsgWnd after every chunk. True when the transfer completed with exactly
-    // ullFileSize bytes. Ends early when the window answers kNetDownloadAbort or is destroyed, when
+    // file index) to hMsgWnd after each chunk that changes the percentage. True when the transfer
+    // completed with exactly ullFileSize bytes; md5Upper (when given) then holds the upper-case MD5 of
+    // the bytes written. Ends early when the window answers kNetDownloadAbort or is destroyed, when
     // the disk refuses bytes, or when the transfer stalls (the common download low-speed limit).
     static bool HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::string& szFileName,
-                             unsigned long long ullFileSize, int nFileIndex);
+                             unsigned long long ullFileSize, int nFileIndex, std::string* md5Upper = nullptr);
     // A multipart form of the (name, contents) pairs in order; appends the reply to `response`, as
     // HttpPost does.
     static bool HttpFormPost(const std::string& strUrl,

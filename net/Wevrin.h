@@ -60,5 +60,6 @@ private:
     std::unique_ptr<stNetMacroList> m_pMacroList;
 };
 
-// True when the file's MD5 as 32 upper-case hexadecimal digits is the expected text (case matters).
+// True when the file's MD5 as 32 upper-case hexadecimal digits is the expected text (case matters). A
+// download checks the digest of its bytes as they arrive instead of reading the file back.
 bool CheckFileMD5(const std::string& strPath, const std::string& strExpected);

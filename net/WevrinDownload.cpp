@@ -1,4 +1,4 @@
-// A firmware file's download into the temporary folder, checked against the server's MD5.
+// A firmware file's download into the temporary folder, checked against the server's MD5 as it arrives.
 #include <algorithm>
 #include <cstdio>
 
@@ -73,11 +73,13 @@ bool CWevrin::HttpDownload(HWND hMsgWnd, const std::string& strUrl, const std::s
         LogPrintfA("the local path does not fit the caller's buffer: (%s)", localPath);
         return false;
     }
-    if (!CHttpUtil::HttpDownload(hMsgWnd, strUrl, localPath, ullFileSize, nFileIndex)) {
+    // The digest is taken from the bytes as they were written, not by reading the file back.
+    std::string digest;
+    if (!CHttpUtil::HttpDownload(hMsgWnd, strUrl, localPath, ullFileSize, nFileIndex, &digest)) {
         std::remove(localPath.c_str());
         return false;
     }
-    bool bMatch = CheckFileMD5(localPath, expected);
+    bool bMatch = digest == expected;
     LogPrintfA("HttpDownload success");
     if (!bMatch) {
         LogPrintfA("MD5 mismatch: the file is removed");

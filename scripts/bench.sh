@@ -3,6 +3,8 @@
 # and runs every binary in <build-dir>/bench/ (default build-bench), then prints each figure beside its
 # baseline with the ratio. Pairs are found by name (see bench/CMakeLists.txt): "X" and "X/baseline" or
 # "X/baseline-<what>". Arguments after "--" go to every benchmark binary (e.g. --benchmark_filter=md5).
+# BENCH_JOBS sets the build's parallel jobs (default 3). Figures that report memory counters (rss_MiB,
+# pss_MiB, private_MiB) are also listed beside their baselines' in a second table.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir="$top/build-bench"
@@ -11,8 +13,10 @@ if [ $# -gt 0 ] && [ "$1" != "--" ]; then dir=$1; shift; fi
 
 # Only the table goes to standard output; the build and each binary's own report go to standard error.
 "$top/scripts/install-deps.sh" >&2
-"$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=OFF -DKORVANE_BENCH=ON \
-    -DKORVANE_TESTS=OFF >&2
+# Only the benchmarks and what they run are built, with few jobs: the machine may be shared.
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=OFF -DKORVANE_BENCH=ON \
+    -DKORVANE_TESTS=OFF >/dev/null
+cmake --build "$dir" -j"${BENCH_JOBS:-3}" --target benchmarks >&2
 
 results=$(mktemp)
 trap 'rm -f "$results" "$results".one' EXIT
@@ -25,7 +29,8 @@ for bin in "$dir"/bench/*; do
     # The console output goes to the terminal; the CSV lines are collected for the table.
     if env "${envs[@]}" "$bin" --benchmark_out="$results.one" --benchmark_out_format=csv "$@" >&2; then
         # The CSV starts after Google Benchmark's context lines, at its header.
-        awk 'found { print } /^name,/ { found = 1 }' "$results.one" >> "$results"
+        # The header is kept: it names the columns of the binary's counters.
+        awk '/^name,/ { found = 1 } found { print }' "$results.one" >> "$results"
     else
         echo "bench.sh: $(basename "$bin") failed" >&2
         status=1
@@ -47,10 +52,18 @@ function show(t) {
     if (t >= 1e3) return sprintf("%.3f us", t / 1e3)
     return sprintf("%.1f ns", t)
 }
+$1 == "name" {
+    delete column
+    for (i = 1; i <= NF; i++) { c = $i; gsub(/"/, "", c); column[c] = i }
+    next
+}
 {
     name = strip($1)
     if ($3 == "" || name ~ /_(mean|stddev|cv)$/) next
     median = sub(/_median$/, "", name)
+    if ("pss_MiB" in column && $(column["pss_MiB"]) != "" && (median || !(name in hasMedian))) {
+        rss[name] = $(column["rss_MiB"]); pss[name] = $(column["pss_MiB"]); priv[name] = $(column["private_MiB"])
+    }
     if (!(name in time)) order[++count] = name
     if (median) { time[name] = ns($3, $5); hasMedian[name] = 1 }
     else if (!(name in hasMedian)) time[name] = ns($3, $5)
@@ -68,6 +81,15 @@ END {
         what = rest == "" ? "baseline" : substr(rest, 2)
         ratio = time[b] > 0 ? sprintf("%.2fx", time[figure] / time[b]) : "-"
         printf "%-52s %14s  %-36s %14s %8s\n", figure, show(time[figure]), what, show(time[b]), ratio
+        if ((figure in pss) && (b in pss)) memory[++memories] = figure SUBSEP b
+    }
+    if (memories == 0) exit
+    printf "\n%-52s %26s  %26s %8s\n", "memory (MiB: resident / proportional / private)", "figure", "baseline", "pss ratio"
+    for (i = 1; i <= memories; i++) {
+        split(memory[i], pair, SUBSEP)
+        f = pair[1]; b = pair[2]
+        printf "%-52s %8.1f /%7.1f /%7.1f  %8.1f /%7.1f /%7.1f %8s\n", f, rss[f], pss[f], priv[f], rss[b], pss[b], priv[b],
+               (pss[b] > 0 ? sprintf("%.2fx", pss[f] / pss[b]) : "-")
     }
 }' "$results"
 exit $status

@@ -1,6 +1,8 @@
-// A firmware download from the stand-in's https file host through the network library (transfer, the
-// file written to the temporary folder and its MD5 checked against the host's), beside `curl` fetching
-// the same URL into a file, with the same CA and verification on.
+// A firmware download from the stand-in's https file host through the network library (the file's
+// information request, the transfer, the file written to the temporary folder and its MD5 checked
+// against the host's) with a progress window on another thread, as the upgrade page has it, beside the
+// same work by command-line tools: `curl --head`, `curl` fetching the URL into a file (same CA and
+// verification on) and `md5sum` of the file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,10 +10,12 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "Wevrin.h"
+#include "WindowMessages.h"
 #include "webservice/server.h"
 
 namespace {
@@ -24,22 +28,56 @@ std::filesystem::path g_scratch;
 
 std::string Url() { return g_server->file_host_url() + kPath; }
 
+constexpr UINT kDoneMessage = WM_APP + 1;
+
+// The progress window of the benchmark's thread: it records the last percentage it was sent.
+LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_UPGRADE_PROGRESS) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
 void DownloadThroughTheLibrary(benchmark::State& state) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &ProgressProc;
+    wc.lpszClassName = L"BENCH_PROGRESS";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, L"BENCH_PROGRESS", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!window) return state.SkipWithError("no progress window");
     CWevrin net(nullptr);
     for (auto _ : state) {
-        wchar_t local[MAX_PATH + 1] = {};
-        if (!net.HttpDownload(nullptr, Url(), "BenchPad_V1.0.0", 1, local, MAX_PATH))
-            return state.SkipWithError("the download failed");
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        bool ok = false;
+        // The download runs on a worker; this thread handles its progress as a page's would.
+        std::thread worker([&] {
+            wchar_t local[MAX_PATH + 1] = {};
+            ok = net.HttpDownload(window, Url(), "BenchPad_V1.0.0", 1, local, MAX_PATH);
+            PostMessageW(window, kDoneMessage, 0, 0);
+        });
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message != kDoneMessage)
+            DispatchMessageW(&msg);
+        worker.join();
+        if (!ok) return state.SkipWithError("the download failed");
+        if (GetWindowLongPtrW(window, GWLP_USERDATA) != 100) return state.SkipWithError("progress ended short");
     }
+    DestroyWindow(window);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBytes));
 }
 
-void DownloadWithCurl(benchmark::State& state) {
+void DownloadWithCurlAndMd5sum(benchmark::State& state) {
     const std::string out = (g_scratch / "curl.bin").string();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (!bench_support::RunQuietly({"curl", "--silent", "--show-error", "--fail", "--cacert",
+                                        DOWNLOAD_BENCH_CA_FILE, "--head", Url()}))
+            return state.SkipWithError("curl --head failed");
         if (!bench_support::RunQuietly({"curl", "--silent", "--show-error", "--fail", "--cacert",
                                         DOWNLOAD_BENCH_CA_FILE, "--output", out, Url()}))
             return state.SkipWithError("curl failed");
+        if (!bench_support::RunQuietly({"md5sum", out})) return state.SkipWithError("md5sum failed");
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileBytes));
 }
 
@@ -47,11 +85,11 @@ const bool g_registered = [] {
     benchmark::RegisterBenchmark("net/firmware_download_64MiB", DownloadThroughTheLibrary)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(8);
-    benchmark::RegisterBenchmark("net/firmware_download_64MiB/baseline-curl", DownloadWithCurl)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("net/firmware_download_64MiB/baseline-curl_md5sum", DownloadWithCurlAndMd5sum)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(8);
+        ->Iterations(3);
     return true;
 }();
 
@@ -81,7 +119,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder.path() / "tmp");
     setenv("TMPDIR", (folder.path() / "tmp").c_str(), 1);
     g_scratch = folder.path();
-    benchmark::Initialize(&argc, argv);
+    bench_support::InitializeInterleaved(&argc, &argv, 3);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     webservice::Options options = webservice::DefaultOptions();

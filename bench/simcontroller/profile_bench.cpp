@@ -1,7 +1,9 @@
 // A profile applied to the simulated controller and read back through the real transport and libusb,
 // with 64-byte reports, for each image size the controllers store (240, 280 and 484 bytes), beside the
 // full-speed USB floor: one 64-byte frame per millisecond for every report that crossed the bus in
-// either direction. Each size is shown per round (write and read-back) and per frame.
+// either direction. Each size is shown per round (write and read-back) and per frame. Only the controller
+// being measured is on the bus: every monitor shares libusb's default context, so an idle controller
+// beside it would add its frame waits to each event pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,8 +67,21 @@ struct Size {
     const char* name;
     uint16_t vendorId, productId;  // a model that stores images of this size
     RoundTrip roundTrip;
-    Rig* rig = nullptr;
 };
+
+Testbed* g_testbed = nullptr;
+std::unique_ptr<Rig> g_rig;
+const Size* g_rigSize = nullptr;
+
+// The size's controller, alone on the bus: the previous size's is unplugged first.
+Rig* RigFor(const Size* size) {
+    if (g_rigSize != size) {
+        g_rig.reset();
+        g_rigSize = size;
+        if (g_testbed) g_rig = std::make_unique<Rig>(*g_testbed, size->vendorId, size->productId);
+    }
+    return g_rig && g_rig->opened ? g_rig.get() : nullptr;
+}
 
 Size g_sizes[] = {
     {"240", 0x054C, 0x05C4, WriteAndReadBack<CParserSetBaseProfile_240_v35, CParserGetBaseProfile_240_v35>},
@@ -76,12 +91,13 @@ Size g_sizes[] = {
 
 // perFrame: each round's time is divided by the reports that crossed the bus in it.
 void ProfileRoundTrip(benchmark::State& state, Size* size, bool perFrame) {
-    if (!size->rig || !size->rig->opened) return state.SkipWithError("the simulated controller did not open");
+    Rig* rig = RigFor(size);
+    if (!rig) return state.SkipWithError("the simulated controller did not open");
     uint8_t seed = 0;
     size_t reports = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto crossed = size->roundTrip(*size->rig, ++seed);
+        auto crossed = size->roundTrip(*rig, ++seed);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (!crossed || *crossed == 0) return state.SkipWithError("the profile did not come back as written");
         reports = *crossed;
@@ -92,8 +108,9 @@ void ProfileRoundTrip(benchmark::State& state, Size* size, bool perFrame) {
 
 // The floor for the same exchange: its reports counted once, one frame time each.
 void UsbFloor(benchmark::State& state, Size* size, bool perFrame) {
-    if (!size->rig || !size->rig->opened) return state.SkipWithError("the simulated controller did not open");
-    auto crossed = size->roundTrip(*size->rig, 0);
+    Rig* rig = RigFor(size);
+    if (!rig) return state.SkipWithError("the simulated controller did not open");
+    auto crossed = size->roundTrip(*rig, 0);
     if (!crossed) return state.SkipWithError("the profile did not come back as written");
     for (auto _ : state)
         state.SetIterationTime(perFrame ? kFrameSeconds : double(*crossed) * kFrameSeconds);
@@ -127,19 +144,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     {
         Testbed testbed;
-        std::vector<std::unique_ptr<Rig>> rigs;
-        for (Size& size : g_sizes) {
-            rigs.push_back(std::make_unique<Rig>(testbed, size.vendorId, size.productId));
-            size.rig = rigs.back().get();
-        }
         // Known only once a test bed exists.
         if (!Testbed::PreloadActive()) {
             fprintf(stderr, "run with LD_PRELOAD=libumockdev-preload.so.0\n");
             return 1;
         }
+        g_testbed = &testbed;
         benchmark::RunSpecifiedBenchmarks();
-        for (Size& size : g_sizes)
-            size.rig = nullptr;
+        g_rig.reset();
+        g_testbed = nullptr;
     }
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,9 @@
 #include "BenchSupport.h"
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <cstring>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,25 @@ ScratchFolder::~ScratchFolder() {
 void UseProgramFolderIn(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "bin");
     platform::test::SetProcessImagePath((folder / "bin" / "Korvane").wstring());
+}
+
+void InitializeInterleaved(int* argc, char*** argv, int repetitions) {
+    static std::vector<std::string> added;
+    static std::vector<char*> args;
+    args.assign(*argv, *argv + *argc);
+    bool own = false;
+    for (char* arg : args)
+        own = own || std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
+    if (!own) {
+        added = {"--benchmark_repetitions=" + std::to_string(repetitions), "--benchmark_enable_random_interleaving=true",
+                 "--benchmark_report_aggregates_only=true"};
+        for (std::string& arg : added)
+            args.push_back(arg.data());
+    }
+    *argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    *argv = args.data();
+    benchmark::Initialize(argc, *argv);
 }
 
 bool RunQuietly(const std::vector<std::string>& argv) {

@@ -24,6 +24,12 @@ private:
 // anything asks for the module path.
 void UseProgramFolderIn(const std::filesystem::path& folder);
 
+// benchmark::Initialize with, unless the command line names its own repetitions, each benchmark run
+// `repetitions` times in random interleaving with the others and only the aggregates reported (the
+// table takes the median): on a busy machine a figure and its baseline then see the same load.
+// argc and argv are those main() got; they keep pointing at storage that outlives the call.
+void InitializeInterleaved(int* argc, char*** argv, int repetitions);
+
 // Runs the program (found on PATH) with the arguments, its output thrown away; false when it cannot
 // be started or does not exit with 0.
 bool RunQuietly(const std::vector<std::string>& argv);

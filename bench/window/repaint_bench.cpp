@@ -1,7 +1,9 @@
 // A full repaint of a main window (libLumisk on the offscreen host: the whole client area invalidated
 // and painted through WM_PAINT), beside bare cairo + pango drawing, on a 1280×720 image, the boxes,
-// texts and pictures of the window's visible controls at their places and sizes. The layout (0 classic, 1 modern) is the
-// build's BENCH_UI_TYPE.
+// texts and pictures of the window's visible controls at their places and sizes: the texts as the window
+// shows them (language texts resolved), each laid out by pango on every frame, and each picture scaled
+// to its box once, as decoded skin pictures are kept. The layout (0 classic, 1 modern) is the build's
+// BENCH_UI_TYPE.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -9,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +22,8 @@
 #include <skinkit/button.h>
 #include <skinkit/container.h>
 #include <skinkit/control.h>
+#include <skinkit/paint_manager.h>
+#include <skinkit/resources.h>
 #include <skinkit/window_impl.h>
 
 #include "BenchSupport.h"
@@ -49,14 +54,15 @@ std::string Utf8(const wchar_t* text) {
     return out;
 }
 
-// Only virtual calls and inline reads of the control: the tree belongs to libLumisk's copy of the kit.
+// Virtual calls and reads of the control's own fields: the tree belongs to libLumisk's copy of the kit.
+// The shown text comes from this binary's copy, whose language table holds the same texts.
 void Collect(DuiLib::CControlUI* control, Drawn& drawn) {
     if (!control || !control->IsVisible()) return;
     const RECT rc = control->GetPos();
     if (rc.right <= rc.left || rc.bottom <= rc.top) return;
     if (control->GetBkColor() != 0 || (control->GetBorderColor() != 0 && control->GetBorderSize() > 0))
         drawn.boxes.emplace_back(rc, control->GetBkColor());
-    const DuiLib::CDuiString text = control->GetText();
+    const DuiLib::CDuiString text = control->GetShownText();
     if (!text.IsEmpty()) drawn.texts.emplace_back(rc, Utf8(text.GetData()));
     bool picture = !control->GetBkImage().IsEmpty() || !control->GetForeImage().IsEmpty();
     if (auto* button = static_cast<DuiLib::CButtonUI*>(control->GetInterface(L"Button")))
@@ -70,28 +76,36 @@ void Collect(DuiLib::CControlUI* control, Drawn& drawn) {
 HWND g_window = nullptr;
 Drawn g_drawn;
 
+// Both runs carry the counters: the reports of interleaved repetitions must all have the same ones.
+void CountDrawn(benchmark::State& state) {
+    state.counters["boxes"] = double(g_drawn.boxes.size());
+    state.counters["texts"] = double(g_drawn.texts.size());
+    state.counters["pictures"] = double(g_drawn.pictures.size());
+}
+
 void RepaintMainWindow(benchmark::State& state) {
     if (!g_window) return state.SkipWithError("the main window did not open");
     for (auto _ : state) {
         InvalidateRect(g_window, nullptr, FALSE);
         UpdateWindow(g_window);
     }
-    state.counters["boxes"] = double(g_drawn.boxes.size());
-    state.counters["texts"] = double(g_drawn.texts.size());
-    state.counters["pictures"] = double(g_drawn.pictures.size());
+    CountDrawn(state);
 }
 
 // The same boxes, texts and pictures at the same places: filled (or outlined) rectangles, texts laid out
-// by pango in their boxes' width, and a 48×48 picture scaled into each picture's box.
+// by pango in their boxes' width, and a picture already at each picture box's size.
 void BareCairoPango(benchmark::State& state) {
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 720);
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48);
-    {
+    std::vector<cairo_surface_t*> pictures;
+    for (const RECT& rc : g_drawn.pictures) {
+        const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* p = cairo_create(picture);
         cairo_set_source_rgba(p, 0.1, 0.4, 0.8, 0.8);
-        cairo_arc(p, 24, 24, 20, 0, 6.283);
+        cairo_arc(p, w / 2.0, h / 2.0, std::min(w, h) * 0.42, 0, 6.283);
         cairo_fill(p);
         cairo_destroy(p);
+        pictures.push_back(picture);
     }
     PangoFontDescription* font = pango_font_description_from_string("Sans 10");
     for (auto _ : state) {
@@ -113,19 +127,17 @@ void BareCairoPango(benchmark::State& state) {
             pango_cairo_show_layout(cr, layout);
         }
         g_object_unref(layout);
-        for (const RECT& rc : g_drawn.pictures) {
-            cairo_save(cr);
-            cairo_translate(cr, rc.left, rc.top);
-            cairo_scale(cr, (rc.right - rc.left) / 48.0, (rc.bottom - rc.top) / 48.0);
-            cairo_set_source_surface(cr, picture, 0, 0);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            cairo_set_source_surface(cr, pictures[i], g_drawn.pictures[i].left, g_drawn.pictures[i].top);
             cairo_paint(cr);
-            cairo_restore(cr);
         }
         cairo_destroy(cr);
         cairo_surface_flush(target);
     }
     pango_font_description_free(font);
-    cairo_surface_destroy(picture);
+    for (cairo_surface_t* picture : pictures)
+        cairo_surface_destroy(picture);
+    CountDrawn(state);
     cairo_surface_destroy(target);
 }
 
@@ -135,7 +147,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     bench_support::ScratchFolder folder;
     bench_support::UseProgramFolderIn(folder.path());
-    benchmark::Initialize(&argc, argv);
+    bench_support::InitializeInterleaved(&argc, &argv, 9);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     // The program folder's libraries and skins, by link; the layout chosen in UIType.ini.
@@ -155,6 +167,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_window = record[1];
+    // This binary's copy of the kit reads the same language table, so that shown texts resolve here too.
+    DuiLib::CPaintManagerUI::SetResourceType(2);
+    DuiLib::CPaintManagerUI::SetResourcePath(bin.wstring().c_str());
+    DuiLib::CPaintManagerUI::SetResourceZip(BENCH_UI_TYPE == 0 ? L"skin.dll" : L"skin_Modern.dll");
+    DuiLib::CResourceManager::GetInstance()->SetLanguage(L"en");
+    DuiLib::CResourceManager::GetInstance()->LoadLanguage(L"lang\\lan_en.xml");
     // The window object behind the handle; its paint manager holds the control tree.
     UpdateWindow(g_window); // the first paint lays the tree out; it is not measured
     auto* window = reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(g_window, GWLP_USERDATA));

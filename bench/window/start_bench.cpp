@@ -1,8 +1,11 @@
 // Start to the first painted main window: the real program, from a private copy of the program folder,
 // under a private X server, until two points inside its window show the window's paint, beside a bare
-// SDL + cairo program that opens a window of the same size and paints one frame. The resident memory
-// of each at that moment is reported as the counter rss_MiB.
+// SDL + cairo + pango program that opens a window of the same size and paints one frame with a text and
+// a picture. The memory of each at that moment is reported as counters: rss_MiB (resident), pss_MiB
+// (proportional: shared pages divided among their users) and private_MiB (pages no other process maps).
 #include <benchmark/benchmark.h>
+
+#include <cairo.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "x_server.h"
@@ -44,12 +48,27 @@ void CopyProgramFolder(const std::filesystem::path& from, const std::filesystem:
     }
 }
 
-double ResidentMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
+struct Memory {
+    double rss = 0, pss = 0, priv = 0; // MiB
+};
+
+Memory MemoryOf(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    Memory memory;
+    std::string key;
+    double kib = 0;
+    while (rollup >> key) {
+        if (!(rollup >> kib)) {
+            rollup.clear();
+            rollup.ignore(1 << 20, '\n');
+            continue;
+        }
+        if (key == "Rss:") memory.rss = kib / 1024.0;
+        else if (key == "Pss:") memory.pss = kib / 1024.0;
+        else if (key == "Private_Clean:" || key == "Private_Dirty:") memory.priv += kib / 1024.0;
+        rollup.ignore(1 << 20, '\n');
+    }
+    return memory;
 }
 
 bool Painted(const unsigned (&before)[2]) {
@@ -58,23 +77,26 @@ bool Painted(const unsigned (&before)[2]) {
     return true;
 }
 
-void StartToFirstPaint(benchmark::State& state, std::string program, int uiType) {
+void StartToFirstPaint(benchmark::State& state, std::vector<std::string> command, int uiType) {
     // Every run of a binary must carry the same counters, failed ones too.
-    state.counters["rss_MiB"] = 0;
+    state.counters["rss_MiB"] = state.counters["pss_MiB"] = state.counters["private_MiB"] = 0;
     if (!g_server) return state.SkipWithError("no X server");
     if (uiType >= 0) {
         std::ofstream ini(g_folder / "UIType.ini", std::ios::trunc);
         ini << "[General]\r\nUIType=" << uiType << "\r\n";
     }
-    double rss = 0;
+    Memory memory;
     for (auto _ : state) {
         unsigned before[2];
         for (int i = 0; i < 2; ++i)
             before[i] = g_server->ScreenPixel(kProbes[i][0], kProbes[i][1]);
-        char* argv[] = {program.data(), nullptr};
+        std::vector<char*> argv;
+        for (std::string& arg : command)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = -1;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
             return state.SkipWithError("the program did not start");
         bool painted = false;
         const auto limit = start + std::chrono::minutes(1);
@@ -84,7 +106,7 @@ void StartToFirstPaint(benchmark::State& state, std::string program, int uiType)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        rss = ResidentMiB(pid);
+        memory = MemoryOf(pid);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -96,11 +118,13 @@ void StartToFirstPaint(benchmark::State& state, std::string program, int uiType)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         state.ResumeTiming();
     }
-    state.counters["rss_MiB"] = rss;
+    state.counters["rss_MiB"] = memory.rss;
+    state.counters["pss_MiB"] = memory.pss;
+    state.counters["private_MiB"] = memory.priv;
 }
 
-void Register(const char* name, const std::string& program, int uiType) {
-    benchmark::RegisterBenchmark(name, StartToFirstPaint, program, uiType)
+void Register(const char* name, const std::vector<std::string>& command, int uiType) {
+    benchmark::RegisterBenchmark(name, StartToFirstPaint, command, uiType)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
@@ -110,7 +134,7 @@ void Register(const char* name, const std::string& program, int uiType) {
 
 int main(int argc, char** argv) {
     bench_support::ScratchFolder folder;
-    benchmark::Initialize(&argc, argv);
+    bench_support::InitializeInterleaved(&argc, &argv, 3);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     skintest::PrivateXServer server;
     std::string error;
@@ -126,10 +150,22 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", (folder.path() / "runtime").c_str(), 1);
     CopyProgramFolder(PROGRAM_DIR, g_folder);
     const std::string korvane = (g_folder / "Korvane").string();
-    Register("window/start_to_first_paint_modern", korvane, 1);
-    Register("window/start_to_first_paint_classic", korvane, 0);
-    Register("window/start_to_first_paint_modern/baseline", BARE_WINDOW, -1);
-    Register("window/start_to_first_paint_classic/baseline", BARE_WINDOW, -1);
+    // The bare window's picture: a 48×48 PNG it reads and decodes, as the program reads its skin's.
+    const std::string picture = (folder.path() / "picture.png").string();
+    {
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48);
+        cairo_t* cr = cairo_create(image);
+        cairo_set_source_rgba(cr, 0.1, 0.4, 0.8, 0.8);
+        cairo_arc(cr, 24, 24, 20, 0, 6.283);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(image, picture.c_str());
+        cairo_surface_destroy(image);
+    }
+    Register("window/start_to_first_paint_modern", {korvane}, 1);
+    Register("window/start_to_first_paint_classic", {korvane}, 0);
+    Register("window/start_to_first_paint_modern/baseline", {BARE_WINDOW, picture}, -1);
+    Register("window/start_to_first_paint_classic/baseline", {BARE_WINDOW, picture}, -1);
     benchmark::RunSpecifiedBenchmarks();
     g_server = nullptr;
     benchmark::Shutdown();

@@ -341,9 +341,11 @@ TEST(Clipboard, HoldsTheCopiedText) {
     CloseClipboard();
 }
 
-TEST(LogicalDrives, StartWithTheRootFileSystem) {
+TEST(LogicalDrives, StartWithTheRootFileSystemAndPrintNothing) {
     std::vector<std::string> drives = {"stale"};
+    ::testing::internal::CaptureStdout();
     ASSERT_TRUE(CStaticPubFunc::GetLogicalDriveList(drives));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the program's output is not the log";
     ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives[0], "C:\\");
     for (const auto& d : drives) EXPECT_TRUE(std::regex_match(d, std::regex(R"([C-Z]:\\)"))) << d;

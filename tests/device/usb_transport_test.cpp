@@ -600,6 +600,60 @@ TEST_F(UsbTransport, AQueuedProfileReadHoldsTheNextExchangeBackUntilItsLastFrame
     EXPECT_EQ(requests, kRounds);
 }
 
+// Commands queued without waiting, also while the one before them still awaits its reply or is
+// being written in frames, each reach the controller once and in the order they were queued.
+TEST_F(UsbTransport, CommandsQueuedWithoutWaitingReachTheControllerInOrder) {
+    Attach();
+    Open();
+    // A macro definition of one slot: index, CRC, length (the rest of the payload), lead, loop, frames.
+    auto macroWrite = [](uint8_t slot, size_t frames) {
+        Bytes payload(11 + 6 * frames, uint8_t(0x30 + slot));
+        payload[0] = slot;
+        payload[3] = uint8_t((payload.size() - 1) >> 8), payload[4] = uint8_t(payload.size() - 1);
+        return SimController::LongPacket(0xD8, payload);
+    };
+    const Bytes save = {0xA5, 0x05, 0x0E, 0x00, 0xB8};
+    const Bytes profileRead = {0xA5, 0x04, 0xD6, 0x7F};
+    const Bytes longKey = {0xA4, 0xD6};
+    const Bytes macroKey = {0xA5, 0x05, 0xD8};
+    struct Step {
+        Bytes request;
+        Bytes key;  // empty: awaits nothing
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        milliseconds answerDelay;  // how long the controller takes over each answer
+    };
+    const std::vector<Case> cases = {
+        {"write, save, write, save", {{macroWrite(2, 1), {}}, {save, {}}, {macroWrite(2, 1), {}}, {save, {}}}, 0ms},
+        {"writes in many frames behind each other", {{macroWrite(0, 30), {}}, {macroWrite(1, 30), {}}, {save, {}}},
+         0ms},
+        {"a write awaiting its result, then a save and a write",
+         {{macroWrite(2, 1), macroKey}, {save, {}}, {macroWrite(3, 1), macroKey}, {save, {}}}, 150ms},
+        {"a profile read answered slowly, then writes and a save",
+         {{profileRead, longKey}, {macroWrite(2, 1), {}}, {save, {}}, {profileRead, longKey}, {save, {}}}, 150ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = m_sim->ReceivedCommands().size();
+        for (uint8_t command : {uint8_t(0xD6), uint8_t(0xD8)})
+            m_sim->Script(command, Reaction::Answer(c.answerDelay), SimController::kAlways);
+        for (const Step& step : c.steps) {
+            const bool queued =
+                step.key.empty()
+                    ? m_helper->SendCmdOnlyNoWait(step.request.data(), uint16_t(step.request.size()))
+                    : m_helper->SendCmdOnlyNoWait(step.request.data(), uint16_t(step.request.size()),
+                                                  step.key.data(), int32_t(step.key.size()));
+            ASSERT_TRUE(queued);
+        }
+        ASSERT_TRUE(m_sim->WaitForCommands(before + c.steps.size(), kPatience));
+        const std::vector<Bytes> commands = m_sim->ReceivedCommands();
+        ASSERT_EQ(commands.size(), before + c.steps.size());
+        for (size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(commands[before + i], c.steps[i].request) << i;
+    }
+}
+
 TEST_F(UsbTransport, CallbacksAreCalledInNameOrderAndAFirstRegistrationKeepsItsName) {
     Attach();
     Open();

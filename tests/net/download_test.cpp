@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "ProgramFolder.h"
@@ -86,7 +87,9 @@ TEST_F(NetServiceTest, FiveMegabytesArriveWithProgressRisingToOneHundred) {
                                    "Quelvar\\BigPad_V9.0.0", 3, local, MAX_PATH));
     EXPECT_EQ(std::filesystem::file_size(local), net_test::kBigFileSize);
     ASSERT_GT(window.percentages.size(), 10u) << "streamed chunk by chunk";
-    EXPECT_TRUE(std::is_sorted(window.percentages.begin(), window.percentages.end()));
+    // Each percentage is sent once, rising.
+    EXPECT_EQ(std::adjacent_find(window.percentages.begin(), window.percentages.end(), std::greater_equal<int>()),
+              window.percentages.end());
     EXPECT_EQ(window.percentages.back(), 100);
     EXPECT_LT(window.percentages.front(), 100);
     EXPECT_TRUE(std::all_of(window.indices.begin(), window.indices.end(), [](int i) { return i == 3; }));

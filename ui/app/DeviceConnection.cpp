@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "app/DeviceReplies.h"
 #include "app/MainWndModern.h"
+#include "app/MainWndShared.h"
 #include "app/WebServiceSteps.h"
 #include "core/ControlLookup.h"
 #include "core/Global.h"
@@ -63,6 +64,7 @@ void CMainWndModern::OnDeviceDisconnect() {
     KillTimer(m_hWnd, kBatteryPollTimer);
     KillTimer(m_hWnd, kKeyCaptureTimer);
     m_connection.Forget();
+    main_wnd::CloseControllerDialogs(m_hWnd);
     ResetUI();
     CGlobal::GetInstance()->ResetDeviceState();
 }
@@ -70,8 +72,7 @@ void CMainWndModern::OnDeviceDisconnect() {
 void CMainWndModern::ResetUI() {
     CScopeLog trace("CMainWndModern::ResetUI");
     if (DuiLib::CControlUI* bar = FindSkinControl(m_PaintManager, L"bottom_bar")) bar->SetVisible(false);
-    if (DuiLib::CControlUI* image = FindSkinControl(m_PaintManager, L"labelCurrentDeviceImage"))
-        image->SetBkImage(L"");
+    main_wnd::ShowWaitingPicture(FindSkinControl(m_PaintManager, L"labelCurrentDeviceImage"));
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
     for (const wchar_t* name : {L"labelCurrentDeviceName", L"labelCurrentDeviceVersion"})
         if (DuiLib::CControlUI* label = FindSkinControl(m_PaintManager, name)) label->SetText(L"");
@@ -80,6 +81,7 @@ void CMainWndModern::ResetUI() {
     SetConnectButtonReady(false);
     if (auto* list = FindSkinControlAs<DuiLib::CComboUI>(m_PaintManager, L"comboDeviceList"))
         list->RemoveAll();
+    main_wnd::ResetCalibrations(m_pages);
     if (m_pTabLayoutMain) m_pTabLayoutMain->SelectItem(0);
 }
 

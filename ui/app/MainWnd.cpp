@@ -28,6 +28,7 @@
 #include "core/Global.h"
 #include "pages/DevicePages.h"
 #include "pages/FirmwarePages.h"
+#include "pages/KeyTestPages.h"
 #include "pages/SettingPages.h"
 #include "profile/ProfileAdaptor.h"
 
@@ -92,7 +93,7 @@ void CMainWnd::InitWindow() {
     m_keyHandlers.AddKeymapHandler(m_pages.FindAs<IKeymapHandler>(L"MacroVirtualWnd"));
     m_keyHandlers.SetKeyTestHandler(m_pages.FindAs<IKeyTestHandler>(L"TestKeyVirtualWnd"));
     if (CPageBase* keyTest = m_pages.Find(L"TestKeyVirtualWnd")) keyTest->InitWindow();
-    CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
+    main_wnd::MakeLogFolder();
 }
 
 void CMainWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
@@ -286,6 +287,9 @@ void CMainWnd::OnMainTabSelected(int index, int previous) {
             status->SwitchDeviceUI();
     if (index == kConfigTab)
         if (CConfigUIMgr* config = ConfigManager()) config->SwitchDeviceUI();
+    // Results of an earlier visit are not this visit's.
+    if (previous == kKeyTestTab && index != kKeyTestTab)
+        if (auto* keyTest = m_pages.FindAs<CTestKeysUIMgr>(L"TestKeyVirtualWnd")) keyTest->ResetUI();
     IDevice* device = m_pGlobalParam->pDevice;
     if (!device) return;
     if (index == kKeyTestTab) device->SetTestMode(1);

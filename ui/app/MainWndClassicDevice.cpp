@@ -13,11 +13,13 @@
 #include "app/DeviceViewText.h"
 #include "app/MainWnd.h"
 #include "app/MainWndNotify.h"
+#include "app/MainWndShared.h"
 #include "app/WebServiceSteps.h"
 #include "config/ConfigUIMgr.h"
 #include "keymap/MacroUIMgr.h"
 #include "core/Global.h"
 #include "pages/FirmwarePages.h"
+#include "pages/KeyTestPages.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {
@@ -97,6 +99,7 @@ CMacroUIMgr* CMainWnd::MacroManager() const {
 void CMainWnd::OnDeviceDisconnect() {
     CScopeLog trace("CMainWnd::OnDeviceDisconnect");
     m_connection.Forget();
+    main_wnd::CloseControllerDialogs(m_hWnd);
     ResetUI(false);
     CGlobal::GetInstance()->ResetDeviceState();
 }
@@ -128,8 +131,9 @@ void CMainWnd::ResetUI(bool keepManagers) {
     if (config) config->ResetSubUI();
     if (macro) macro->ResetSubUI();
     if (upgrade) upgrade->ResetSubUI();
-    if (DuiLib::CControlUI* image = m_PaintManager.FindControl(L"labelCurrentDeviceImage"))
-        image->SetBkImage(L"");
+    if (auto* keyTest = m_pages.FindAs<CTestKeysUIMgr>(L"TestKeyVirtualWnd")) keyTest->ResetUI();
+    main_wnd::ResetCalibrations(m_pages);
+    main_wnd::ShowWaitingPicture(m_PaintManager.FindControl(L"labelCurrentDeviceImage"));
     SetText(m_PaintManager, L"labelCurrentDeviceName", L"");
     SetText(m_PaintManager, L"labelCurrentDeviceVersion", L"");
     ShowConnectViewFor(m_PaintManager, nullptr);

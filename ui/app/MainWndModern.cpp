@@ -1,4 +1,5 @@
 #include "app/MainWndModern.h"
+#include "controls/Toast.h"
 
 #include <skinkit/layouts.h>
 
@@ -62,7 +63,7 @@ void CMainWndModern::InitWindow() {
     m_pTabLayoutMain = FindSkinControlAs<DuiLib::CTabLayoutUI>(m_PaintManager, L"tabLayoutMain");
     m_pTabLayoutMainFunctions =
         FindSkinControlAs<DuiLib::CTabLayoutUI>(m_PaintManager, L"tabLayoutMainFunctions");
-    CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"log\\");
+    main_wnd::MakeLogFolder();
 }
 
 void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
@@ -84,7 +85,10 @@ void CMainWndModern::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     if (connect && connect->IsVisible()) connect->SetFocus();
     m_bHotKeyRegistered = RegisterHotKey(m_PaintManager.GetPaintWindow(), kShowHideHotKey,
                                          MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT, 'D');
-    if (!m_bHotKeyRegistered) LogPrintfA("RegisterHotKey(Ctrl+Alt+Shift+D) failed");
+    if (!m_bHotKeyRegistered) {
+        LogPrintfA("RegisterHotKey(Ctrl+Alt+Shift+D) failed");
+        CToast::ShowToast(m_PaintManager.GetPaintWindow(), L"RegisterGlobalHotkeyFailed_tips_text", L"", 0x40, 1500);
+    }
     main_wnd::QueueStartupRequests(*this, main_wnd::Layout::Modern);
     m_gamepad = std::make_unique<CModernNavigation>(
         m_PaintManager, [this](LPCTSTR name) { return FindPageControl(name); },

@@ -11,6 +11,7 @@
 #include "WindowMessages.h"
 #include "app/LanguageSetup.h"
 #include "app/UpdateDlg.h"
+#include "pages/CalibrationPages.h"
 #include "app/WebServiceSteps.h"
 #include "core/ControlLookup.h"
 #include "core/Global.h"
@@ -125,6 +126,31 @@ void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam)
 void LogNotify(const wchar_t* handler, const DuiLib::TNotifyUI& msg) {
     LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetName(%s)", handler, msg.sType.GetData(),
                msg.pSender ? msg.pSender->GetName().GetData() : L"");
+}
+
+void MakeLogFolder() {
+    CreateDirTree(CStaticPubFunc::GetExeDirectory() + L"Log\\");
+}
+
+void CloseControllerDialogs(HWND owner) {
+    std::vector<HWND> open;
+    for (const wchar_t* kind : {L"NormalEditWnd", L"InputBox_Wnd"})
+        for (HWND dialog = FindWindowExW(nullptr, nullptr, kind, nullptr); dialog;
+             dialog = FindWindowExW(nullptr, dialog, kind, nullptr))
+            if (GetParent(dialog) == owner) open.push_back(dialog);
+    for (HWND dialog : open)
+        if (IsWindow(dialog)) SendMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+void ShowWaitingPicture(DuiLib::CControlUI* picture) {
+    if (!picture) return;
+    LPCTSTR waiting = picture->GetCustomAttribute(L"waitingimage");
+    picture->SetBkImage(waiting ? waiting : L"");
+}
+
+void ResetCalibrations(const CPageHost& pages) {
+    for (const wchar_t* name : {L"CalibrationRockerVirtualWnd", L"CalibrationGyroscopeVirtualWnd"})
+        if (auto* page = pages.FindAs<CCalibrationKindPage>(name)) page->Reset();
 }
 
 bool ShowUpdateDlg(HWND owner) {

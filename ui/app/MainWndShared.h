@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/PageHost.h"
 #include "core/FrequentMessages.h"
 #include "core/KeyHandlers.h"
 
@@ -13,6 +14,9 @@ namespace main_wnd {
 // Chooses the interface language (stored value or the locale's default), registers the window as the
 // kit's text-query interface and loads the language's texts.
 void SetUpLanguage(DuiLib::WindowImplBase& window);
+// Makes sure the program folder's log folder exists: "Log", where the log files go (file names are
+// case-sensitive here, so a "log" beside it would be a second, empty folder).
+void MakeLogFolder();
 // The title is the language text "DariVozodazad_text".
 void SetTitle(HWND hWnd);
 // Posts the close message (1) to the window, then WM_QUIT to the launcher's window: the loop in
@@ -52,6 +56,14 @@ unsigned DestroyedCount();
 void HideRepairToolForPartnerEdition(DuiLib::CPaintManagerUI& pm);
 // The application update dialog, modal over the main window; true always.
 bool ShowUpdateDlg(HWND owner);
+// The controller is gone: a name asked for it (to save or rename a configuration, to import one)
+// would go to a controller that is not there, so those dialogs over `owner` close as cancelled.
+void CloseControllerDialogs(HWND owner);
+// The controller is gone: the start view's device picture becomes the skin's waiting picture (its
+// "waitingimage"), so the view does not stand half empty.
+void ShowWaitingPicture(DuiLib::CControlUI* picture);
+// The controller is gone: both calibrations return to their ready state, whatever they last heard.
+void ResetCalibrations(const CPageHost& pages);
 // Logs a window message with its name.
 void LogMessage(const wchar_t* handler, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Logs a notification the window does not act on yet.

@@ -99,6 +99,8 @@ void CFirmwareUpgradeTipDlg::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
     SetWindowTextW(m_hWnd, DuiLib::CResourceManager::GetInstance()->GetText(L"zhu_yi_shi_xiang_text"));
     CenterWindow();
     m_pBtnOK = FindSkinControl(m_PaintManager, L"btnOK");
+    // Enter activates the focused control: with OK focused, Enter closes the notes as a click does.
+    if (m_pBtnOK) m_pBtnOK->SetFocus();
     if (m_pBrowser) {
         m_pBrowser->SetOwnerWnd(m_hWnd);
         m_pBrowser->SetBorderSize(0);

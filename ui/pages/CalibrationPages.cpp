@@ -17,6 +17,11 @@ void CCalibrationKindPage::InitWindow() {
     ShowStatus(L"calibration_ready_text", 0);
 }
 
+void CCalibrationKindPage::Reset() {
+    m_bRunning = false;
+    ShowStatus(L"calibration_ready_text", 0);
+}
+
 void CCalibrationKindPage::OnClick(DuiLib::TNotifyUI& msg) {
     IDevice* device = pages::Device();
     if (!device) return;
@@ -70,8 +75,9 @@ SKIN_END_NOTIFY_MAP()
 CCalibrationGyroscopeVirtualWnd::CCalibrationGyroscopeVirtualWnd()
     : CCalibrationKindPage(kCalibrationMotion, L"Gyroscope") {}
 
+// The status cleared is the ready state, which tells the user what to do; a blank line tells nothing.
 void CCalibrationGyroscopeVirtualWnd::OnWindowInitialized(DuiLib::TNotifyUI& msg) {
-    pages::SetPlainText(pages::Find(m_pPaintManager, Name(L"label").append(L"Status").c_str()), L"");
+    Reset();
 }
 
 SKIN_BEGIN_NOTIFY_MAP(CCalibrationGyroscopeVirtualWnd, DuiLib::CNotifyPump)

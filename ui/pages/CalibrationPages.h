@@ -14,6 +14,8 @@ public:
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
     bool IsRunning() const { return m_bRunning; }
+    // Back to the ready state, as after a removal: a calibration the controller ran ended with it.
+    void Reset();
     int Progress() const { return m_nProgress; }
 
     void OnClick(DuiLib::TNotifyUI& msg);

@@ -1,5 +1,7 @@
 #include "pages/DevicePages.h"
 
+#include <cstdio>
+
 #include "IDevice.h"
 #include "WindowMessages.h"
 #include "core/Global.h"
@@ -27,6 +29,18 @@ void CLightVirtualWnd::SetHWND(HWND hWnd) {
 
 void CDeviceStatusVirtualWnd::SwitchDeviceUI() {
     ShowConnectedDevice(m_pPaintManager, L"labelStatusDeviceName", L"labelStatusDeviceVersion");
+    // The controller's picture, or the skin's waiting picture while none is there.
+    DuiLib::CControlUI* picture = pages::Find(m_pPaintManager, L"labelStatusDeviceImage");
+    if (!picture) return;
+    IDevice* device = pages::Device();
+    if (device && device->GetDevType() >= 0) {
+        wchar_t image[400];
+        swprintf_s(image, L"file='%s\\device_enable.png'", CGlobal::GetInstance()->GetDeviceImgDir());
+        picture->SetBkImage(image);
+    } else {
+        LPCTSTR waiting = picture->GetCustomAttribute(L"waitingimage");
+        picture->SetBkImage(waiting ? waiting : L"");
+    }
 }
 
 LRESULT CMainFunctionsLightVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL&) {

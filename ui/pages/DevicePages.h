@@ -1,6 +1,7 @@
 #pragma once
 // The pages that show which controller is connected: the classic device status and lighting pages and
-// the modern lighting page. Each shows the controller's name and firmware version.
+// the modern lighting page. Each shows the controller's name and firmware version; the status page
+// also its picture.
 #include "core/PageBase.h"
 
 // Writes the name and version of the connected controller into the two labels of a page.

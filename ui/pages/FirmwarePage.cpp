@@ -499,7 +499,8 @@ void CFirmwarePage::ShowResult(bool bSucc, const std::wstring& info) {
             ShowMessage(dongle ? firmware_text::FirstLine(complete) : firmware_text::WithLineBreaks(complete), 0x40);
         } else {
             const std::wstring failed = pages::Text(dongle ? L"upgrade_fail_text" : L"Firmware_upgrade_failed_tip_text");
-            ShowMessage(failed + L"\r\n\r\n" + info, 0x40);
+            // A failure shows the error icon: the information icon read as a success.
+            ShowMessage(failed + L"\r\n\r\n" + info, 0x10);
         }
         return;
     }

@@ -4,7 +4,12 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,18 +67,24 @@ std::atomic<bool> g_displayLost{false};
 // The connection itself is gone: nothing may reach SDL's video (Xlib) any more.
 std::atomic<bool> g_connectionLost{false};
 std::atomic<int> g_xErrorsLogged{0};
-std::atomic<Uint32> g_wakeEvent{0};
+// The host's wake-up counter, for the X error handlers.
+std::atomic<int> g_wakeFd{-1};
+// The X connection's socket once a native window named the display; until then the pump waits in
+// short slices.
+std::atomic<int> g_displayFd{-1};
+
+void WakeThrough(int fd) {
+    if (fd < 0) return;
+    const uint64_t one = 1;
+    // A full counter already wakes the pump.
+    [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
+}
 
 // Marks the display lost and ends a wait of the pump, which would otherwise wait for an event that
 // can no longer come.
 void MarkDisplayLost() {
     g_displayLost = true;
-    if (const Uint32 wake = g_wakeEvent) {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof event);
-        event.type = wake;
-        SDL_PushEvent(&event);
-    }
+    WakeThrough(g_wakeFd);
 }
 
 void LogDisplayLine(const std::string& line) {
@@ -126,6 +137,7 @@ void WatchDisplayOf(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
     if (installed.exchange(true)) return;
     XSetIOErrorExitHandler(info.info.x11.display, &OnXIOErrorExit, nullptr);
+    g_displayFd = ConnectionNumber(info.info.x11.display);
 }
 
 } // namespace
@@ -151,11 +163,12 @@ std::unique_ptr<CSdlHost> CSdlHost::Create(std::string* error) {
         if (error) *error = "no SDL user event left";
         return nullptr;
     }
-    g_wakeEvent = wake;
     return std::unique_ptr<CSdlHost>(new CSdlHost(wake));
 }
 
-CSdlHost::CSdlHost(Uint32 wakeEvent) : m_wakeEvent(wakeEvent) {
+CSdlHost::CSdlHost(Uint32 wakeEvent)
+    : m_wakeEvent(wakeEvent), m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    g_wakeFd = m_wakeFd;
     // The desktop's clipboard: SDL owns the selection for the process and answers other programs'
     // requests from its event loop, which the host runs.
     platform::win32::SetClipboardBridge(
@@ -186,6 +199,9 @@ CSdlHost::~CSdlHost() {
         if (cursor && !g_connectionLost) SDL_FreeCursor(cursor);
         cursor = nullptr;
     }
+    int expected = m_wakeFd;
+    g_wakeFd.compare_exchange_strong(expected, -1);
+    if (m_wakeFd >= 0) close(m_wakeFd);
 }
 
 void CSdlHost::CreateNative(TSurface& surface) {
@@ -259,14 +275,15 @@ void CSdlHost::Pump(DWORD milliseconds) {
         return;
     }
     SDL_Event event;
-    int got;
-    if (milliseconds == 0)
-        got = SDL_PollEvent(&event);
-    else
-        got = SDL_WaitEventTimeout(&event, milliseconds == INFINITE ? -1 : static_cast<int>(milliseconds));
-    while (got) {
+    bool handled = false;
+    while (SDL_PollEvent(&event)) {
         HandleEvent(event);
-        got = SDL_PollEvent(&event);
+        handled = true;
+    }
+    // Nothing queued: SDL has read and flushed the connection, so its socket tells of the next event.
+    if (!handled && milliseconds != 0 && !g_displayLost) {
+        WaitForInput(milliseconds);
+        while (SDL_PollEvent(&event)) HandleEvent(event);
     }
     if (g_displayLost && !m_closedForLostDisplay) {
         m_closedForLostDisplay = true;
@@ -284,25 +301,49 @@ void CSdlHost::CloseForLostDisplay() {
     for (HWND hwnd : tops) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+void CSdlHost::WaitForInput(DWORD milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const bool bounded = milliseconds != INFINITE;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(bounded ? milliseconds : 0);
+    for (;;) {
+        const int display = g_displayFd;
+        int wait = -1;
+        if (bounded) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            wait = static_cast<int>(std::max<long long>(left, 0));
+        }
+        // Without the display's socket SDL is asked again every few milliseconds.
+        if (display < 0 && (wait < 0 || wait > 10)) wait = 10;
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {display, POLLIN, 0}};
+        const int ready = poll(fds, display < 0 ? 1 : 2, wait);
+        if (ready > 0) {
+            if (fds[0].revents & POLLIN) {
+                uint64_t count = 0;
+                [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
+            }
+            return;
+        }
+        if (ready < 0 && errno != EINTR) return;
+        if (bounded && Clock::now() >= end) return;
+        if (display < 0) {
+            SDL_PumpEvents();
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        }
+    }
+}
+
 void CSdlHost::Wake() {
-    // One wake-up event at a time is enough: every wait re-checks the whole queue.
-    if (m_wakePending.exchange(true)) return;
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = m_wakeEvent;
-    if (SDL_PushEvent(&event) != 1) m_wakePending = false;
+    WakeThrough(m_wakeFd);
 }
 
 void CSdlHost::InjectEvent(const SDL_Event& event) {
     SDL_Event copy = event;
     SDL_PushEvent(&copy);
+    WakeThrough(m_wakeFd); // a wait looks at the sockets, not at SDL's queue
 }
 
 void CSdlHost::HandleEvent(const SDL_Event& event) {
-    if (event.type == m_wakeEvent) {
-        m_wakePending = false;
-        return;
-    }
+    if (event.type == m_wakeEvent) return;
     CHostUI::HandleEvent(event);
 }
 

@@ -67,6 +67,7 @@ bool CMenuWnd::Init(CMenuElementUI*, LPCTSTR xml, POINT point, CPaintManagerUI* 
         return false;
     }
     m_pHot = nullptr;
+    m_xml = xml;
     m_pm.AttachRoot(root);
     m_pRoot = root;
     root->m_pWindow = this;
@@ -102,6 +103,12 @@ void CMenuWnd::Place() {
     int x = (m_dwAlignment & eMenuAlignment_Right) && !(m_dwAlignment & eMenuAlignment_Left) ? m_ptBase.x - cx : m_ptBase.x;
     int y = (m_dwAlignment & eMenuAlignment_Bottom) && !(m_dwAlignment & eMenuAlignment_Top) ? m_ptBase.y - cy : m_ptBase.y;
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    // A submenu with no room on its parent's right opens on its left rather than over it.
+    if (m_pParentMenu && m_pParentMenu->m_hWnd && x + cx > screenW) {
+        RECT parent{};
+        GetWindowRect(m_pParentMenu->m_hWnd, &parent);
+        if (parent.left - cx >= 0) x = parent.left - cx;
+    }
     x = std::max(0, std::min(x, screenW - cx));
     y = std::max(0, std::min(y, screenH - cy));
     MoveWindow(m_hWnd, x, y, cx, cy, TRUE);
@@ -168,7 +175,18 @@ void CMenuWnd::OpenSubMenu(CMenuElementUI* item, bool highlightFirst) {
     DestroySubMenu();
     if (!item || !item->HasSubMenu() || !m_hWnd) return;
     auto* sub = new CMenuWnd(this, item);
-    auto* root = new CMenuUI();
+    // Built from the chain's layout, the submenu has its parent's box, border, fonts and colours; only
+    // its items differ.
+    sub->m_xml = m_xml;
+    CMenuUI* root = nullptr;
+    if (!m_xml.empty()) {
+        CDialogBuilder builder;
+        CControlUI* built = builder.Create(m_xml.c_str(), nullptr, nullptr, &sub->m_pm);
+        root = dynamic_cast<CMenuUI*>(built);
+        if (!root) delete built;
+    }
+    if (root) root->RemoveAll();
+    else root = new CMenuUI();
     root->SetListInfo(m_pRoot->GetListInfo());
     root->m_pWindow = sub;
     sub->m_pm.AttachRoot(root);

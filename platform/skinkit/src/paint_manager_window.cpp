@@ -190,12 +190,20 @@ void CPaintManagerUI::OnPaint() {
         m_rcInvalid = RECT{0, 0, 0, 0};
         return;
     }
+    // Only the damage is cleared, and not even that when the root's own square opaque background
+    // paints over all of it first.
+    RECT covered{};
+    const bool opaqueRoot = m_pRoot && (m_pRoot->GetBkColor() >> 24) == 0xFF &&
+                            (m_pRoot->GetBorderRound().cx <= 0 || m_pRoot->GetBorderRound().cy <= 0) &&
+                            skinkit::Intersect(covered, paint, m_pRoot->GetPos()) && skinkit::Equal(covered, paint);
     cairo_t* cr = buffer->cairo();
-    cairo_save(cr);
-    skinkit::ClipRect(cr, paint);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    if (!opaqueRoot) {
+        cairo_save(cr);
+        skinkit::ClipRect(cr, paint);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     Render(buffer->dc(), size, paint);
     cairo_surface_flush(buffer->surface());
     host->Present(hwnd, paint);

@@ -28,6 +28,10 @@ inline bool Intersect(RECT& out, const RECT& a, const RECT& b) {
     return true;
 }
 
+inline bool Equal(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 inline RECT Union(const RECT& a, const RECT& b) {
     if (IsEmptyRect(a)) return b;
     if (IsEmptyRect(b)) return a;

@@ -1,5 +1,8 @@
 // Pictures: source rectangle to destination rectangle, nine-grid corners kept, bilinear scaling.
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "cairo_util.h"
 #include "image_cache.h"
@@ -11,15 +14,38 @@
 namespace DuiLib {
 namespace {
 
-// One patch of the grid. The sub-surface keeps bilinear sampling from bleeding in neighbouring cells of
-// a strip; tiling repeats the patch at its own size along an axis instead of stretching it.
-void DrawPatch(cairo_t* cr, cairo_surface_t* image, const RECT& src, const RECT& dst, bool tiledX, bool tiledY,
-               double alpha) {
+// The patches of a picture scaled to a size, kept with the picture's surface (and freed with it):
+// scaling is most of a repaint's cost, and a control paints its pictures at the same size each time.
+struct ScaledPatch {
+    RECT src;
+    int width, height;
+    cairo_surface_t* surface;
+};
+
+struct ScaledPatches {
+    std::vector<ScaledPatch> patches;
+    ~ScaledPatches() {
+        for (ScaledPatch& patch : patches)
+            cairo_surface_destroy(patch.surface);
+    }
+};
+
+// Patches kept for one picture, the oldest going first: enough for the nine-grid cells of one picture
+// at several control sizes. Very large stretches are drawn directly instead of kept.
+constexpr size_t kScaledPerPicture = 32;
+constexpr long kLargestKeptPixels = 2560L * 1440L;
+const cairo_user_data_key_t kScaledKey{};
+std::mutex g_scaledLock; // pictures are shared by the windows of every thread
+
+// A pattern of the patch for drawing at dst. The sub-surface keeps bilinear sampling from bleeding in
+// neighbouring cells of a strip; tiling repeats the patch at its own size along an axis instead of
+// stretching it.
+cairo_pattern_t* PatchPattern(cairo_surface_t* image, const RECT& src, const RECT& dst, bool tiledX, bool tiledY) {
     const int sw = src.right - src.left, sh = src.bottom - src.top;
     const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
     cairo_surface_t* cell = cairo_surface_create_for_rectangle(image, src.left, src.top, sw, sh);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
+    cairo_surface_destroy(cell);
     cairo_matrix_t m;
     cairo_matrix_init_identity(&m);
     cairo_matrix_scale(&m, tiledX ? 1.0 : static_cast<double>(sw) / dw, tiledY ? 1.0 : static_cast<double>(sh) / dh);
@@ -27,14 +53,63 @@ void DrawPatch(cairo_t* cr, cairo_surface_t* image, const RECT& src, const RECT&
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(pattern, (tiledX || tiledY) ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    return pattern;
+}
+
+// The patch scaled to dw × dh once, the same pixels the pattern gives at that size; a reference the
+// caller releases.
+cairo_surface_t* ScaledPatchOf(cairo_surface_t* image, const RECT& src, int dw, int dh) {
+    std::lock_guard<std::mutex> lock(g_scaledLock);
+    auto* kept = static_cast<ScaledPatches*>(cairo_surface_get_user_data(image, &kScaledKey));
+    if (!kept) {
+        auto made = std::make_unique<ScaledPatches>();
+        if (cairo_surface_set_user_data(image, &kScaledKey, made.get(),
+                                        [](void* p) { delete static_cast<ScaledPatches*>(p); }) !=
+            CAIRO_STATUS_SUCCESS)
+            return nullptr;
+        kept = made.release();
+    }
+    for (const ScaledPatch& patch : kept->patches)
+        if (patch.width == dw && patch.height == dh && skinkit::Equal(patch.src, src))
+            return cairo_surface_reference(patch.surface);
+    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh);
+    cairo_t* cr = cairo_create(scaled);
+    cairo_pattern_t* pattern = PatchPattern(image, src, RECT{0, 0, dw, dh}, false, false);
+    cairo_set_source(cr, pattern);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_destroy(cr);
+    if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(scaled);
+        return nullptr;
+    }
+    if (kept->patches.size() >= kScaledPerPicture) {
+        cairo_surface_destroy(kept->patches.front().surface);
+        kept->patches.erase(kept->patches.begin());
+    }
+    kept->patches.push_back(ScaledPatch{src, dw, dh, scaled});
+    return cairo_surface_reference(scaled);
+}
+
+void DrawPatch(cairo_t* cr, cairo_surface_t* image, const RECT& src, const RECT& dst, bool tiledX, bool tiledY,
+               double alpha) {
+    const int sw = src.right - src.left, sh = src.bottom - src.top;
+    const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
     cairo_save(cr);
     skinkit::ClipRect(cr, dst);
-    cairo_set_source(cr, pattern);
+    const bool stretched =
+        !tiledX && !tiledY && (sw != dw || sh != dh) && static_cast<long>(dw) * dh <= kLargestKeptPixels;
+    cairo_surface_t* scaled = stretched ? ScaledPatchOf(image, src, dw, dh) : nullptr;
+    cairo_pattern_t* pattern = nullptr;
+    if (scaled) cairo_set_source_surface(cr, scaled, dst.left, dst.top);
+    else cairo_set_source(cr, pattern = PatchPattern(image, src, dst, tiledX, tiledY));
     if (alpha >= 1.0) cairo_paint(cr);
     else cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(cell);
+    if (pattern) cairo_pattern_destroy(pattern);
+    if (scaled) cairo_surface_destroy(scaled);
 }
 
 } // namespace

@@ -13,9 +13,9 @@ void DrawOrMeasure(HDC hDC, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD c
                    bool html) {
     cairo_t* cr = platform::gdi::GetDCCairo(hDC);
     if (!cr || !text) return;
-    const skinkit::TextLayout layout(cr, pm, rc, text, html, font, style);
+    const auto layout = skinkit::LayoutFor(cr, pm, rc, text, html, font, style);
     if (style & DT_CALCRECT) {
-        const SIZE size = layout.Size();
+        const SIZE size = layout->Size();
         rc.right = rc.left + size.cx;
         rc.bottom = rc.top + size.cy;
         return;
@@ -32,7 +32,7 @@ void DrawOrMeasure(HDC hDC, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD c
         g_recorder->OnDrawText(record);
     }
     if (!*text || rc.right <= rc.left || rc.bottom <= rc.top) return;
-    layout.Draw(cr, color);
+    layout->Draw(cr, rc, color);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <string>
+#include <unordered_map>
 
 #include "cairo_util.h"
 #include "font_family.h"
@@ -78,7 +81,7 @@ void ApplyMarkup(PangoAttrList* list, const HtmlText& html, DuiLib::CPaintManage
 
 TextLayout::TextLayout(cairo_t* cr, DuiLib::CPaintManagerUI* pm, const RECT& rc, std::wstring_view text, bool html,
                        int font, UINT style)
-    : m_layout(pango_cairo_create_layout(cr)), m_rc(rc), m_style(style), m_widthSet(false) {
+    : m_layout(pango_cairo_create_layout(cr)), m_style(style), m_widthSet(false) {
     PangoContext* context = pango_layout_get_context(m_layout);
     // Fixed rendering options: the same pixels on every machine, whatever the desktop settings.
     cairo_font_options_t* options = cairo_font_options_create();
@@ -136,28 +139,71 @@ SIZE TextLayout::Size() const {
     return SIZE{logical.width, logical.height};
 }
 
-void TextLayout::Draw(cairo_t* cr, DWORD color) const {
+void TextLayout::Draw(cairo_t* cr, const RECT& rc, DWORD color) const {
     PangoRectangle logical;
     pango_layout_get_pixel_extents(m_layout, nullptr, &logical);
-    const int w = m_rc.right - m_rc.left;
-    const int h = m_rc.bottom - m_rc.top;
+    const int w = rc.right - rc.left;
+    const int h = rc.bottom - rc.top;
     // With a width pango aligns each line itself; without one the block is placed here.
-    double x = m_rc.left;
+    double x = rc.left;
     if (!m_widthSet) {
         x -= logical.x;
         if (m_style & DT_CENTER) x += (w - logical.width) / 2;
         else if (m_style & DT_RIGHT) x += w - logical.width;
     }
-    double y = m_rc.top - logical.y;
+    double y = rc.top - logical.y;
     if (m_style & DT_VCENTER) y += (h - logical.height) / 2;
     else if (m_style & DT_BOTTOM) y += h - logical.height;
     cairo_save(cr);
-    ClipRect(cr, m_rc);
+    ClipRect(cr, rc);
     cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
     cairo_move_to(cr, std::floor(x), std::floor(y));
     pango_cairo_update_layout(cr, m_layout);
     pango_cairo_show_layout(cr, m_layout);
     cairo_restore(cr);
+}
+
+namespace {
+
+constexpr size_t kKeptLayouts = 512; // well above the texts of the largest window
+
+struct LayoutCache {
+    using Entry = std::pair<std::string, std::shared_ptr<const TextLayout>>;
+    std::list<Entry> recent; // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> byKey;
+};
+
+std::string KeyOf(DuiLib::CPaintManagerUI* pm, const RECT& rc, std::wstring_view text, int font, UINT style) {
+    const DuiLib::TFontInfo& info = FontOf(pm, font);
+    std::string key = platform::win32::WideToUtf8(info.sFontName.str());
+    key += '\0';
+    key += std::to_string(pm ? pm->ScaleValue(info.iSize) : info.iSize) + ',' + char('0' + info.bBold) +
+           char('0' + info.bItalic) + char('0' + info.bUnderline) + ',' + std::to_string(style) + ',' +
+           std::to_string(rc.right - rc.left) + ',' + std::to_string(rc.bottom - rc.top) + ',' +
+           PangoLanguageOf(DuiLib::CResourceManager::GetInstance()->GetLanguage()) + '\0';
+    key += platform::win32::WideToUtf8(text);
+    return key;
+}
+
+} // namespace
+
+std::shared_ptr<const TextLayout> LayoutFor(cairo_t* cr, DuiLib::CPaintManagerUI* pm, const RECT& rc,
+                                            std::wstring_view text, bool html, int font, UINT style) {
+    if (html) return std::make_shared<const TextLayout>(cr, pm, rc, text, html, font, style);
+    thread_local LayoutCache cache;
+    std::string key = KeyOf(pm, rc, text, font, style);
+    if (auto found = cache.byKey.find(key); found != cache.byKey.end()) {
+        cache.recent.splice(cache.recent.begin(), cache.recent, found->second);
+        return found->second->second;
+    }
+    auto layout = std::make_shared<const TextLayout>(cr, pm, rc, text, html, font, style);
+    cache.recent.emplace_front(key, layout);
+    cache.byKey.emplace(std::move(key), cache.recent.begin());
+    if (cache.recent.size() > kKeptLayouts) {
+        cache.byKey.erase(cache.recent.back().first);
+        cache.recent.pop_back();
+    }
+    return layout;
 }
 
 } // namespace skinkit

@@ -80,8 +80,23 @@ SIZE BuildContent(CPaintManagerUI& pm, CPaintManagerUI* owner, CControlUI* contr
             element->SetText(text);
             any = any || !text.IsEmpty();
         }
-        const SIZE size = pm.GetInitSize();
+        SIZE size = pm.GetInitSize();
         if (!any || size.cx <= 0 || size.cy <= 0) return SIZE{0, 0};
+        // The layout's width is the most a tip takes: laid out at it, the box loses the room its
+        // texts leave, so a short tip is a small box.
+        root->SetPos(RECT{0, 0, size.cx, size.cy}, false);
+        int slack = size.cx;
+        for (CControlUI* element : named) {
+            auto* label = dynamic_cast<CLabelUI*>(element);
+            if (!label || label->GetText().IsEmpty()) continue;
+            RECT text{0, 0, 0, 0};
+            CRenderEngine::DrawText(pm.GetPaintDC(), &pm, text, label->GetText(), 0, label->GetFont(),
+                                    DT_SINGLELINE | DT_CALCRECT);
+            const RECT padding = label->GetTextPadding();
+            const RECT at = label->GetPos();
+            slack = std::min<int>(slack, (at.right - at.left) - (text.right - text.left) - padding.left - padding.right);
+        }
+        size.cx -= std::clamp(slack, 0, size.cx - 1);
         return size;
     }
     auto* label = new CLabelUI();
@@ -130,9 +145,14 @@ void ShowToolTip(DuiLib::CPaintManagerUI* pm, DuiLib::CControlUI* control) {
     RECT window{};
     GetWindowRect(owner, &window);
     const POINT pointer = pm->GetMousePos();
-    const int x = std::clamp<int>(window.left + pointer.x, 0, std::max<int>(GetSystemMetrics(SM_CXSCREEN) - size.cx, 0));
-    const int y = std::clamp<int>(window.top + pointer.y + DuiLib::kOffsetBelowPointer, 0,
-                                  std::max<int>(GetSystemMetrics(SM_CYSCREEN) - size.cy, 0));
+    // Inside the owner window where it fits, above the pointer when there is no room below, and on
+    // the screen in any case.
+    int x = std::min<int>(window.left + pointer.x, window.right - size.cx);
+    x = std::max<int>(x, window.left);
+    int y = window.top + pointer.y + DuiLib::kOffsetBelowPointer;
+    if (y + size.cy > window.bottom) y = std::max<int>(window.top, window.top + pointer.y - size.cy);
+    x = std::clamp<int>(x, 0, std::max<int>(GetSystemMetrics(SM_CXSCREEN) - size.cx, 0));
+    y = std::clamp<int>(y, 0, std::max<int>(GetSystemMetrics(SM_CYSCREEN) - size.cy, 0));
     if (!tip->Create(owner, L"", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, x, y, size.cx, size.cy)) {
         delete tip;
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// A zip archive opened once: the central directory is read into a name index at open, entries are
-// read on demand from the open handle. Nothing is extracted to disk.
+// A zip archive opened once: the central directory is read into a name index at open (in one read,
+// or entry by entry for zip64 archives), entries are read on demand from the open handle. Nothing is
+// extracted to disk.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +34,11 @@ private:
         uint64_t fileNumber;
     };
     explicit ZipArchive(void* handle) : m_handle(handle) {}
+    // The whole central directory in one read; false for what it leaves to Index.
+    bool IndexDirectory(const std::string& path);
+    // Entry by entry through minizip.
     bool Index();
+    void Add(const char* name, size_t nameLength, uint64_t fullNameLength, const Position& at);
     bool ReadAt(const Position& at, std::vector<uint8_t>& out);
 
     void* m_handle;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kit_window.h"
+#include "win32/misc.h"
 
 using namespace DuiLib;
 using skintest::TestWindow;
@@ -25,6 +26,19 @@ const wchar_t kMenu[] = LR"(
       <MenuElement name="skin_d" text="D" height="25" width="100"/>
     </MenuElement>
     <MenuElement name="menu_Test" text="Test" height="30" width="120"/>
+  </Menu>
+</Window>)";
+
+// A menu with a look of its own: its submenus must show the same.
+const wchar_t kStyledMenu[] = LR"(
+<Window defaultfontcolor="#FFEEEEEE">
+  <Font id="0" name="Sans" size="15" default="true"/>
+  <Menu name="menu" bkcolor="#FF202428" bordercolor="#FF3A4048" bordersize="1" inset="1,4,1,4"
+        itemtextcolor="#FFEEEEEE" itemfont="0">
+    <MenuElement name="menu_Skin" text="Appearance" height="30" width="120">
+      <MenuElement name="skin_a" text="Light" height="25" width="100"/>
+      <MenuElement name="skin_b" text="Dark" height="25" width="100"/>
+    </MenuElement>
   </Menu>
 </Window>)";
 
@@ -61,9 +75,10 @@ protected:
         Pump();
     }
     void Pump() { ASSERT_TRUE(host.PumpUntilIdle()); }
-    std::unique_ptr<CMenuWnd> Open(POINT at, DWORD alignment = eMenuAlignment_Left | eMenuAlignment_Top) {
+    std::unique_ptr<CMenuWnd> Open(POINT at, DWORD alignment = eMenuAlignment_Left | eMenuAlignment_Top,
+                                   const wchar_t* xml = kMenu) {
         auto menu = std::make_unique<CMenuWnd>();
-        EXPECT_TRUE(menu->Init(nullptr, kMenu, at, &window.m_PaintManager, nullptr, alignment));
+        EXPECT_TRUE(menu->Init(nullptr, xml, at, &window.m_PaintManager, nullptr, alignment));
         return menu;
     }
     static RECT RectOf(HWND hwnd) {
@@ -258,6 +273,42 @@ TEST_F(MenuTest, HoverOpensTheSubmenuAndAClickThereChoosesItsItem) {
     EXPECT_EQ(chosen, (std::vector<Chosen>{{L"skin_b", L"", L"B"}}));
     EXPECT_FALSE(IsWindow(sub));
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(MenuTest, ASubmenuHasItsParentsLookAndOpensOnTheSideWithRoom) {
+    const struct {
+        POINT at;
+        bool onTheRight;
+    } cases[] = {{{50, 50}, true}, {{1850, 50}, false}};
+    for (const auto& c : cases) {
+        auto menu = Open(c.at, eMenuAlignment_Left | eMenuAlignment_Top, kStyledMenu);
+        Pump();
+        CMenuElementUI* owner = Item(*menu, L"menu_Skin");
+        auto* light = dynamic_cast<CMenuElementUI*>(owner->GetItemAt(0));
+        ASSERT_NE(light, nullptr);
+        menu->SetHot(owner, true);
+        Pump();
+        CMenuWnd* sub = light->GetMenuWnd();
+        ASSERT_NE(sub, nullptr) << c.at.x;
+        ASSERT_NE(sub, menu.get());
+        CMenuUI* parentRoot = menu->GetMenuRoot();
+        CMenuUI* subRoot = sub->GetMenuRoot();
+        EXPECT_EQ(subRoot->GetBkColor(), parentRoot->GetBkColor());
+        EXPECT_EQ(subRoot->GetBorderColor(), parentRoot->GetBorderColor());
+        EXPECT_EQ(subRoot->GetBorderSize(), parentRoot->GetBorderSize());
+        EXPECT_EQ(subRoot->GetInset().top, 4);
+        EXPECT_EQ(subRoot->GetCount(), 2);
+        const CPaintManagerUI* subPm = subRoot->GetManager();
+        ASSERT_NE(subPm, nullptr);
+        EXPECT_EQ(subPm->GetDefaultFontColor(), 0xFFEEEEEEu);
+        EXPECT_EQ(subPm->GetFont(0)->iSize, 15);
+        const RECT parent = RectOf(menu->GetHWND()), shown = RectOf(sub->GetHWND());
+        if (c.onTheRight)
+            EXPECT_GE(shown.left, parent.right - 1) << "over its parent";
+        else
+            EXPECT_EQ(shown.right, parent.left) << "over its parent";
+        EXPECT_LE(shown.right, GetSystemMetrics(SM_CXSCREEN));
+    }
 }
 
 } // namespace

@@ -5,13 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "TempDir.h"
 #include "canvas.h"
+#include "kit_window.h"
 #include "skin_files.h"
 #include "win32/text.h"
 
 using namespace DuiLib;
+using skintest::TestWindow;
 
 namespace {
 
@@ -238,6 +242,126 @@ TEST(Text, DisabledLabelsUseTheirDisabledColour) {
     ASSERT_EQ(recorder.records.size(), 1u);
     EXPECT_EQ(recorder.records[0].dwColor, 0xFF0000FFu);
     EXPECT_EQ(recorder.records[0].uStyle, static_cast<UINT>(DT_VCENTER | DT_SINGLELINE));
+}
+
+// Shaped texts are kept between paints: a control whose text, font or width changes must paint what a
+// control made with the new value paints, never the layout it had before.
+TEST(Text, KeptLayoutsFollowChangesOfTextFontAndWidth) {
+    const auto layout = [](const std::wstring& label) {
+        return L"<Window size='200,30'><Font id='0' name='Arial' size='14' default='true'/>"
+               L"<Font id='1' name='Arial' size='18' bold='true'/><HorizontalLayout bkcolor='#FFFFFFFF'>" +
+               label + L"<Control/></HorizontalLayout></Window>";
+    };
+    const std::wstring before = L"<Label name='l' width='150' endellipsis='true' text='Apply these settings now'/>";
+    const struct {
+        const char* what;
+        std::function<void(CLabelUI*)> change;
+        std::wstring madeWith;
+    } cases[] = {
+        {"text", [](CLabelUI* l) { l->SetText(L"Apply all settings"); },
+         L"<Label name='l' width='150' endellipsis='true' text='Apply all settings'/>"},
+        {"font", [](CLabelUI* l) { l->SetFont(1); },
+         L"<Label name='l' width='150' endellipsis='true' font='1' text='Apply these settings now'/>"},
+        {"width", [](CLabelUI* l) { l->SetFixedWidth(70); },
+         L"<Label name='l' width='70' endellipsis='true' text='Apply these settings now'/>"},
+    };
+    const auto pixels = [](const skintest::Scene& scene) {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < scene.canvas.height(); ++y)
+            for (int x = 0; x < scene.canvas.width(); ++x)
+                out.push_back(scene.Pixel(x, y));
+        return out;
+    };
+    for (const auto& c : cases) {
+        skintest::Scene changed(200, 30), made(200, 30);
+        ASSERT_NE(changed.Load(layout(before).c_str()), nullptr) << c.what;
+        ASSERT_NE(made.Load(layout(c.madeWith).c_str()), nullptr) << c.what;
+        // The control made with the new value paints first, so a kept layout of the wrong size or
+        // text would show in the changed control's first paint already.
+        made.Render();
+        changed.Render();
+        const std::vector<uint32_t> old = pixels(changed);
+        c.change(changed.FindAs<CLabelUI>(L"l"));
+        changed.Render();
+        EXPECT_NE(pixels(changed), old) << c.what << ": the change shows";
+        EXPECT_EQ(pixels(changed), pixels(made)) << c.what;
+    }
+    // The same text measured in narrower and narrower boxes is shortened to fit each.
+    skintest::Scene scene(200, 30);
+    scene.pm.AddFont(0, L"Arial", 14, false, false, false, true);
+    int previous = 1000;
+    for (const int width : {190, 120, 60}) {
+        RECT rc{0, 0, width, 30};
+        CRenderEngine::DrawText(scene.canvas.dc(), &scene.pm, rc, L"Apply these settings to every profile", 0, 0,
+                                DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
+        EXPECT_LE(rc.right, width);
+        EXPECT_LT(rc.right, previous);
+        previous = rc.right;
+    }
+}
+
+// A repaint of a damaged rectangle leaves the window exactly as a full paint does, whether the root's
+// background covers the damage (nothing is cleared first) or not (the damage is cleared).
+class PartialRepaint : public ::testing::Test, public skintest::KitFixtureBase {
+protected:
+    void SetUp() override {
+        skintest::WriteZip((dir / "skin.dll").string(),
+                           {{"UI/band.png", skintest::MakePng(8, 8, [](int x, int y) {
+                                 return 0xFF000000u | uint32_t(x * 30) << 16 | uint32_t(y * 30) << 8 | 0x40u;
+                             })}});
+        CPaintManagerUI::SetResourceType(2);
+        CPaintManagerUI::SetResourcePath(dir.wstr().c_str());
+        ASSERT_TRUE(CPaintManagerUI::SetResourceZip(L"skin.dll"));
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(PartialRepaint, PaintsTheDamageAsAFullPaintDoes) {
+    const struct {
+        const char* what;
+        const wchar_t* root;
+    } cases[] = {
+        {"opaque root", L"bkcolor='#FFF4F6F8'"},
+        {"translucent root", L"bkcolor='#80F4F6F8'"},
+        {"rounded root", L"bkcolor='#FFF4F6F8' borderround='12,12'"},
+        {"no background", L""},
+    };
+    for (const auto& c : cases) {
+        const std::wstring layout =
+            std::wstring(L"<Window size='120,80'><Font id='0' name='Arial' size='13' default='true'/>"
+                         L"<VerticalLayout name='root' ") +
+            c.root +
+            L"><Control height='30' bkimage='UI/band.png'/><Label height='20' text='Partial repaint' "
+            L"bkcolor='#60FF8800'/><Control/></VerticalLayout></Window>";
+        TestWindow window(layout, skintest::NewLog());
+        const HWND hwnd = window.Make();
+        ASSERT_NE(hwnd, nullptr) << c.what;
+        ASSERT_TRUE(host.PumpUntilIdle());
+        platform::gdi::ImageDC* buffer = host.GetBackBuffer(hwnd);
+        ASSERT_NE(buffer, nullptr) << c.what;
+        std::vector<uint32_t> full;
+        for (int y = 0; y < buffer->height(); ++y)
+            for (int x = 0; x < buffer->width(); ++x)
+                full.push_back(buffer->PixelAt(x, y));
+        // Stale pixels in the damage, across the picture, the text and the empty part.
+        const RECT damage{10, 12, 90, 70};
+        cairo_t* cr = buffer->cairo();
+        cairo_save(cr);
+        cairo_rectangle(cr, damage.left, damage.top, damage.right - damage.left, damage.bottom - damage.top);
+        cairo_set_source_rgba(cr, 0.9, 0.1, 0.5, 0.7);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        InvalidateRect(hwnd, &damage, FALSE);
+        UpdateWindow(hwnd);
+        std::vector<uint32_t> partial;
+        for (int y = 0; y < buffer->height(); ++y)
+            for (int x = 0; x < buffer->width(); ++x)
+                partial.push_back(buffer->PixelAt(x, y));
+        EXPECT_EQ(partial, full) << c.what;
+        DestroyWindow(hwnd);
+        ASSERT_TRUE(host.PumpUntilIdle());
+    }
 }
 
 } // namespace

@@ -4,10 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
+
+#include <unzip.h>
 
 #include "TempDir.h"
 #include "canvas.h"
+#include "entry_name.h"
 #include "skin_files.h"
+#include "win32/text.h"
+#include "zip_archive.h"
 
 using namespace DuiLib;
 
@@ -208,6 +215,80 @@ TEST_F(ZipResources, FontFilesOfTheSkinBecomeUsableByFamily) {
     skintest::Scene scene(10, 10);
     ASSERT_NE(scene.Load(L"<Window><Font id='1' file='fonts/face.ttf' size='13' default='true'/><Label/></Window>"), nullptr);
     EXPECT_EQ(scene.pm.GetDefaultFontInfo()->sFontName, L"DejaVu Sans Mono");
+}
+
+// The index is read from the central directory in one pass: every entry is found, in the project's
+// own archives and in archives with a comment, bytes before them or folder entries.
+std::vector<std::pair<std::string, uint64_t>> WalkedEntries(const std::string& path) {
+    std::vector<std::pair<std::string, uint64_t>> found;
+    unzFile zip = unzOpen64(path.c_str());
+    if (!zip) return found;
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[1024];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        const std::string text(name);
+        if (!text.empty() && text.back() != '/') found.emplace_back(text, info.uncompressed_size);
+    }
+    unzClose(zip);
+    return found;
+}
+
+void ExpectEveryEntryRead(const std::string& path, size_t expectedCount) {
+    const auto walked = WalkedEntries(path);
+    ASSERT_EQ(walked.size(), expectedCount) << path;
+    std::unique_ptr<skinkit::ZipArchive> archive = skinkit::ZipArchive::Open(path);
+    ASSERT_NE(archive, nullptr) << path;
+    EXPECT_EQ(archive->EntryCount(), walked.size()) << path;
+    for (const auto& [name, size] : walked) {
+        std::vector<uint8_t> data;
+        EXPECT_TRUE(archive->Read(skinkit::NormaliseEntryName(platform::win32::Utf8ToWide(name)), data))
+            << path << ": " << name;
+        EXPECT_EQ(data.size(), size) << path << ": " << name;
+    }
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ZipIndex, EveryEntryOfTheProjectsSkinArchivesIsFound) {
+    for (const char* name : {KORVANE_SKIN_ARCHIVES}) {
+        const std::string path = std::string(PROGRAM_DIR) + "/" + name;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        const size_t count = WalkedEntries(path).size();
+        EXPECT_GT(count, 50u) << path;
+        ExpectEveryEntryRead(path, count);
+    }
+}
+
+TEST(ZipIndex, EveryEntryIsFoundWhateverSurroundsTheDirectory) {
+    testing_support::TempDir dir;
+    const std::string plain = (dir / "plain.zip").string();
+    skintest::WriteZip(plain, {{"main.xml", LabelXml("main")},
+                               {"UI/", ""},
+                               {"UI/a.png", std::string(3000, 'a')},
+                               {"lang/lan_en.xml", "<Language/>"}});
+    const std::string bytes = FileBytes(plain);
+    const std::string comment = "an archive comment";
+    std::string commented = bytes;
+    commented[commented.size() - 2] = static_cast<char>(comment.size());
+    commented += comment;
+    const struct {
+        const char* what;
+        std::string bytes;
+        size_t entries;
+    } cases[] = {
+        {"plain", bytes, 3},
+        {"with a comment", commented, 3},
+        {"after a stub", std::string(777, '\x90') + bytes, 3},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / "case.zip").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        ExpectEveryEntryRead(path, c.entries);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // server) reaches the button as a "click", and the repaint it causes shows on the screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -45,18 +46,20 @@ bool PumpUntil(const std::function<bool()>& done) {
 }
 
 // A private X server and the SDL host on it.
-void StartDesktop(skintest::PrivateXServer& server, std::unique_ptr<CSdlHost>& host) {
-    std::string error;
-    ASSERT_TRUE(server.Start(640, 480, &error)) << error;
-    host = CSdlHost::Create(&error);
-    ASSERT_NE(host, nullptr) << error;
-}
+class SdlHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(server.Start(640, 480, &error)) << error;
+        host = CSdlHost::Create(&error);
+        ASSERT_NE(host, nullptr) << error;
+    }
 
-TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
     skintest::PrivateXServer server;
     std::unique_ptr<CSdlHost> host;
-    StartDesktop(server, host);
-    ASSERT_FALSE(HasFatalFailure());
+};
+
+TEST_F(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
 
     skintest::Log log = skintest::NewLog();
     skintest::TestWindow window{kLayout, log};
@@ -111,11 +114,7 @@ TEST(SdlHost, TheDesktopsClickReachesTheButtonAndItsRepaintShowsOnTheScreen) {
 
 // The clipboard is the desktop's: a text the program copies is pasted by another X client, and a text
 // another client copies is what the program pastes.
-TEST(SdlHost, TheClipboardIsSharedWithOtherProgramsOfTheDesktop) {
-    skintest::PrivateXServer server;
-    std::unique_ptr<CSdlHost> host;
-    StartDesktop(server, host);
-    ASSERT_FALSE(HasFatalFailure());
+TEST_F(SdlHost, TheClipboardIsSharedWithOtherProgramsOfTheDesktop) {
     skintest::Log log = skintest::NewLog();
     skintest::TestWindow window{kLayout, log};
     const HWND hwnd = window.Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft, kTop);
@@ -156,6 +155,53 @@ TEST(SdlHost, TheClipboardIsSharedWithOtherProgramsOfTheDesktop) {
         CloseClipboard();
         return read == L"from another program";
     })) << platform::win32::WideToUtf8(read);
+}
+
+// Wake-ups from another thread never go through a window: windows come and go under a stream of
+// them without an X error, and a wake ends a wait that has no time-out, with or without a window.
+TEST_F(SdlHost, WakeUpsFromAnotherThreadReachNoWindowWhileWindowsComeAndGo) {
+
+    // No window yet: the wait has no display socket to watch.
+    std::thread early([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        host->Wake();
+    });
+    host->Pump(INFINITE);
+    early.join();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> wakes{0};
+    std::thread waker([&] {
+        while (!stop) {
+            host->Wake();
+            ++wakes;
+            std::this_thread::yield();
+        }
+    });
+    skintest::Log log = skintest::NewLog();
+    for (int round = 0; round < 40; ++round) {
+        auto window = std::make_unique<skintest::TestWindow>(kLayout, log);
+        const HWND hwnd = window->Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft + round, kTop);
+        ASSERT_NE(hwnd, nullptr);
+        host->Pump(5);
+        DestroyWindow(hwnd);
+        host->Pump(0);
+    }
+    stop = true;
+    waker.join();
+    EXPECT_GT(wakes.load(), 40);
+    EXPECT_FALSE(CSdlHost::DisplayLost()) << "an X error on a window of ours";
+
+    // A window is up: the wait watches the display's socket, and a wake still ends it.
+    skintest::TestWindow window{kLayout, log};
+    ASSERT_NE(window.Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft, kTop), nullptr);
+    host->Pump(50);
+    std::thread late([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        host->Wake();
+    });
+    host->Pump(INFINITE);
+    late.join();
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(ModernWindow, EveryModelShowsItsPicturesNamesAndButtonStateAndRemovalClea
         EXPECT_EQ(Count(device.Ops(), "GetDeviceUUID"), row.asked ? 1 : 0);
 
         Unplug(device);
-        EXPECT_EQ(Picture(L"labelCurrentDeviceImage"), L"");
+        EXPECT_EQ(Picture(L"labelCurrentDeviceImage"), L"UI/start_controller.png") << "the waiting picture";
         EXPECT_EQ(Text(L"labelCurrentDeviceName"), L"");
         EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), L"");
         EXPECT_EQ(Text(L"labelStartHeading"), L"start_heading_text");

@@ -209,7 +209,8 @@ TEST_F(TarnoxModernWindow, EachSimulatedControllerShowsItsModelVersionAndBattery
         }
         EXPECT_FALSE(Enabled(L"btn_connect_device"));
         EXPECT_EQ(Text(L"btn_connect_device"), L"Device_is_not_connected_text");
-        EXPECT_EQ(Control(L"labelCurrentDeviceImage")->GetBkImage(), L"");
+        EXPECT_EQ(Control(L"labelCurrentDeviceImage")->GetBkImage(), L"UI/start_controller.png")
+            << "the start view waits with the skin's picture";
         // Whatever was still on its way is handled before the count.
         EXPECT_TRUE(PumpUntil([] {
             std::lock_guard guard(g_lock);

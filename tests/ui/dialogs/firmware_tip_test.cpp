@@ -112,6 +112,18 @@ TEST_F(FirmwareTipDialog, ShowsTheEditionsPageAtItsSizeAndOkClosesWithOne) {
     EXPECT_EQ(result, 1u);
 }
 
+TEST_F(FirmwareTipDialog, EnterClosesTheNotesAsOkDoes) {
+    CFirmwareUpgradeTipDlg dialog;
+    ASSERT_NE(dialog.Create(ownerHwnd, L"", WS_POPUP | WS_VISIBLE, 0), nullptr);
+    WhenOpen([&](HWND hwnd) {
+        host.PumpUntilIdle();
+        host.KeyPress(SDL_SCANCODE_RETURN);
+        host.PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(hwnd)) << "Enter left the notes open";
+    });
+    EXPECT_EQ(dialog.ShowModal(), 1u);
+}
+
 TEST_F(FirmwareTipDialog, OtherSkinValuesAndAMissingFileTakeTheStandardPages) {
     for (const wchar_t* skin : {L"0", L"2", L"x", static_cast<const wchar_t*>(nullptr)}) {
         StoreSkin(skin);

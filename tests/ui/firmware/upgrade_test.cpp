@@ -32,6 +32,7 @@
 #include "app/MainWndModern.h"
 #include "controls/MsgBox.h"
 #include "controls/Toast.h"
+#include "controls/DialogIcon.h"
 #include "controls/UpgradingWnd.h"
 #include "core/Global.h"
 #include "korvane_hosts.h"
@@ -156,6 +157,7 @@ public:
 struct stOutcome {
     int upgradingWindows = 0;
     std::wstring messageBox;    // the text of the message box at the end, if one opened
+    std::wstring messageIcon;   // and its icon's picture
     std::wstring resultContent; // the content of the result window, if one opened
     std::wstring resultTitle;
     std::wstring toast;
@@ -361,6 +363,8 @@ protected:
             click(L"btnConfirm");
         } else {
             m_outcome.messageBox = text(L"labelMessage");
+            if (DuiLib::CControlUI* icon = wnd->m_PaintManager.FindControl(L"labelIcon"))
+                m_outcome.messageIcon = icon->GetBkImage().GetData();
             click(L"btnOK");
         }
         m_host.PumpUntilIdle();
@@ -505,6 +509,7 @@ TYPED_TEST(FirmwareUpgrade, ABinVersionIsDownloadedAndWrittenToTheController) {
     const stOutcome outcome = this->Upgrade(L"9.1.0");
     EXPECT_EQ(outcome.upgradingWindows, 1);
     EXPECT_EQ(outcome.messageBox, this->SuccessText());
+    EXPECT_EQ(outcome.messageIcon, DialogIconImage(DialogIcon::Info));
     EXPECT_EQ(Crc32(this->m_sim->UpgradeData()), Crc32(BinFile())) << "the controller did not get the file";
     EXPECT_EQ(this->m_switch->Switches(), 0);
 
@@ -557,6 +562,7 @@ TYPED_TEST(FirmwareUpgrade, AVersionWithoutAFileTheControllerCanUseEndsInTheFail
     const stOutcome outcome = this->Upgrade(L"9.3.0");
     EXPECT_EQ(outcome.upgradingWindows, 1);
     EXPECT_EQ(outcome.messageBox, this->FailureText(L"")) << "the device library's failure has no text";
+    EXPECT_EQ(outcome.messageIcon, DialogIconImage(DialogIcon::Error)) << "a failure with the information icon";
     EXPECT_TRUE(this->m_switch->UfwWritten().empty());
     EXPECT_EQ(this->m_mainWatch.Count(WM_UPGRADE_SUCCESS), 0u);
 }

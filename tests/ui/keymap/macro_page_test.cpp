@@ -212,6 +212,28 @@ protected:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_list;
     }
+    // The macro definitions the controller received for one slot.
+    int MacroWrites(uint8_t slot) const {
+        int writes = 0;
+        for (const simcontroller::Bytes& command : m_sim->ReceivedCommands())
+            if (command[0] == 0xA4 && command[1] == 0xD8 && command.size() > 4 && command[4] == slot) ++writes;
+        return writes;
+    }
+    // A stored slot's steps, behind its CRC, length, lead and loop time.
+    static simcontroller::Bytes StepsOf(const simcontroller::Bytes& slot) {
+        constexpr size_t kStepsAt = 10;
+        return slot.size() > kStepsAt ? simcontroller::Bytes(slot.begin() + kStepsAt, slot.end()) : slot;
+    }
+    // The saves the controller received since its last macro write (-1 before any write).
+    int SavesAfterLastMacroWrite() const {
+        int saves = -1;
+        for (const simcontroller::Bytes& command : m_sim->ReceivedCommands()) {
+            const bool isLong = command[0] == 0xA4;
+            if (isLong && command[1] == 0xD8) saves = 0;
+            else if (!isLong && command[2] == 0x0E && saves >= 0) ++saves;
+        }
+        return saves;
+    }
     // A share code of a controller configuration, made on the service directly.
     std::string ShareConfiguration() {
         stShareConfigParam request;
@@ -587,13 +609,18 @@ TEST_P(MacroPage, AMacroPutInUseTakesItsKeysSlotAndEachKeyTakesOneMacro) {
     const simcontroller::Bytes emptySlot = m_sim->MacroSlot(2);
     option(2)->Selected(true, true);
     ASSERT_TRUE(Pump([&] { return m_sim->MacroSlot(2) != emptySlot; }));
+    ASSERT_TRUE(Pump([&] { return SavesAfterLastMacroWrite() == 1; })) << "the write is saved";
     ASSERT_TRUE(Pump([&] { return inUseOnServer("Third") == 1; }));
     // The change reloads the list, which shows the service's state.
     ASSERT_TRUE(
         Pump([&] { return ListShown() && Manager()->Macros().size() == 3 && option(2)->IsSelected(); }));
     EXPECT_EQ(colour(2), option(2)->GetSelectedTextColor());
-    // Out of use again: the service says so.
+    // Out of use again: the key's slot is rewritten with steps that press no key, saved, and the
+    // service says so.
     option(2)->Selected(false, true);
+    ASSERT_TRUE(Pump([&] { return MacroWrites(2) == 2 && StepsOf(m_sim->MacroSlot(2)) == StepsOf(emptySlot); }))
+        << "the slot is emptied";
+    ASSERT_TRUE(Pump([&] { return SavesAfterLastMacroWrite() == 1; })) << "the emptied slot is saved";
     ASSERT_TRUE(Pump([&] { return inUseOnServer("Third") == 0; }));
     ASSERT_TRUE(
         Pump([&] { return ListShown() && Manager()->Macros().size() == 3 && !option(2)->IsSelected(); }));

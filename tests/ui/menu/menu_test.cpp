@@ -1,11 +1,14 @@
 // The main menu of both windows: which items it shows for the settings on disk, where it opens, that
 // a second opening replaces the first, and the classic start button.
+#include <cstdlib>
+
 #include <skinkit/layouts.h>
 #include <skinkit/option.h>
 
 #include "app/MainMenu.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "control_fit.h"
 #include "menu_fixture.h"
 #include "win32/text.h"
 
@@ -134,6 +137,49 @@ TEST_F(MainMenu, TheModernMenuOpensUnderItsButton) {
     // Items of 170 with the menu's border inset on both sides.
     const RECT inset = menu->GetMenuRoot()->GetInset();
     EXPECT_EQ(opened.right - opened.left, 170 + inset.left + inset.right);
+}
+
+TEST_F(MainMenu, TheAppearanceSubmenuLooksLikeTheMenuAndShowsItsItemsWhole) {
+    const struct {
+        const char* archive;
+        bool modern;
+        int language;
+    } cases[] = {{"skin.dll", false, 1}, {"skin_Modern_Dark.dll", true, 4}};
+    for (const auto& c : cases) {
+        WriteFile("UIType.ini", std::string("[General]\nUIType=") + (c.modern ? "1" : "0") + "\nShowChangeUIType=1\n");
+        if (c.modern)
+            Open<CMainWndModern>(c.archive, c.language);
+        else
+            Open<CMainWnd>(c.archive, c.language);
+        DuiLib::CMenuWnd* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr) << c.archive;
+        DuiLib::CMenuElementUI* skin = FindItem(menu->GetMenuRoot(), L"menu_Skin");
+        ASSERT_TRUE(skin && skin->IsVisible()) << c.archive;
+        auto* offered = dynamic_cast<DuiLib::CMenuElementUI*>(skin->GetItemAt(0));
+        ASSERT_NE(offered, nullptr);
+        menu->SetHot(skin, true);
+        host.PumpUntilIdle();
+        DuiLib::CMenuWnd* sub = offered->GetMenuWnd();
+        ASSERT_TRUE(sub && sub != menu) << c.archive;
+        DuiLib::CMenuUI* root = menu->GetMenuRoot();
+        DuiLib::CMenuUI* subRoot = sub->GetMenuRoot();
+        EXPECT_EQ(subRoot->GetBkColor(), root->GetBkColor()) << c.archive;
+        EXPECT_NE(subRoot->GetBkColor(), 0u) << c.archive;
+        EXPECT_EQ(subRoot->GetBorderColor(), root->GetBorderColor()) << c.archive;
+        EXPECT_EQ(subRoot->GetManager()->GetFont(0)->iSize, root->GetManager()->GetFont(0)->iSize);
+        RECT parent{}, shown{};
+        GetWindowRect(menu->GetHWND(), &parent);
+        GetWindowRect(sub->GetHWND(), &shown);
+        EXPECT_GE(shown.left, parent.right - 1) << c.archive << ": over its parent";
+        EXPECT_EQ(fit_test::ControlsCutOff(subRoot), std::vector<std::string>{}) << c.archive;
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+            const std::string stem = std::string(dir) + "/menu_appearance_" + c.archive;
+            host.WritePng(menu->GetHWND(), stem + "_menu.png");
+            host.WritePng(sub->GetHWND(), stem + "_submenu.png");
+        }
+        mainwnd_test::DestroyAndDrain(hwnd);
+        hwnd = nullptr;
+    }
 }
 
 TEST_F(MainMenu, OpeningAgainReplacesTheFirstMenu) {

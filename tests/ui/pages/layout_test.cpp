@@ -2,11 +2,14 @@
 // name, finds every control it looks up, and the buttons of the classic areas lead where they say.
 #include <gtest/gtest.h>
 
+#include <skinkit/builder.h>
 #include <skinkit/button.h>
 #include <skinkit/layouts.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,12 @@
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "core/ControlLookup.h"
+#include "app/LanguageSetup.h"
+#include "control_fit.h"
 #include "main_window.h"
+#include "WindowMessages.h"
+#include "controls/JoyKeyUI.h"
+#include "controls/NormalEditWnd.h"
 #include "pages/CalibrationPages.h"
 #include "pages/DevicePages.h"
 #include "pages/KeyTestPages.h"
@@ -86,6 +94,63 @@ TEST_P(PageLayouts, EveryPageIsRegisteredByItsNameAndFindsEveryControl) {
         EXPECT_NE(Control((std::wstring(L"keyTest_") + key.name).c_str()), nullptr);
 }
 
+TEST_P(PageLayouts, ARemovalEndsARunningCalibrationAndBothShowTheReadyState) {
+    auto* rocker = dynamic_cast<CCalibrationKindPage*>(m_window->GetVirtualWnd(L"CalibrationRockerVirtualWnd"));
+    auto* motion = dynamic_cast<CCalibrationKindPage*>(m_window->GetVirtualWnd(L"CalibrationGyroscopeVirtualWnd"));
+    ASSERT_TRUE(rocker && motion);
+    // Neither status line is blank before anything ran.
+    for (const wchar_t* status : {L"labelRockerCalibrationStatus", L"labelGyroscopeCalibrationStatus"})
+        EXPECT_EQ(Control(status)->GetText(), L"calibration_ready_text") << platform::win32::WideToUtf8(status);
+    const struct {
+        CCalibrationKindPage* page;
+        uint8_t kind;
+        const wchar_t* start;
+    } cases[] = {{rocker, kCalibrationStick, L"btnStartRockerCalibration"},
+                 {motion, kCalibrationMotion, L"btnStartGyroscopeCalibration"}};
+    for (const auto& c : cases) {
+        uint8_t running[8] = {0xA5, 8, 0, c.kind, kCalibrationStart, 40};
+        BOOL handled = FALSE;
+        c.page->HandleCustomMessage(WM_DeviceCalibrationResponse, reinterpret_cast<WPARAM>(running), 0, handled);
+        ASSERT_TRUE(c.page->IsRunning());
+        EXPECT_FALSE(Control(c.start)->IsEnabled());
+    }
+    ASSERT_TRUE(PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0));
+    m_host.PumpUntilIdle();
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.page->IsRunning()) << platform::win32::WideToUtf8(c.start);
+        EXPECT_EQ(c.page->Progress(), 0);
+        EXPECT_TRUE(Control(c.start)->IsEnabled()) << platform::win32::WideToUtf8(c.start);
+    }
+}
+
+TEST_P(PageLayouts, ANameDialogOpenForTheControllerClosesAsCancelledWhenItIsRemoved) {
+    bool closed = false;
+    m_host.SetModalLoopHook([&](HWND dialog) {
+        m_host.PumpUntilIdle();
+        PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0);
+        m_host.PumpUntilIdle();
+        closed = !IsWindow(dialog);
+        if (!closed) DestroyWindow(dialog);
+    });
+    std::wstring name = L"Race";
+    const int result = CNormalEditWnd::ShowEditWndWithTip(m_hWnd, name, L"save_text", L"custom_text", L"confirm_text",
+                                                          L"cancel_text", true);
+    m_host.SetModalLoopHook(nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, 0) << "nothing is saved for a controller that is gone";
+}
+
+TEST_P(PageLayouts, AfterARemovalTheStartViewShowsTheSkinsWaitingPicture) {
+    DuiLib::CControlUI* picture = Control(L"labelCurrentDeviceImage");
+    ASSERT_NE(picture, nullptr);
+    const std::wstring waiting = picture->GetBkImage().GetData();
+    EXPECT_FALSE(waiting.empty()) << "the start view opens with a picture";
+    picture->SetBkImage(L"file='Devices\\Solvex\\device_enable.png'");
+    ASSERT_TRUE(PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0));
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(std::wstring(picture->GetBkImage().GetData()), waiting);
+}
+
 using ModernPageLayouts = PageLayouts;
 using ClassicPageLayouts = PageLayouts;
 
@@ -105,6 +170,36 @@ TEST_P(ModernPageLayouts, TheSettingsPageOpensOnTheSettingsTabAndItsOptionsSwitc
         m_host.PumpUntilIdle();
         EXPECT_EQ(TabOf(L"tabLayoutSetting"), c.tab) << platform::win32::WideToUtf8(c.option);
     }
+}
+
+TEST_P(ModernPageLayouts, AFirmwareRowWithCalibrateAndTheLongestTipKeepsEveryControlInsideInEveryLanguage) {
+    auto& pm = m_window->m_PaintManager;
+    auto* list = dynamic_cast<DuiLib::CContainerUI*>(Control(L"vl_firmware_upgrade_version_list"));
+    ASSERT_NE(list, nullptr);
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* row = builder.Create(L"ListItemFirmware.xml", nullptr, nullptr, &pm, list);
+    ASSERT_NE(row, nullptr);
+    pm.FindSubControlByName(row, L"device_firmware_version")->SetText(L"Solvex_V10.12.255");
+    pm.FindSubControlByName(row, L"device_firmware_date")->SetText(L"2026-12-28");
+    DuiLib::CControlUI* tip = pm.FindSubControlByName(row, L"device_version_latest");
+    tip->SetResourceText(true);
+    tip->SetText(L"latest_with_calibration_tip_text");
+    tip->SetVisible(true);
+    pm.FindSubControlByName(row, L"btnGotoCalibration")->SetVisible(true);
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"))->SelectItem(1);
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMainFunctions"))->SelectItem(4);
+    for (int language = 1; language <= 5; ++language) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        list->NeedUpdate();
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(fit_test::ControlsCutOff(list), std::vector<std::string>{}) << "language " << language;
+        const RECT upgrade = pm.FindSubControlByName(row, L"btn_upgrade")->GetPos();
+        EXPECT_LE(upgrade.right, row->GetPos().right) << "language " << language;
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR"))
+            m_host.WritePng(m_hWnd, std::string(dir) + "/firmware_row_" + GetParam().archive + "_" +
+                                        std::to_string(language) + ".png");
+    }
+    ApplyLanguage(2);
 }
 
 TEST_P(ModernPageLayouts, AFirmwareVersionsCalibrateOpensTheStickCalibrationOfTheSettingsPage) {
@@ -147,6 +242,64 @@ TEST_P(ClassicPageLayouts, TheHomePagesAndBackButtonsSwitchTheirTabs) {
         m_host.PumpUntilIdle();
         EXPECT_EQ(TabOf(c.tab), c.index) << platform::win32::WideToUtf8(c.button);
     }
+}
+
+TEST_P(ClassicPageLayouts, TheKeyTestForgetsTestedKeysOnRemovalAndWhenItsTabIsLeft) {
+    auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
+    ASSERT_NE(tabs, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"leaving the tab", [&] { tabs->SelectItem(2); }},
+        {"removal", [&] { PostMessageW(m_hWnd, WM_PULLDEVICE, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        tabs->SelectItem(7);
+        m_host.PumpUntilIdle();
+        auto* key = dynamic_cast<CJoyKeyUI*>(Control(L"keyTest_A"));
+        ASSERT_NE(key, nullptr);
+        key->SetKeyPushed(true);
+        key->SetKeyPushed(false);
+        ASSERT_TRUE(key->IsTested()) << c.what;
+        c.act();
+        m_host.PumpUntilIdle();
+        EXPECT_FALSE(key->IsTested()) << c.what;
+    }
+}
+
+TEST_P(ClassicPageLayouts, EachPageNamesTheControllerAndShowsItsModelKeysWithNothingCutOff) {
+    auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
+    ASSERT_NE(tabs, nullptr);
+    for (const wchar_t* name : {L"label_Calibration_device_name", L"label_Debug_device_name",
+                                L"tab_keystrock_device_name", L"tab_highlight_device_name",
+                                L"label_upgrade_device_name_navigator"})
+        Control(name)->SetText(L"Solvex Pro / 0105");
+    for (const wchar_t* key : {L"Key_Fn", L"key_FnTriangle", L"key_Turbo", L"key_Keymap", L"key_Macromap", L"key_Config"})
+        Control(key)->SetVisible(true);
+    for (int language : {1, 4}) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        for (int page : {2, 6, 7, 8, 9}) {
+            tabs->SelectItem(page);
+            m_host.PumpUntilIdle();
+            EXPECT_EQ(fit_test::ControlsCutOff(tabs->GetItemAt(page)), std::vector<std::string>{})
+                << "page " << page << ", language " << language;
+            if (const char* dir = std::getenv("KORVANE_RENDER_DIR"))
+                m_host.WritePng(m_hWnd, std::string(dir) + "/classic_page_" + std::to_string(page) + "_" +
+                                            GetParam().archive + "_" + std::to_string(language) + ".png");
+        }
+    }
+    ApplyLanguage(2);
+}
+
+TEST_P(ClassicPageLayouts, TheStatusPageShowsTheWaitingPictureWithoutAController) {
+    DuiLib::CControlUI* picture = Control(L"labelStatusDeviceImage");
+    ASSERT_NE(picture, nullptr);
+    picture->SetBkImage(L"file='Devices\\Solvex\\device_enable.png'");
+    dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"))->SelectItem(1);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(std::wstring(picture->GetBkImage().GetData()), L"UI/start_controller.png");
+    EXPECT_EQ(fit_test::ControlsCutOff(Control(L"vlDeviceStatus")), std::vector<std::string>{});
 }
 
 constexpr int kClassicStatusTab = 1;

@@ -8,10 +8,13 @@
 #include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "ProgramFolder.h"
+#include "app/LanguageSetup.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
 #include "keymap/ControlRegistry.h"
@@ -32,6 +35,11 @@ protected:
         ASSERT_NE(m_hWnd, nullptr);
         m_window->ShowWindow(true, true);
         m_host.PumpUntilIdle();
+    }
+    // Opens the window with neither spelling of the log folder in the program folder.
+    void OpenWithoutLogFolders(const char* archive) {
+        for (const char* folder : {"log", "Log"}) std::filesystem::remove_all(common_test::ProgramFolder() / folder);
+        Open(archive);
     }
     void TearDown() override {
         if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
@@ -96,6 +104,12 @@ TEST_F(ClassicFrame, TheKeyTestHidesTheBottomBarAndOtherOptionsShowIt) {
     EXPECT_TRUE(bottom->IsVisible());
 }
 
+TEST_F(ClassicFrame, TheWindowMakesTheLoggersFolderAndNoSecondOne) {
+    OpenWithoutLogFolders("skin.dll");
+    EXPECT_TRUE(std::filesystem::is_directory(common_test::ProgramFolder() / "Log"));
+    EXPECT_FALSE(std::filesystem::exists(common_test::ProgramFolder() / "log"));
+}
+
 TEST_F(ClassicFrame, TheCalibrationOptionIsHiddenAtStart) {
     Open("skin.dll");
     EXPECT_FALSE(Find(L"opt_calibration")->IsVisible());
@@ -126,6 +140,70 @@ TEST_F(ModernFrame, TheThemeButtonsTooltipShowsInTheTooltipsMessageElementOnly) 
     EXPECT_STRNE(theme->GetToolTip().GetData(), L"ChangeSkinToDark_ttp");
     EXPECT_EQ(m_window->QueryToolTipText(theme, L"tooltip_msg"), theme->GetToolTip());
     EXPECT_TRUE(m_window->QueryToolTipText(theme, L"tooltip_title").IsEmpty());
+}
+
+TEST_F(ModernFrame, ATooltipIsAsWideAsItsTextAndStaysInsideTheWindow) {
+    const struct {
+        const char* archive;
+        int language;
+    } cases[] = {{"skin_Modern.dll", 2}, {"skin_Modern_Dark.dll", 4}};
+    for (const auto& c : cases) {
+        Open(c.archive);
+        ASSERT_TRUE(ApplyLanguage(c.language));
+        m_window->UpdateLanguage();
+        m_host.PumpUntilIdle();
+        // Less than the widest tip from the window's right edge.
+        DuiLib::CControlUI* control = Find(L"btnChangeThemeMode");
+        ASSERT_NE(control, nullptr);
+        const RECT at = control->GetPos();
+        m_host.MoveMouse(m_hWnd, POINT{at.left - 40, at.bottom + 40});
+        m_host.MoveMouse(m_hWnd, POINT{at.right - 2, (at.top + at.bottom) / 2});
+        m_host.PumpUntilIdle();
+        m_host.AdvanceClock(500);
+        m_host.PumpUntilIdle();
+        const HWND tip = FindWindowW(L"DuiToolTipWnd", nullptr);
+        ASSERT_NE(tip, nullptr) << c.archive;
+        RECT window{}, shown{};
+        GetWindowRect(m_hWnd, &window);
+        GetWindowRect(tip, &shown);
+        EXPECT_GE(shown.left, window.left) << c.archive;
+        EXPECT_LE(shown.right, window.right) << c.archive;
+        EXPECT_LE(shown.bottom, window.bottom) << c.archive;
+        EXPECT_LT(shown.right - shown.left, 320) << c.archive << ": a short tip in the widest box";
+        EXPECT_GT(shown.right - shown.left, 40) << c.archive;
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+            m_host.PumpUntilIdle();
+            m_host.WritePng(tip, std::string(dir) + "/tooltip_" + c.archive + ".png");
+        }
+        TearDown();
+    }
+    ApplyLanguage(2);
+}
+
+TEST_F(ModernFrame, AShowHideHotKeyHeldElsewhereIsToldByAToast) {
+    ASSERT_TRUE(RegisterHotKey(nullptr, 77, MOD_ALT | MOD_CONTROL | MOD_SHIFT, 'D'));
+    std::vector<std::wstring> toasts;
+    m_host.SetModalLoopHook([&](HWND dialog) {
+        m_host.PumpUntilIdle();
+        auto* window = dynamic_cast<DuiLib::WindowImplBase*>(
+            reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(dialog, GWLP_USERDATA)));
+        if (DuiLib::CControlUI* text = window ? window->m_PaintManager.FindControl(L"labelText") : nullptr)
+            toasts.push_back(text->GetText().GetData());
+        DestroyWindow(dialog);
+    });
+    Open("skin_Modern_Dark.dll");
+    m_host.SetModalLoopHook(nullptr);
+    UnregisterHotKey(nullptr, 77);
+    const std::wstring told =
+        DuiLib::CResourceManager::GetInstance()->GetText(L"RegisterGlobalHotkeyFailed_tips_text").GetData();
+    EXPECT_EQ(toasts, std::vector<std::wstring>{told});
+    EXPECT_NE(told, L"RegisterGlobalHotkeyFailed_tips_text");
+}
+
+TEST_F(ModernFrame, TheWindowMakesTheLoggersFolderAndNoSecondOne) {
+    OpenWithoutLogFolders("skin_Modern.dll");
+    EXPECT_TRUE(std::filesystem::is_directory(common_test::ProgramFolder() / "Log"));
+    EXPECT_FALSE(std::filesystem::exists(common_test::ProgramFolder() / "log"));
 }
 
 TEST_F(ModernFrame, EachFunctionOptionShowsItsPageOnlyWhenSelected) {

@@ -2,6 +2,8 @@
 // format conversions as the English text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <pugixml.hpp>
 #include <regex>
 
@@ -108,6 +110,22 @@ TEST(LanguageFiles, TheConversionScannerFindsWhatAFormatterWouldRead) {
     EXPECT_EQ(Conversions("Enter a value from %d to %d"), (std::vector<std::string>{"%d", "%d"}));
     EXPECT_EQ(Conversions("%s: %5.1f%% done, %ls"), (std::vector<std::string>{"%s", "%5.1f", "%%", "%ls"}));
     EXPECT_TRUE(Conversions("no placeholder").empty());
+}
+
+// The one-line window refuses share codes as well as names: its refusals name neither.
+TEST(LanguageFiles, TheInputRefusalsSuitEveryKindOfInput) {
+    const std::map<std::string, std::string> nameWords = {
+        {"chs", "名称"}, {"cht", "名稱"}, {"en", "name"}, {"jp", "名前"}, {"kr", "이름"}};
+    for (const std::string& code : LanguageCodes()) {
+        const std::map<std::string, std::string> texts = ReadLanguage(LanguageFile(code));
+        for (const char* id : {"text_input_can_not_be_empty_text", "length_text_input_can_not_more_than_X_text"}) {
+            const auto text = texts.find(id);
+            ASSERT_NE(text, texts.end()) << code << " " << id;
+            std::string lower = text->second;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_EQ(lower.find(nameWords.at(code)), std::string::npos) << code << " " << id << ": " << text->second;
+        }
+    }
 }
 
 } // namespace

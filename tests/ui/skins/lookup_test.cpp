@@ -83,6 +83,47 @@ TEST_P(ArchiveWindow, TheTitleIsTheLanguageTitle) {
     EXPECT_STRNE(title, L"DariVozodazad_text");
 }
 
+// Names looked up by pages other developers are building at this moment (the advanced editor, the stick
+// and macro pages, the modern configuration page, the classic editor's sections): their layouts come
+// with those pages. Every other name the code looks up must be in a layout.
+const std::set<std::string> kPendingNames = {
+    "btnAdvanceConfig",           "btnBackFromAdvanceConfig",         "hlAdvanceConfigOptions",
+    "labelDeviceNameInAdvanceConfig", "labelDeviceNameInConfigWindow", "labelDeviceVersionInConfigWindow",
+    "opt_joystick",               "opt_motion",                       "tab_config_device_name",
+    "tab_macro_device_name",      "ImgContainerKeyPicture",
+};
+
+TEST(CodeLookups, EveryNameTheCodeLooksUpIsInALayout) {
+    const std::set<std::string> placed = ControlNamesOfLayouts();
+    const auto looked = NamesLookedUpByCode();
+    ASSERT_GT(looked.size(), 100u) << "the scanner found next to nothing";
+    for (const auto& [name, files] : looked) {
+        if (placed.count(name) || kPendingNames.count(name)) continue;
+        ADD_FAILURE() << name << " is looked up by " << ::testing::PrintToString(files) << " but no layout has it";
+    }
+    for (const std::string& name : kPendingNames)
+        EXPECT_FALSE(placed.count(name)) << name << " is in a layout now: take it off the pending list";
+}
+
+TEST(CodeLookups, TheScannerFindsTheNameArgumentOfEachLookUpForm) {
+    const std::string code = R"cpp(
+        m_PaintManager.FindControl(L"plain");
+        FindSkinControl(m_PaintManager, L"logged");
+        FindSkinControlAs<CEditUI>(pm, L"typed");
+        m_pManager->FindSubControlByName(m_pParent->GetParent(), L"inside");
+        pages::FindAs<CLabelUI>(m_pPaintManager, L"paged");
+        SetText(m_PaintManager, L"labelled", text.c_str());
+        SetRequiredText(L"required", L"not_a_name_text");
+        label->SetText(L"a_text");
+        m_pages.Find(L"APageNotAControl");
+        for (const wchar_t* name : {L"first", L"second"})
+            if (DuiLib::CControlUI* c = m_PaintManager.FindControl(name)) c->SetVisible(false);
+        for (const wchar_t* kind : {L"NotLookedUp"}) FindWindowExW(nullptr, nullptr, kind, nullptr);
+    )cpp";
+    EXPECT_EQ(LookedUpNamesOf(code), (std::set<std::string>{"first", "inside", "labelled", "logged", "paged",
+                                                             "plain", "required", "second", "typed"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(SixArchives, ArchiveWindow, ::testing::ValuesIn(Archives()),
                          [](const ::testing::TestParamInfo<Archive>& info) {
                              return info.param.name.substr(0, info.param.name.size() - 4);

@@ -97,6 +97,26 @@ TEST_P(ArchivePictures, WindowFilesDeclareEveryFontTheirControlsUse) {
     }
 }
 
+// Nothing paints a window behind its root control, so a rounded root leaves black corner pixels.
+TEST_P(ArchivePictures, EveryWindowsRootPaintsItsCornersSquare) {
+    const fs::path tree = StageOf(GetParam());
+    int windows = 0;
+    for (const std::string& file : LayoutFiles(tree)) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((tree / file).c_str())) << file;
+        pugi::xml_node window = doc.child("Window");
+        if (!window) continue;
+        for (pugi::xml_node root : window.children()) {
+            const std::string kind = root.name();
+            if (kind == "Font" || kind == "Default" || kind == "Image") continue;
+            ++windows;
+            EXPECT_TRUE(root.attribute("borderround").empty()) << file << ": the window's root is rounded";
+            break;
+        }
+    }
+    EXPECT_GT(windows, 0);
+}
+
 TEST_P(ArchivePictures, TheArchiveWithItsLanguagesAndIconIsInTheProgramFolder) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(PROGRAM_DIR) / GetParam().name));
     EXPECT_TRUE(fs::is_regular_file(StageOf(GetParam()) / "main.xml"));

@@ -85,19 +85,81 @@ std::set<std::string> TextIdsOf(const std::string& code) {
     return ids;
 }
 
-std::set<std::string> IdsNamedByCode() {
-    const std::set<std::string> controls = ControlNamesOfLayouts();
-    std::set<std::string> ids;
+// Calls `read` with each source file of the program's code (its path relative to the code's folder)
+// and its text.
+template <class Read> void ForEachCodeFile(Read&& read) {
     for (const auto& entry : fs::recursive_directory_iterator(CODE_SOURCE_DIR)) {
         const auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        for (const std::string& id : TextIdsOf(text.str()))
-            if (!controls.count(id)) ids.insert(id);
+        read(fs::relative(entry.path(), CODE_SOURCE_DIR).generic_string(), text.str());
     }
+}
+
+std::set<std::string> IdsNamedByCode() {
+    const std::set<std::string> controls = ControlNamesOfLayouts();
+    std::set<std::string> ids;
+    ForEachCodeFile([&](const std::string&, const std::string& code) {
+        for (const std::string& id : TextIdsOf(code))
+            if (!controls.count(id)) ids.insert(id);
+    });
     return ids;
+}
+
+namespace {
+
+const char* const kLookUp =
+    R"re((?:\bFindControl\b|\bFindSkinControl\b|\bFindSkinControlAs<[^>]*>|\bFindSubControlByName\b)re"
+    R"re(|\bFindPageControl\b|\bFindConfigControl\b|\bFindControlInLayout\b|\bpages::Find\b|\bpages::FindAs<[^>]*>)re"
+    R"re(|\bSetRequiredText\b|\bSetControlText\b|\bSetText\s*\(\s*(?:m_PaintManager|\*?m_pPaintManager|\*?pm)\s*,))re";
+
+// The text of the argument list that starts at `open` (just after its '('), nested calls included.
+std::string ArgumentsAt(const std::string& code, size_t open) {
+    int depth = 1;
+    size_t at = open;
+    for (; at < code.size() && depth > 0; ++at) {
+        if (code[at] == '(') ++depth;
+        if (code[at] == ')') --depth;
+    }
+    return code.substr(open, at - open);
+}
+
+} // namespace
+
+std::set<std::string> LookedUpNamesOf(const std::string& code) {
+    // The name is the first argument, or the second after a manager, a control or a window.
+    static const std::regex call(std::string(kLookUp) + R"re(\s*\(?)re");
+    static const std::regex name(R"re(^\s*(?:[^,"]+,\s*)?L"([A-Za-z_][A-Za-z0-9_]*)")re");
+    static const std::regex loop(
+        R"re(for\s*\(\s*(?:const\s+)?(?:wchar_t|auto|LPCTSTR)\s*\*?\s*(?:const\s*)?(\w+)\s*:\s*\{([^}]*)\}\s*\))re");
+    static const std::regex literal(R"re(L"([A-Za-z_][A-Za-z0-9_]*)")re");
+    std::set<std::string> names;
+    for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
+        const size_t open = static_cast<size_t>(it->position() + it->length());
+        // SetText's manager is part of the match: its name comes first in what is left.
+        const std::string args = ArgumentsAt(code, open);
+        std::smatch found;
+        if (std::regex_search(args, found, name)) names.insert(found[1].str());
+    }
+    for (std::sregex_iterator it(code.begin(), code.end(), loop), end; it != end; ++it) {
+        const std::string body = code.substr(static_cast<size_t>(it->position() + it->length()), 240);
+        const std::regex uses(std::string(kLookUp) + R"re(\s*\(?\s*(?:[^,"()]+,\s*)?)re" + (*it)[1].str() + R"re(\b)re");
+        if (!std::regex_search(body, uses)) continue;
+        const std::string list = (*it)[2].str();
+        for (std::sregex_iterator lit(list.begin(), list.end(), literal), done; lit != done; ++lit)
+            names.insert((*lit)[1].str());
+    }
+    return names;
+}
+
+std::map<std::string, std::set<std::string>> NamesLookedUpByCode() {
+    std::map<std::string, std::set<std::string>> names;
+    ForEachCodeFile([&](const std::string& file, const std::string& code) {
+        for (const std::string& name : LookedUpNamesOf(code)) names[name].insert(file);
+    });
+    return names;
 }
 
 } // namespace skin_check

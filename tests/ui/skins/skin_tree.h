@@ -32,5 +32,13 @@ std::map<std::string, std::string> ReadLanguage(const std::filesystem::path& fil
 std::set<std::string> TextIdsOf(const std::string& code);
 // Those of the program's code, other than the names of the layouts' controls.
 std::set<std::string> IdsNamedByCode();
+// Names of the layouts' controls (name="…" of every layout file).
+std::set<std::string> ControlNamesOfLayouts();
+// Control names a piece of code looks up by literal: the name argument of the look-up calls
+// (FindControl, FindSkinControl, FindSubControlByName, the pages' and windows' helpers, SetText on a
+// manager) and the names of a braced list a range-for hands to one of them.
+std::set<std::string> LookedUpNamesOf(const std::string& code);
+// name -> the files of the program's code that look it up.
+std::map<std::string, std::set<std::string>> NamesLookedUpByCode();
 
 } // namespace skin_check

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <skinkit/button.h>
 #include <skinkit/offscreen_host.h>
@@ -15,6 +16,7 @@
 #include "WindowMessages.h"
 #include "app/LanguageSetup.h"
 #include "archive_window.h"
+#include "../mainwnd/control_fit.h"
 #include "controls/UpgradingWnd.h"
 #include "core/ControlLookup.h"
 #include "keymap/ControlRegistry.h"
@@ -70,19 +72,25 @@ TEST_P(UpgradeWindows, TheBarNeverShowsLessThanFiveAndANewTitleRestartsAFullBar)
     delete window;
 }
 
-TEST_P(UpgradeWindows, BothWindowsBuildInEveryLanguage) {
+TEST_P(UpgradeWindows, BothWindowsBuildInEveryLanguageWithNothingCutOff) {
     for (int language = 1; language <= 5; ++language) {
         ASSERT_TRUE(ApplyLanguage(language));
         CUpgradingWnd* upgrading = CUpgradingWnd::Open(nullptr);
         ASSERT_NE(upgrading, nullptr);
         SendMessageW(upgrading->GetHWND(), WM_UPGRADE_PROGRESS, 60, 0);
         Render(upgrading->GetHWND(), "upgrading_" + std::to_string(language));
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(fit_test::ControlsCutOff(upgrading->m_PaintManager.GetRoot()), std::vector<std::string>{})
+            << "language " << language;
         DestroyWindow(upgrading->GetHWND());
         delete upgrading;
         CUpgradeResultWnd* result = CUpgradeResultWnd::Open(nullptr, L"upgrade_fail_text", L"80000017");
         ASSERT_NE(result, nullptr);
         EXPECT_NE(std::wstring(result->m_PaintManager.FindControl(L"title")->GetText().GetData()), L"upgrade_fail_text");
         Render(result->GetHWND(), "upgrade_result_" + std::to_string(language));
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(fit_test::ControlsCutOff(result->m_PaintManager.GetRoot()), std::vector<std::string>{})
+            << "language " << language;
         DestroyWindow(result->GetHWND());
     }
 }

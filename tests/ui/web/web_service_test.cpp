@@ -102,6 +102,8 @@ TEST_F(WebClientTest, VersionFileOfEachEdition) {
             EXPECT_EQ(info.LastVersionMD5.size(), 32u);
             EXPECT_FALSE(info.UpdateInfo_en_us.empty());
             EXPECT_NE(info.UpdateInfo_en_us.front(), '\n') << "the block is trimmed";
+            for (const std::string* notes : {&info.UpdateInfo_en_us, &info.UpdateInfo_zh_cn, &info.UpdateInfo_ko_KR})
+                EXPECT_EQ(notes->rfind("Korvane ", 0), 0u) << c.skin << ": the notes name the program: " << *notes;
             EXPECT_FALSE(info.newVersion) << "the flags are the worker's";
         } else {
             EXPECT_EQ(error,

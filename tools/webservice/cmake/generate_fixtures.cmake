@@ -78,8 +78,10 @@ endforeach()
 list(REMOVE_DUPLICATES web_names)
 
 # Application version files and the installers they name.
+# The notes name the program as its window does; the edition names only the files.
 function(edition name folder last_version user_min_version)
     set(EDITION ${name})
+    set(PRODUCT Korvane)
     set(LAST_VERSION ${last_version})
     set(USER_MIN_VERSION ${user_min_version})
     set(INSTALLER_PATH "/Support/${folder}/${name}_Setup_${last_version}.sh")

@@ -163,6 +163,7 @@ private:
     POINT m_ptBase{0, 0};
     DWORD m_dwAlignment = eMenuAlignment_Left | eMenuAlignment_Top;
     SIZE m_szFit{0, 0};
+    std::wstring m_xml; // the layout the chain was built from; its submenus are built from it too
 };
 
 } // namespace DuiLib

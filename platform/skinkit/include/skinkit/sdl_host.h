@@ -45,9 +45,14 @@ private:
     static SDL_HitTestResult HitTestCallback(SDL_Window* window, const SDL_Point* area, void* data);
     SDL_HitTestResult AnswerHitTest(SDL_Window* window, const SDL_Point& area);
 
-    Uint32 m_wakeEvent;
-    std::atomic<bool> m_wakePending{false};
+    // Waits up to `milliseconds` (INFINITE: no bound) for the display's connection or a wake-up.
+    void WaitForInput(DWORD milliseconds);
     void CloseForLostDisplay();
+
+    Uint32 m_wakeEvent;
+    // Other threads wake the pump through this counter, never through SDL: SDL's own wake-up sends an X
+    // event to a window, which may be one this thread is destroying at that moment.
+    int m_wakeFd = -1;
 
     SDL_Cursor* m_cursors[13] = {};
     bool m_closedForLostDisplay = false;
