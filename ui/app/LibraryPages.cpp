@@ -6,6 +6,7 @@
 #include "advanced/StickCurvePage.h"
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
+#include "keymap/MacroPage.h"
 #include "keymap/MacroUIMgr.h"
 #include "pages/CalibrationPages.h"
 #include "pages/ConfigPage.h"
@@ -60,6 +61,7 @@ const std::vector<stPageKind>& PageKinds() {
         {L"AdvanceConfigJoystickRightCurve1VirtualWnd", Make<CAdvanceConfigJoystickRightCurve1VirtualWnd>},
         {L"AdvanceConfigJoystickRightCurve2VirtualWnd", Make<CAdvanceConfigJoystickRightCurve2VirtualWnd>},
         {L"MacroVirtualWnd", MakeOnWindow<CMacroUIMgr>},
+        {L"MainFunctionsMacroVirtualWnd", MakeOnWindow<CMainFunctionsMacroVirtualWnd>},
     };
     return kinds;
 }

@@ -1,0 +1,75 @@
+#pragma once
+// The web account's macros as a test sets them up: stores one for this computer and the connected
+// controller straight on the stand-in, waiting (pumping the test's thread) for its own answer.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+#include "core/Global.h"
+#include "profile/ProfileAdaptor.h"
+#include "test_window.h"
+#include "web/MacAddress.h"
+#include "web/WebServiceAccessCenter.h"
+
+namespace web_test {
+
+// A stored macro as the service lists it, with one step.
+struct stStoredMacro {
+    std::string name;
+    int runKey = 23;
+    int isRepeat = 0;
+    int repeatTime = 100;
+    int inUse = 0;
+};
+
+class MacroAccount {
+public:
+    explicit MacroAccount(int patienceMs) : m_patienceMs(patienceMs) {
+        CWebServiceAccessCenter::GetInstance()->RegisterCallbackNoticeCompleteAddMacro(
+            "zz-macro-account-" + std::to_string(reinterpret_cast<uintptr_t>(this)), {&OnAdd, this});
+    }
+    ~MacroAccount() { CWebServiceAccessCenter::GetInstance()->RemoveCallbacksOf(this); }
+    MacroAccount(const MacroAccount&) = delete;
+    MacroAccount& operator=(const MacroAccount&) = delete;
+
+    void Store(const stStoredMacro& stored) {
+        stAddMacroParam request;
+        request.phoneUuid = CMacAddress::GetMacAddressEx();
+        request.devUuid = CGlobal::GetInstance()->GetDeviceUUID();
+        request.macroName = stored.name;
+        request.runKey = stored.runKey;
+        request.runKeyName = "M" + std::to_string(stored.runKey - 22);
+        request.isRepeat = stored.isRepeat;
+        request.repeatTime = stored.repeatTime;
+        request.inUse = stored.inUse;
+        const stMacroProfile steps;
+        ASSERT_TRUE(CProfileAdaptor::Convert2MacroJson(&steps, &request.macroJson));
+        std::string mine;
+        {
+            // Queued under the lock, so that the answer cannot come before its id is kept.
+            std::lock_guard<std::mutex> lock(m_lock);
+            CWebServiceAccessCenter::AddMacro(request, m_addGuid);
+            mine = m_addGuid;
+        }
+        ASSERT_TRUE(testwin::PumpUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(m_lock);
+                return m_addDone == mine;
+            },
+            m_patienceMs));
+    }
+
+private:
+    static void OnAdd(std::string guid, int, stAddMacroResult, void* user) {
+        auto* self = static_cast<MacroAccount*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (guid == self->m_addGuid) self->m_addDone = guid;
+    }
+
+    int m_patienceMs;
+    std::mutex m_lock;
+    std::string m_addGuid, m_addDone;
+};
+
+} // namespace web_test
