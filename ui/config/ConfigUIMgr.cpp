@@ -130,6 +130,7 @@ void CConfigUIMgr::OnSelectChanged(DuiLib::TNotifyUI& msg) {
         OnSelectChanged_opt_config_selected(msg);
         return;
     }
+    if (KeymapSelectChanged(msg)) return;
     StickSelectChanged(msg);
 }
 

@@ -235,6 +235,11 @@ private:
     // Runs the list reload that came while the editor was open, once it has closed.
     void RunDeferredReload();
 
+    // ---- the key-mapping section (ConfigKeymap.cpp); returns whether the sender was one of its controls
+    bool KeymapSelectChanged(DuiLib::TNotifyUI& msg);
+    // A turbo box's tick into `bTurbo` of the key its button names, sent without read-back.
+    void ToggleTurbo(DuiLib::TNotifyUI& msg);
+
     // ---- area commands and the row menu
     void OnClick_btn_config_shortcut(DuiLib::TNotifyUI& msg);
     void OnClick_btn_config_import(DuiLib::TNotifyUI& msg);

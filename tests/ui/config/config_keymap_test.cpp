@@ -1,0 +1,141 @@
+// The classic editor's key map section as the user works it, over a simulated controller of each
+// profile form: each turbo box's tick is checked on the image the controller then holds and on the
+// number of image writes it caused.
+#include <gtest/gtest.h>
+
+#include <skinkit/container.h>
+#include <skinkit/layouts.h>
+#include <skinkit/option.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "config/ConfigUIMgr.h"
+#include "editor_fixture.h"
+#include "keymap/KeyCodes.h"
+#include "win32/text.h"
+
+namespace {
+
+const config_test::stForm kKeymapForms[] = {
+    {"Form240", 0x054C, 0x05C4, 0x35, 240},
+    config_test::kForms[0],
+    config_test::kForms[1],
+};
+
+class KeymapSection : public config_test::EditorOnController {
+protected:
+    DuiLib::COptionUI* Box(const std::wstring& key) {
+        return dynamic_cast<DuiLib::COptionUI*>(Editor(L"checkbox_turbo_" + key));
+    }
+    // The user's click on a box: its state flips and its handler runs.
+    void Toggle(const std::wstring& key) {
+        DuiLib::COptionUI* box = Box(key);
+        ASSERT_NE(box, nullptr);
+        box->Selected(!box->IsSelected(), true);
+        m_host.PumpUntilIdle();
+    }
+};
+
+struct stTurboCase {
+    const char* what;
+    const wchar_t* key;
+    int index;
+    int clicks;       // ticks and unticks in turn, starting unticked
+    bool keyboard;    // the key is bound to a keyboard key first
+    int turboEdited;  // bTurbo in the profile under edit afterwards
+    int turboStored;  // bTurbo in the controller's image afterwards
+};
+
+TEST_P(KeymapSection, ATurboBoxWritesOnlyItsKeysFlagAndSendsEachChange) {
+    const stTurboCase cases[] = {
+        {"ticking M1", L"m1", 0, 1, false, 1, 1},
+        {"ticking and unticking Y", L"y", 7, 2, false, 0, 0},
+        {"ticking R3", L"r3", 17, 1, false, 1, 1},
+        {"ticking A while it types a key", L"a", 4, 1, true, 1, 1},
+        // Share cannot repeat a controller button: the flag stays in the profile but not on the controller.
+        {"ticking Share", L"share", 18, 1, false, 1, 0},
+        {"ticking View while it types a key", L"view", 20, 1, true, 1, 1},
+    };
+    for (const stTurboCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        stProfile start = Stored();
+        for (stKeyMap& entry : start.keymap) entry.bTurbo = 0;
+        if (c.keyboard) {
+            start.keymap[c.index].nMapType = 1;
+            start.keymap[c.index].vecKeys = {0x41};
+        } else {
+            start.keymap[c.index].nMapType = 0;
+            start.keymap[c.index].vecKeys = {c.index};
+        }
+        CProfileAdaptor::GetInstance()->Apply2Gamepad(&start, false);
+        Settle();
+        start = Stored();
+        ASSERT_FALSE(Box(c.key)->IsSelected());
+        const size_t writes = WritesOf([&] {
+            for (int i = 0; i < c.clicks; ++i) Toggle(c.key);
+            EXPECT_EQ(Edited().keymap[c.index].bTurbo, c.turboEdited);
+        });
+        EXPECT_EQ(writes, size_t(c.clicks));
+        stProfile expected = start;
+        expected.keymap[c.index].bTurbo = c.turboStored;
+        const stProfile stored = Stored();
+        EXPECT_EQ(stored.keymap[c.index].nMapType, start.keymap[c.index].nMapType);
+        EXPECT_EQ(stored.keymap[c.index].vecKeys, start.keymap[c.index].vecKeys);
+        EXPECT_TRUE(stored == expected) << "another field changed";
+    }
+}
+
+TEST_P(KeymapSection, ABoxWhoseKeyIsNotFoundWritesNothing) {
+    const stProfile before = Stored();
+    for (const wchar_t* userData : {L"key_nothing", L"", L"checkbox_turbo_b"}) {
+        SCOPED_TRACE(platform::win32::WideToUtf8(userData));
+        DuiLib::COptionUI* box = Box(L"b");
+        ASSERT_NE(box, nullptr);
+        const DuiLib::CDuiString own = box->GetUserData();
+        box->SetUserData(userData);
+        EXPECT_EQ(WritesOf([&] { Toggle(L"b"); }), 0u);
+        box->SetUserData(own.GetData());
+        EXPECT_EQ(Edited().keymap[5].bTurbo, before.keymap[5].bTurbo);
+    }
+    EXPECT_TRUE(Stored() == before);
+}
+
+TEST_P(KeymapSection, FillingTheEditorTicksTheBoxesAndWritesNothing) {
+    stProfile changed = Stored();
+    for (stKeyMap& entry : changed.keymap) entry.bTurbo = 0;
+    changed.keymap[5].bTurbo = 1;
+    changed.keymap[13].bTurbo = 1;
+    CProfileAdaptor::GetInstance()->Apply2Gamepad(&changed, false);
+    Settle();
+    // The report of that image fills the editor; the fill sends nothing.
+    EXPECT_EQ(WritesOf([] {}), 0u);
+    // The key page is the one the option shows.
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(Editor(L"opt_keymap"));
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(WritesOf([&] {
+                  option->Selected(true, true);
+                  m_host.PumpUntilIdle();
+              }),
+              0u);
+    EXPECT_EQ(dynamic_cast<DuiLib::CTabLayoutUI*>(Editor(L"tablayout_sub_config"))->GetCurSel(), 6);
+    for (int key = 0; key < 21; ++key) {
+        const std::wstring button = GetKeySelButtonName(key);
+        const std::wstring name = button.substr(4, button.size() - 8);
+        SCOPED_TRACE(platform::win32::WideToUtf8(name));
+        EXPECT_EQ(Box(name)->IsSelected(), key == 5 || key == 13);
+        // Only the keys that can repeat show their box.
+        EXPECT_EQ(Box(name)->GetParent()->IsVisible(), key < 18);
+    }
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+        dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))->SetScrollPos({0, 300});
+        m_host.PumpUntilIdle();
+        m_host.WritePng(m_hWnd, std::string(dir) + "/config_keymap_" + GetParam().name + ".png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, KeymapSection, ::testing::ValuesIn(kKeymapForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
