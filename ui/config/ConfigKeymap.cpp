@@ -1,7 +1,6 @@
-// The editor's key-mapping section: its page option and the turbo check boxes beside the key buttons.
+// The editor's key-mapping section: the turbo check boxes beside the key buttons.
 // A box learns its key only from the button its user data names, so a box whose button is missing
 // (or whose name gives no key) changes nothing.
-#include <skinkit/layouts.h>
 #include <skinkit/option.h>
 
 #include <string>
@@ -13,7 +12,6 @@
 
 namespace {
 
-constexpr int kKeymapPage = 6;
 constexpr const wchar_t* kTurboPrefix = L"checkbox_turbo_";
 
 // Whether the sender is one of the turbo boxes ("checkbox_turbo_m1" … "checkbox_turbo_view", any case).
@@ -30,12 +28,6 @@ bool IsTurboBox(const DuiLib::CDuiString& name) {
 bool CConfigUIMgr::KeymapSelectChanged(DuiLib::TNotifyUI& msg) {
     if (!msg.pSender) return false;
     const DuiLib::CDuiString& name = msg.pSender->GetName();
-    if (name.CompareNoCase(L"opt_keymap") == 0) {
-        if (msg.wParam == 0) return true;
-        if (auto* pages = dynamic_cast<DuiLib::CTabLayoutUI*>(FindConfigControl(L"tablayout_sub_config")))
-            pages->SelectItem(kKeymapPage);
-        return true;
-    }
     if (!IsTurboBox(name)) return false;
     ToggleTurbo(msg);
     return true;

@@ -239,6 +239,7 @@ void CConfigUIMgr::LoadProfile(const stProfile& profile) {
     if (!m_pPaintManager) return;
     ++m_nLoading;
     LoadStickSection(profile);
+    LoadVibrationSection(profile);
     InitKeyMap(profile);
     if (!QueueNotice(kNoticeFillDone)) --m_nLoading;
 }

@@ -240,6 +240,13 @@ private:
     // A turbo box's tick into `bTurbo` of the key its button names, sent without read-back.
     void ToggleTurbo(DuiLib::TNotifyUI& msg);
 
+    // ---- the vibration section and the section page options (ConfigVibration.cpp); each returns
+    // whether the sender was one of its controls
+    bool SectionPageSelectChanged(DuiLib::TNotifyUI& msg);
+    bool VibrationClick(DuiLib::TNotifyUI& msg);
+    bool VibrationValueChanged(DuiLib::TNotifyUI& msg, bool released);
+    void LoadVibrationSection(const stProfile& profile);
+
     // ---- area commands and the row menu
     void OnClick_btn_config_shortcut(DuiLib::TNotifyUI& msg);
     void OnClick_btn_config_import(DuiLib::TNotifyUI& msg);

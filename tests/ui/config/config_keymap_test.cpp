@@ -18,12 +18,6 @@
 
 namespace {
 
-const config_test::stForm kKeymapForms[] = {
-    {"Form240", 0x054C, 0x05C4, 0x35, 240},
-    config_test::kForms[0],
-    config_test::kForms[1],
-};
-
 class KeymapSection : public config_test::EditorOnController {
 protected:
     DuiLib::COptionUI* Box(const std::wstring& key) {
@@ -135,7 +129,7 @@ TEST_P(KeymapSection, FillingTheEditorTicksTheBoxesAndWritesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, KeymapSection, ::testing::ValuesIn(kKeymapForms),
+INSTANTIATE_TEST_SUITE_P(Forms, KeymapSection, ::testing::ValuesIn(config_test::kEveryForm),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

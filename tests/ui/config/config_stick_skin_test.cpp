@@ -1,4 +1,4 @@
-// Both classic archives hold every control the stick and key map sections fill and their handlers look
+// Both classic archives hold every control the stick, key map and vibration sections fill and their handlers look
 // up, for each profile protocol's copy of the sections: filling the editor and working each control notes no
 // missing name.
 #include <gtest/gtest.h>
@@ -162,6 +162,24 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheKeymapSectionFindsE
     EXPECT_NE(Manager()->FindConfigControl(L"btn_keymap_restore"), nullptr);
     const std::vector<std::wstring> misses = TakeSkinLookupMisses();
     RenderSection(L"opt_keymap", "keymap");
+    EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheVibrationSectionFindsEveryControl) {
+    ASSERT_NE(Manager(), nullptr);
+    Manager()->LoadProfile(stProfile{});
+    m_host.PumpUntilIdle();
+    Send(L"opt_other", L"select");
+    for (const wchar_t* grip : {L"", L"_LeftGrip", L"_RightGrip"}) {
+        Send(std::wstring(L"bidslider_motor_shake_strength_adjust") + grip, L"valuechanged");
+        Manager()->SetControlVisible((std::wstring(L"vlMotorShakeAdjust") + grip).c_str(), true);
+    }
+    Manager()->SetControlVisible(L"vlMotorShakeLevel", true);
+    for (const wchar_t* kind : {L"movevaluechanged", L"valuechanged"}) Send(L"gradeslider_shock_intensity", kind);
+    Send(L"btn_grade_plus", L"click");
+    Send(L"btn_grade_minus", L"click");
+    const std::vector<std::wstring> misses = TakeSkinLookupMisses();
+    RenderSection(L"opt_other", "vibration");
     EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
 }
 

@@ -36,6 +36,8 @@ inline const stForm kForms[] = {
     {"Form280", 0x057E, 0x2009, 0x36, 280},
     {"Form484", 0x413D, 0x2114, 0x37, 484},
 };
+// The large forms and the 240-byte one.
+inline const stForm kEveryForm[] = {{"Form240", 0x054C, 0x05C4, 0x35, 240}, kForms[0], kForms[1]};
 
 // The classic window connected to a simulated controller of the form, with the editor opened on the
 // controller's own configuration.
