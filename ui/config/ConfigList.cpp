@@ -240,6 +240,7 @@ void CConfigUIMgr::LoadProfile(const stProfile& profile) {
     ++m_nLoading;
     LoadStickSection(profile);
     LoadVibrationSection(profile);
+    LoadTriggerSection(profile);
     InitKeyMap(profile);
     if (!QueueNotice(kNoticeFillDone)) --m_nLoading;
 }

@@ -131,19 +131,19 @@ void CConfigUIMgr::OnSelectChanged(DuiLib::TNotifyUI& msg) {
         OnSelectChanged_opt_config_selected(msg);
         return;
     }
-    if (KeymapSelectChanged(msg) || SectionPageSelectChanged(msg)) return;
+    if (KeymapSelectChanged(msg) || SectionPageSelectChanged(msg) || TriggerSelectChanged(msg)) return;
     StickSelectChanged(msg);
 }
 
 void CConfigUIMgr::OnValueChanged(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChanged", msg);
-    if (VibrationValueChanged(msg, true)) return;
+    if (VibrationValueChanged(msg, true) || TriggerValueChanged(msg, true)) return;
     StickValueChanged(msg, true);
 }
 
 void CConfigUIMgr::OnValueChangedMove(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChangedMove", msg);
-    if (VibrationValueChanged(msg, false)) return;
+    if (VibrationValueChanged(msg, false) || TriggerValueChanged(msg, false)) return;
     StickValueChanged(msg, false);
 }
 

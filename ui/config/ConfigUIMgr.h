@@ -25,6 +25,7 @@
 #include "web/StoredConfigs.h"
 #include "web/WebResults.h"
 
+class CBidSliderUI;
 class CKeymapBtnUI;
 
 class CConfigUIMgr : public CPageBase, public IKeymapHandler {
@@ -246,6 +247,12 @@ private:
     bool VibrationClick(DuiLib::TNotifyUI& msg);
     bool VibrationValueChanged(DuiLib::TNotifyUI& msg, bool released);
     void LoadVibrationSection(const stProfile& profile);
+    // Shows the range on a two-thumb slider whatever range it showed before.
+    static void SetBidRange(CBidSliderUI& slider, int low, int high);
+    // ---- the trigger section (ConfigTrigger.cpp); each returns whether the sender was one of its controls
+    bool TriggerValueChanged(DuiLib::TNotifyUI& msg, bool released);
+    bool TriggerSelectChanged(DuiLib::TNotifyUI& msg);
+    void LoadTriggerSection(const stProfile& profile);
 
     // ---- area commands and the row menu
     void OnClick_btn_config_shortcut(DuiLib::TNotifyUI& msg);

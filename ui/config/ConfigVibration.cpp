@@ -44,7 +44,7 @@ bool CConfigUIMgr::SectionPageSelectChanged(DuiLib::TNotifyUI& msg) {
     static const struct {
         const wchar_t* option;
         int page;
-    } pages[] = {{L"opt_keymap", 6}, {L"opt_other", 7}};
+    } pages[] = {{L"opt_trigger", 5}, {L"opt_keymap", 6}, {L"opt_other", 7}};
     for (const auto& entry : pages) {
         if (!Named(msg, entry.option)) continue;
         if (msg.wParam != 0)
@@ -93,14 +93,18 @@ bool CConfigUIMgr::VibrationValueChanged(DuiLib::TNotifyUI& msg, bool released) 
     return false;
 }
 
+void CConfigUIMgr::SetBidRange(CBidSliderUI& slider, int low, int high) {
+    // Each thumb keeps its distance from the other: the high end, the low end, then the high end again
+    // reach any range from any former one.
+    slider.SetRightValue(high);
+    slider.SetLeftValue(low);
+    slider.SetRightValue(high);
+}
+
 void CConfigUIMgr::LoadVibrationSection(const stProfile& profile) {
     for (const stRange& range : kRanges)
         if (auto* slider = As<CBidSliderUI>(FindConfigControl(range.slider), L"BidSlider")) {
-            // Each thumb keeps its distance from the other: the high end, the low end, then the high end
-            // again reach any range from any former one.
-            slider->SetRightValue(profile.motion.*range.high);
-            slider->SetLeftValue(profile.motion.*range.low);
-            slider->SetRightValue(profile.motion.*range.high);
+            SetBidRange(*slider, profile.motion.*range.low, profile.motion.*range.high);
         }
     DuiLib::CControlUI* control = FindConfigControl(kGradeSlider);
     if (auto* slider = As<CGradeSliderUI>(control, L"GradeSlider")) {

@@ -122,11 +122,7 @@ TEST_P(KeymapSection, FillingTheEditorTicksTheBoxesAndWritesNothing) {
         // Only the keys that can repeat show their box.
         EXPECT_EQ(Box(name)->GetParent()->IsVisible(), key < 18);
     }
-    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
-        dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))->SetScrollPos({0, 300});
-        m_host.PumpUntilIdle();
-        m_host.WritePng(m_hWnd, std::string(dir) + "/config_keymap_" + GetParam().name + ".png");
-    }
+    RenderSection(L"opt_keymap", "keymap");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, KeymapSection, ::testing::ValuesIn(config_test::kEveryForm),

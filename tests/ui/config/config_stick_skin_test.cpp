@@ -1,4 +1,4 @@
-// Both classic archives hold every control the stick, key map and vibration sections fill and their handlers look
+// Both classic archives hold every control the stick, trigger, key map and vibration sections fill and their handlers look
 // up, for each profile protocol's copy of the sections: filling the editor and working each control notes no
 // missing name.
 #include <gtest/gtest.h>
@@ -180,6 +180,21 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheVibrationSectionFin
     Send(L"btn_grade_minus", L"click");
     const std::vector<std::wstring> misses = TakeSkinLookupMisses();
     RenderSection(L"opt_other", "vibration");
+    EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheTriggerSectionFindsEveryControl) {
+    ASSERT_NE(Manager(), nullptr);
+    Manager()->LoadProfile(stProfile{});
+    m_host.PumpUntilIdle();
+    Send(L"opt_trigger", L"select");
+    for (const wchar_t* side : {L"left", L"right"}) {
+        for (const wchar_t* kind : {L"movevaluechanged", L"valuechanged"})
+            Send(std::wstring(L"bidslider_trigger_") + side, kind);
+        Send(std::wstring(L"opt_") + side + L"_trigger", L"select");
+    }
+    const std::vector<std::wstring> misses = TakeSkinLookupMisses();
+    RenderSection(L"opt_trigger", "trigger");
     EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
 }
 

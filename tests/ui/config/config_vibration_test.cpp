@@ -124,12 +124,7 @@ TEST_P(VibrationSection, FillingTheEditorSetsTheSlidersAndWritesNothing) {
     else
         EXPECT_EQ(range(L"bidslider_motor_shake_strength_adjust_LeftGrip"), (std::pair{20, 180}));
     EXPECT_EQ(Grade()->GetGrade(), stored.motion.nShockGrade);
-    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
-        dynamic_cast<DuiLib::COptionUI*>(Editor(L"opt_other"))->Selected(true, true);
-        dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))->SetScrollPos({0, 300});
-        m_host.PumpUntilIdle();
-        m_host.WritePng(m_hWnd, std::string(dir) + "/config_vibration_" + GetParam().name + ".png");
-    }
+    RenderSection(L"opt_other", "vibration");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, VibrationSection, ::testing::ValuesIn(config_test::kEveryForm),

@@ -4,8 +4,10 @@
 // the stand-in web service; the editor is open on the controller's own configuration.
 #include <gtest/gtest.h>
 
+#include <skinkit/container.h>
 #include <skinkit/option.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -141,6 +143,15 @@ protected:
     template <class T> T* As(const std::wstring& name, const wchar_t* iface) {
         DuiLib::CControlUI* control = Editor(name);
         return control ? static_cast<T*>(control->GetInterface(iface)) : nullptr;
+    }
+    // With KORVANE_RENDER_DIR set, a picture of the editor on the section the option shows.
+    void RenderSection(const wchar_t* option, const char* picture) {
+        const char* dir = std::getenv("KORVANE_RENDER_DIR");
+        if (!dir) return;
+        if (auto* page = dynamic_cast<DuiLib::COptionUI*>(Editor(option))) page->Selected(true, true);
+        if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))) body->SetScrollPos({0, 300});
+        m_host.PumpUntilIdle();
+        m_host.WritePng(m_hWnd, std::string(dir) + "/config_" + picture + "_" + GetParam().name + ".png");
     }
 };
 
