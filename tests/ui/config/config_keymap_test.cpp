@@ -125,6 +125,53 @@ TEST_P(KeymapSection, FillingTheEditorTicksTheBoxesAndWritesNothing) {
     RenderSection(L"opt_keymap", "keymap");
 }
 
+struct stRestoreCase {
+    const char* what;
+    int answer;    // what the question is closed with; -1: no question may open
+    bool remapped; // the key map differs from the defaults first
+    size_t writes;
+};
+
+TEST_P(KeymapSection, TheRestoreAsksAndPutsEveryKeyBackToItself) {
+    const stRestoreCase cases[] = {
+        {"declined", 0, true, 0},
+        {"confirmed", 1, true, 1},
+        {"nothing to restore", -1, false, 0},
+    };
+    for (const stRestoreCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        stProfile start = Stored();
+        const stProfile defaults;
+        for (int i = 0; i < kProfileKeyMapCount; ++i) start.keymap[i] = defaults.keymap[i];
+        if (c.remapped) {
+            start.keymap[4] = {4, 1, 1, {0x41}};
+            start.keymap[12] = {12, 0, 1, {5}};
+        }
+        CProfileAdaptor::GetInstance()->Apply2Gamepad(&start, false);
+        Settle();
+        start = Stored();
+        int questions = 0;
+        m_host.SetModalLoopHook([&](HWND hwnd) {
+            ++questions;
+            auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
+                reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+            ASSERT_NE(wnd, nullptr);
+            DuiLib::CControlUI* button = wnd->m_PaintManager.FindControl(c.answer == 1 ? L"btnConfirm" : L"btnCancel");
+            ASSERT_NE(button, nullptr);
+            wnd->m_PaintManager.SendNotify(button, L"click");
+        });
+        EXPECT_EQ(WritesOf([&] { Click(L"btn_keymap_restore"); }), c.writes);
+        m_host.SetModalLoopHook(nullptr);
+        EXPECT_EQ(questions, c.answer < 0 ? 0 : 1);
+        const stProfile stored = Stored();
+        stProfile expected = start;
+        if (c.writes)
+            for (int i = 0; i < 21; ++i) expected.keymap[i] = {i, 0, 0, {i}};
+        EXPECT_TRUE(stored == expected) << "the controller holds another image";
+        EXPECT_EQ(Box(L"a")->IsSelected(), stored.keymap[4].bTurbo != 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, KeymapSection, ::testing::ValuesIn(config_test::kEveryForm),
                          [](const auto& info) { return std::string(info.param.name); });
 
