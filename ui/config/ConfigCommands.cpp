@@ -173,11 +173,11 @@ void CConfigUIMgr::OnClick_btn_config_setting(DuiLib::TNotifyUI& msg) {
     m_pConfigMenu->FitToItems();
 }
 
-// The editor's key page has no key buttons yet: without their groups there is nothing to restore.
+// Each button of the key group goes back to its own key, and the entry of the key its name gives is
+// cleared to that: the buttons' order in the layout does not matter.
 void CConfigUIMgr::OnClick_btn_keymap_restore(DuiLib::TNotifyUI& msg) {
     if (!m_pPaintManager) return;
-    const wchar_t* group = CGlobal::GetInstance()->IsSupportPressKeyCmd() ? L"gr_keymap" : L"gr_keymap_sel";
-    if (!m_pPaintManager->GetOptionGroup(group)) return;
+    UpdateWindow(OwnerWindow());
     stProfile* profile = GetCurConfigProfile(m_sLastProfileTag);
     if (!profile) return;
     const stProfile defaults;
@@ -188,10 +188,32 @@ void CConfigUIMgr::OnClick_btn_keymap_restore(DuiLib::TNotifyUI& msg) {
     if (CMsgWnd::ShowMsgWnd(OwnerWindow(), L"restore_text", L"restore_keymap_text", L"yes_text",
                             L"no_text") != 1)
         return;
-    for (int i = 0; i < kProfileKeyMapCount; ++i)
-        profile->keymap[i] = defaults.keymap[i];
-    CProfileAdaptor::GetInstance()->Apply2Gamepad(profile, false);
-    if (CGlobal::GetInstance()->IsSupportPressKeyCmd())
+    // The dialog ran its own loop: the profile under edit may have gone with a reload.
+    profile = GetCurConfigProfile(m_sLastProfileTag);
+    if (!profile) return;
+    const bool capture = CGlobal::GetInstance()->IsSupportPressKeyCmd();
+    if (const std::vector<DuiLib::CControlUI*>* group =
+            m_pPaintManager->GetOptionGroup(capture ? L"gr_keymap" : L"gr_keymap_sel")) {
+        for (DuiLib::CControlUI* control : *group) {
+            int index = -1;
+            std::vector<int> keys;
+            if (auto* button = dynamic_cast<CKeymapBtnUI*>(control); capture && button) {
+                button->ResetDefault();
+                index = GetKeyIndexByName(button->GetName().GetData());
+                keys = button->GetKeys().padKeys;
+            } else if (auto* picker = dynamic_cast<CKeymapSelBtnUI*>(control); !capture && picker) {
+                picker->ResetDefault();
+                index = GetKeyIndexBySelName(picker->GetName().GetData());
+                keys = *picker->GetKeys();
+            }
+            if (index < 0 || index >= kProfileKeyMapCount) continue;
+            profile->keymap[index] = stKeyMap{};
+            profile->keymap[index].nKey = index;
+            profile->keymap[index].vecKeys = keys;
+        }
+        CProfileAdaptor::GetInstance()->Apply2Gamepad(profile, false);
+    }
+    if (capture)
         if (IDevice* device = Device()) device->StartKeymap(0);
 }
 

@@ -277,6 +277,8 @@ void CConfigUIMgr::LoadProfile(const stProfile& profile) {
     if (!m_pPaintManager) return;
     ++m_nLoading;
     LoadStickSection(profile);
+    LoadVibrationSection(profile);
+    LoadTriggerSection(profile);
     InitKeyMap(profile);
     if (!QueueNotice(kNoticeFillDone)) --m_nLoading;
 }

@@ -121,6 +121,7 @@ void CConfigUIMgr::OnClick(DuiLib::TNotifyUI& msg) {
             (this->*entry.handler)(msg);
             return;
         }
+    if (VibrationClick(msg)) return;
     StickClick(msg);
 }
 
@@ -130,16 +131,19 @@ void CConfigUIMgr::OnSelectChanged(DuiLib::TNotifyUI& msg) {
         OnSelectChanged_opt_config_selected(msg);
         return;
     }
+    if (KeymapSelectChanged(msg) || SectionPageSelectChanged(msg) || TriggerSelectChanged(msg)) return;
     StickSelectChanged(msg);
 }
 
 void CConfigUIMgr::OnValueChanged(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChanged", msg);
+    if (VibrationValueChanged(msg, true) || TriggerValueChanged(msg, true)) return;
     StickValueChanged(msg, true);
 }
 
 void CConfigUIMgr::OnValueChangedMove(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChangedMove", msg);
+    if (VibrationValueChanged(msg, false) || TriggerValueChanged(msg, false)) return;
     StickValueChanged(msg, false);
 }
 

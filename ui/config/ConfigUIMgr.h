@@ -26,6 +26,7 @@
 #include "web/StoredConfigs.h"
 #include "web/WebResults.h"
 
+class CBidSliderUI;
 class CKeymapBtnUI;
 
 class CConfigUIMgr : public CPageBase, public IKeymapHandler {
@@ -238,6 +239,24 @@ private:
     void StepSlider(DuiLib::TNotifyUI& msg, int step);
     // Runs the list reload that came while the editor was open, once it has closed.
     void RunDeferredReload();
+
+    // ---- the key-mapping section (ConfigKeymap.cpp); returns whether the sender was one of its controls
+    bool KeymapSelectChanged(DuiLib::TNotifyUI& msg);
+    // A turbo box's tick into `bTurbo` of the key its button names, sent without read-back.
+    void ToggleTurbo(DuiLib::TNotifyUI& msg);
+
+    // ---- the vibration section and the section page options (ConfigVibration.cpp); each returns
+    // whether the sender was one of its controls
+    bool SectionPageSelectChanged(DuiLib::TNotifyUI& msg);
+    bool VibrationClick(DuiLib::TNotifyUI& msg);
+    bool VibrationValueChanged(DuiLib::TNotifyUI& msg, bool released);
+    void LoadVibrationSection(const stProfile& profile);
+    // Shows the range on a two-thumb slider whatever range it showed before.
+    static void SetBidRange(CBidSliderUI& slider, int low, int high);
+    // ---- the trigger section (ConfigTrigger.cpp); each returns whether the sender was one of its controls
+    bool TriggerValueChanged(DuiLib::TNotifyUI& msg, bool released);
+    bool TriggerSelectChanged(DuiLib::TNotifyUI& msg);
+    void LoadTriggerSection(const stProfile& profile);
 
     // ---- area commands and the row menu
     void OnClick_btn_config_shortcut(DuiLib::TNotifyUI& msg);

@@ -1,5 +1,5 @@
-// Both classic archives hold every control the stick section fills and its handlers look up, for
-// each profile protocol's copy of the section: filling the editor and working each control notes no
+// Both classic archives hold every control the stick, trigger, key map and vibration sections fill and their handlers look
+// up, for each profile protocol's copy of the sections: filling the editor and working each control notes no
 // missing name.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "core/ControlLookup.h"
 #include "core/Global.h"
 #include "keymap/ControlRegistry.h"
+#include "keymap/KeyCodes.h"
 #include "win32/text.h"
 
 namespace {
@@ -63,6 +64,22 @@ protected:
             m_window->m_PaintManager.SendNotify(control, type);
         }
         m_host.PumpUntilIdle();
+    }
+
+    // With KORVANE_RENDER_DIR set, a picture of the editor page on the section the option shows.
+    void RenderSection(const wchar_t* option, const char* picture) {
+        const char* dir = std::getenv("KORVANE_RENDER_DIR");
+        if (!dir || GetParam().protocol != 0x34) return;
+        if (auto* page = dynamic_cast<DuiLib::COptionUI*>(m_window->m_PaintManager.FindControl(L"opt_setting")))
+            page->Selected(true, true);
+        dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(L"config_tab_switch"))->SelectItem(1);
+        Send(option, L"select");
+        dynamic_cast<DuiLib::CContainerUI*>(m_window->m_PaintManager.FindControl(L"tab_setting_vlayout"))
+            ->SetScrollPos({0, 300});
+        m_host.PumpUntilIdle();
+        m_host.WritePng(m_hWnd, std::string(dir) + "/config_" + picture + "_" + GetParam().archive + ".png");
+        // Opening the page lays out sections the checks are not about.
+        TakeSkinLookupMisses();
     }
 
     DuiLib::COffscreenHost m_host;
@@ -124,18 +141,60 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheSectionFindsEveryCo
     std::vector<std::wstring> misses;
     for (const std::wstring& name : TakeSkinLookupMisses())
         if (name.rfind(L"key_", 0) != 0) misses.push_back(name);
-    if (const char* dir = std::getenv("KORVANE_RENDER_DIR"); dir && GetParam().protocol == 0x34) {
-        if (auto* option = dynamic_cast<DuiLib::COptionUI*>(m_window->m_PaintManager.FindControl(L"opt_setting")))
-            option->Selected(true, true);
-        dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(L"config_tab_switch"))->SelectItem(1);
-        Send(L"opt_joystick", L"select");
-        dynamic_cast<DuiLib::CContainerUI*>(m_window->m_PaintManager.FindControl(L"tab_setting_vlayout"))
-            ->SetScrollPos({0, 300});
-        m_host.PumpUntilIdle();
-        m_host.WritePng(m_hWnd, std::string(dir) + "/config_stick_" + GetParam().archive + ".png");
-        // Opening the page lays out sections this check is not about.
-        TakeSkinLookupMisses();
+    RenderSection(L"opt_joystick", "stick");
+    EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheKeymapSectionFindsEveryControl) {
+    ASSERT_NE(Manager(), nullptr);
+    Manager()->LoadProfile(stProfile{});
+    m_host.PumpUntilIdle();
+    Send(L"opt_keymap", L"select");
+    for (int key = 0; key < 21; ++key) {
+        const std::wstring button = GetKeySelButtonName(key);
+        EXPECT_NE(Manager()->FindConfigControl(button.c_str()), nullptr);
+        const std::wstring box = L"checkbox_turbo_" + button.substr(4, button.size() - 8);
+        EXPECT_EQ(Manager()->GetControlUserData(box.c_str()), button.substr(0, button.size() - 4));
+        EXPECT_EQ(Manager()->GetControlUserData(button.c_str()), box);
+        Send(box, L"select");
     }
+    // The restore asks before it acts; its look-up is the button itself.
+    EXPECT_NE(Manager()->FindConfigControl(L"btn_keymap_restore"), nullptr);
+    const std::vector<std::wstring> misses = TakeSkinLookupMisses();
+    RenderSection(L"opt_keymap", "keymap");
+    EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheVibrationSectionFindsEveryControl) {
+    ASSERT_NE(Manager(), nullptr);
+    Manager()->LoadProfile(stProfile{});
+    m_host.PumpUntilIdle();
+    Send(L"opt_other", L"select");
+    for (const wchar_t* grip : {L"", L"_LeftGrip", L"_RightGrip"}) {
+        Send(std::wstring(L"bidslider_motor_shake_strength_adjust") + grip, L"valuechanged");
+        Manager()->SetControlVisible((std::wstring(L"vlMotorShakeAdjust") + grip).c_str(), true);
+    }
+    Manager()->SetControlVisible(L"vlMotorShakeLevel", true);
+    for (const wchar_t* kind : {L"movevaluechanged", L"valuechanged"}) Send(L"gradeslider_shock_intensity", kind);
+    Send(L"btn_grade_plus", L"click");
+    Send(L"btn_grade_minus", L"click");
+    const std::vector<std::wstring> misses = TakeSkinLookupMisses();
+    RenderSection(L"opt_other", "vibration");
+    EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheTriggerSectionFindsEveryControl) {
+    ASSERT_NE(Manager(), nullptr);
+    Manager()->LoadProfile(stProfile{});
+    m_host.PumpUntilIdle();
+    Send(L"opt_trigger", L"select");
+    for (const wchar_t* side : {L"left", L"right"}) {
+        for (const wchar_t* kind : {L"movevaluechanged", L"valuechanged"})
+            Send(std::wstring(L"bidslider_trigger_") + side, kind);
+        Send(std::wstring(L"opt_") + side + L"_trigger", L"select");
+    }
+    const std::vector<std::wstring> misses = TakeSkinLookupMisses();
+    RenderSection(L"opt_trigger", "trigger");
     EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
 }
 
