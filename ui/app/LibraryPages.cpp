@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "advanced/AdvanceConfigPage.h"
 #include "advanced/StickCurvePage.h"
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
@@ -53,6 +54,7 @@ const std::vector<stPageKind>& PageKinds() {
         {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},
         {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
         {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
+        {L"AdvanceConfigVirtualWnd", Make<CAdvanceConfigVirtualWnd>},
         {L"AdvanceConfigJoystickLeftDefaultVirtualWnd", Make<CAdvanceConfigJoystickLeftDefaultVirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve1VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve1VirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve2VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve2VirtualWnd>},

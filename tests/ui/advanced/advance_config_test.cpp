@@ -1,0 +1,403 @@
+// The advanced editor's frame in the modern window over the real modern archive: its area options, the
+// trigger option per model, and leaving it with the questions answered, against libTarnox and a
+// simulated controller under umockdev and the stand-in web service, whose stored configurations are
+// read back. Dialogs are answered from the modal-loop hook.
+#include <gtest/gtest.h>
+
+#include <skinkit/layouts.h>
+#include <skinkit/message_filter.h>
+#include <skinkit/offscreen_host.h>
+#include <skinkit/option.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DeviceTypes.h"
+#include "TarnoxLibrary.h"
+#include "TempDir.h"
+#include "WindowMessages.h"
+#include "advanced/AdvanceConfigPage.h"
+#include "app/DeviceBlocks.h"
+#include "app/MainWndModern.h"
+#include "config_account.h"
+#include "controls/InputBox.h"
+#include "controls/MsgBox.h"
+#include "core/ControlLookup.h"
+#include "core/Global.h"
+#include "main_window.h"
+#include "pages/ConfigPage.h"
+#include "profile/ProfileAdaptor.h"
+#include "simcontroller/SimController.h"
+#include "stand_in.h"
+#include "test_window.h"
+#include "win32/text.h"
+
+namespace {
+
+using simcontroller::ModelByUsbId;
+using simcontroller::SimController;
+using simcontroller::Testbed;
+
+constexpr int kPatienceMs = 90000;
+
+device_test::TarnoxLibrary* g_library = nullptr;
+void FreeThroughLibrary(void* block) {
+    g_library->Free(block);
+}
+
+// The restores the window was told of and its page switches.
+class MessageWatch : public DuiLib::IMessageFilterUI {
+public:
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool&) override {
+        if (uMsg == WM_RestoreConfigBeforeEdit) restores.push_back(wParam);
+        if (uMsg == WM_PageSwitch) ++pageSwitches;
+        if (uMsg == WM_DeviceLastConfigReport) ++reports;
+        return 0;
+    }
+    std::vector<WPARAM> restores;
+    int pageSwitches = 0, reports = 0;
+};
+
+// A dialog expected and the button the user presses in it; the name typed into an input box.
+struct stAnswer {
+    bool inputBox;
+    const wchar_t* button;
+    std::wstring input;
+};
+
+class AdvanceConfig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Testbed::PreloadActive()) << "run with LD_PRELOAD=libumockdev-preload.so.0";
+        ASSERT_TRUE(m_library.Bound());
+        m_server = web_test::StartStandIn(m_dir.path());
+        g_library = &m_library;
+        m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
+        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x054C, 0x0DF2));
+        mainwnd_test::UseArchive("skin_Modern.dll");
+        m_window = new CMainWndModern();
+        m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
+        ASSERT_NE(m_hWnd, nullptr);
+        ASSERT_NE(Editor(), nullptr);
+        m_window->m_PaintManager.AddMessageFilter(&m_watch);
+        m_host.SetModalLoopHook([this](HWND hwnd) { OnModal(hwnd); });
+        m_device = m_library.Create(m_hWnd);
+        ASSERT_NE(m_device, nullptr);
+        CGlobal::GetInstance()->GetGlobalParam()->pDevice = m_device;
+        ASSERT_TRUE(Pump([&] {
+            return Control(L"btn_connect_device")->IsEnabled() && CGlobal::GetInstance()->GetProtocolCode() == 0x37;
+        })) << "no connection";
+        Click(L"btn_connect_device");
+        ASSERT_TRUE(Pump([&] {
+            return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown() && m_watch.reports > 0;
+        })) << "the controller did not connect or its list did not load";
+        m_host.PumpUntilIdle();
+        TakeSkinLookupMisses();
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{});
+        m_host.SetModalLoopHook(nullptr);
+        if (m_hWnd && IsWindow(m_hWnd)) m_window->m_PaintManager.RemoveMessageFilter(&m_watch);
+        if (m_device) m_library.Destroy(m_device);
+        CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
+        testwin::Drain();
+        mainwnd_test::DestroyAndDrain(m_hWnd);
+        m_sim.reset();
+        SetDeviceBlockReleaser(m_previousReleaser);
+        g_library = nullptr;
+        if (m_server) m_server->Stop();
+        web_service::ResetHosts();
+        EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
+    }
+
+    bool Pump(const std::function<bool()>& done) { return testwin::PumpUntil(done, kPatienceMs); }
+    CAdvanceConfigVirtualWnd* Editor() const {
+        return dynamic_cast<CAdvanceConfigVirtualWnd*>(m_window->GetVirtualWnd(L"AdvanceConfigVirtualWnd"));
+    }
+    CMainFunctionsConfigVirtualWnd* ConfigPage() const {
+        return dynamic_cast<CMainFunctionsConfigVirtualWnd*>(m_window->GetVirtualWnd(L"MainFunctionsConfigVirtualWnd"));
+    }
+    DuiLib::CControlUI* Control(const wchar_t* name) const { return m_window->m_PaintManager.FindControl(name); }
+    DuiLib::CTabLayoutUI* Tab(const wchar_t* name) const { return dynamic_cast<DuiLib::CTabLayoutUI*>(Control(name)); }
+    bool Showing(const wchar_t* tab, const wchar_t* item) const {
+        return Tab(tab)->GetCurSel() == Tab(tab)->GetItemIndex(Control(item));
+    }
+    bool EditorShown() const { return Showing(L"tabLayoutMain", L"vlAdvanceConfig"); }
+    void Click(const wchar_t* name) {
+        DuiLib::CControlUI* control = Control(name);
+        ASSERT_NE(control, nullptr);
+        m_window->m_PaintManager.SendNotify(control, L"click");
+        m_host.PumpUntilIdle();
+    }
+    void Select(const wchar_t* option, bool selected) {
+        auto* control = dynamic_cast<DuiLib::COptionUI*>(Control(option));
+        ASSERT_NE(control, nullptr);
+        if (selected) {
+            control->Selected(true, true);
+        } else {
+            m_window->m_PaintManager.SendNotify(control, L"selectchanged", 0, 0);
+        }
+        m_host.PumpUntilIdle();
+    }
+    bool ListShown() const {
+        DuiLib::CControlUI* loading = Control(L"gifAnimLoadingConfigList");
+        return loading && !loading->IsVisible() && ConfigPage() && !ConfigPage()->ListFailed();
+    }
+    stProfile Edited(int sensitivity) const {
+        stProfile profile = web_test::DecodedV37(m_sim->Profile());
+        profile.motion.nSensitivity = sensitivity;
+        return profile;
+    }
+    // The user's edit, held by the controller.
+    void EditOnController(const stProfile& profile) {
+        CProfileAdaptor::GetInstance()->Apply2Gamepad(&profile, true);
+        ASSERT_TRUE(Pump([&] { return web_test::DecodedV37(m_sim->Profile()) == profile; }));
+    }
+    // Opens the editor on a stored configuration's row, or on the controller's own (-1).
+    void OpenEditor(int64_t id) {
+        ASSERT_TRUE(ConfigPage()->OpenAdvancedEditor(id));
+        m_host.PumpUntilIdle();
+        ASSERT_TRUE(EditorShown());
+    }
+    bool ListHasRows(size_t rows) { return ListShown() && ConfigPage()->Rows().size() == rows; }
+    bool ReloadUntilRows(size_t rows) {
+        Click(L"btnRefreshConfigList");
+        return Pump([&] { return ListHasRows(rows); });
+    }
+    stProfile StoredProfile(const stConfigInfo& entry) {
+        stProfile profile;
+        EXPECT_TRUE(CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(entry, &profile));
+        return profile;
+    }
+
+    void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
+    void OnModal(HWND hwnd) {
+        auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
+            reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        ASSERT_NE(wnd, nullptr);
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "an unexpected dialog opened";
+            wnd->Close(0);
+            return;
+        }
+        const stAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        EXPECT_EQ(dynamic_cast<CInputBox*>(wnd) != nullptr, answer.inputBox);
+        EXPECT_EQ(dynamic_cast<CMsgBox*>(wnd) != nullptr, !answer.inputBox);
+        if (DuiLib::CControlUI* message = wnd->m_PaintManager.FindControl(L"labelMessage"))
+            m_asked.push_back(message->GetText().GetData());
+        if (DuiLib::CControlUI* edit = wnd->m_PaintManager.FindControl(L"editInputText"))
+            edit->SetText(answer.input.c_str());
+        DuiLib::CControlUI* button = wnd->m_PaintManager.FindControl(answer.button);
+        ASSERT_NE(button, nullptr);
+        wnd->m_PaintManager.SendNotify(button, L"click");
+    }
+    void Render(const char* name) {
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+            m_host.PumpUntilIdle();
+            m_host.WritePng(m_hWnd, std::string(dir) + "/" + name + ".png");
+        }
+    }
+
+    testing_support::TempDir m_dir;
+    std::unique_ptr<webservice::Server> m_server;
+    Testbed m_testbed;
+    std::unique_ptr<SimController> m_sim;
+    device_test::TarnoxLibrary m_library;
+    DuiLib::COffscreenHost m_host;
+    CMainWndModern* m_window = nullptr;
+    HWND m_hWnd = nullptr;
+    IDevice* m_device = nullptr;
+    DeviceBlockReleaser m_previousReleaser = nullptr;
+    MessageWatch m_watch;
+    std::deque<stAnswer> m_answers;
+    std::vector<std::wstring> m_asked;
+    web_test::ConfigAccount m_account{kPatienceMs};
+};
+
+TEST_F(AdvanceConfig, EachOptionShowsItsAreaAndAnUnselectionChangesNothing) {
+    OpenEditor(-1);
+    const struct {
+        const wchar_t* option;
+        const wchar_t* area;
+    } cases[] = {
+        {L"optionMotionInAdvanceConfig", L"vlMotion"},   {L"optionTriggerInAdvanceConfig", L"vlTrigger"},
+        {L"optionKeymapInAdvanceConfig", L"vlKeymap"},   {L"optionShakeInAdvanceConfig", L"vlShake"},
+        {L"optionJoystickInAdvanceConfig", L"hlAdvanceConfigSticks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.option)));
+        const int switches = m_watch.pageSwitches;
+        Select(c.option, true);
+        EXPECT_TRUE(Showing(L"tabLayoutAdvanceConfig", c.area));
+        EXPECT_GT(m_watch.pageSwitches, switches) << "the pages were not told of the switch";
+        for (const auto& other : cases) {
+            if (other.option == c.option) continue;
+            Select(other.option, false);
+            EXPECT_TRUE(Showing(L"tabLayoutAdvanceConfig", c.area));
+        }
+    }
+    Render("advanced_editor_sticks");
+}
+
+TEST_F(AdvanceConfig, TheSticksShowTheAreaOfTheConnectedProtocol) {
+    OpenEditor(-1);
+    stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    const int connected = record.nProtocolCode;
+    const struct {
+        int protocol;
+        const wchar_t* shown;
+        const wchar_t* hidden;
+    } cases[] = {
+        {0x37, L"vlJoystick_v37", L"vlJoystick_v36"}, {0x36, L"vlJoystick_v36", L"vlJoystick_v37"},
+        {0x34, L"vlJoystick_v36", L"vlJoystick_v37"}, {0, L"vlJoystick_v36", L"vlJoystick_v37"},
+        {0x37, L"vlJoystick_v37", L"vlJoystick_v36"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        record.nProtocolCode = c.protocol;
+        Select(L"optionMotionInAdvanceConfig", true);
+        Select(L"optionJoystickInAdvanceConfig", true);
+        EXPECT_TRUE(Showing(L"tabLayoutAdvanceConfig", L"hlAdvanceConfigSticks"));
+        EXPECT_TRUE(Control(c.shown)->IsVisible());
+        EXPECT_FALSE(Control(c.hidden)->IsVisible());
+    }
+    record.nProtocolCode = connected;
+}
+
+TEST_F(AdvanceConfig, TheTriggerOptionIsOfferedForModelsWithTriggers) {
+    OpenEditor(-1);
+    stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    const int type = record.nDeviceType, model = record.nDeviceSubType;
+    const struct {
+        int type, model;
+        bool offered;
+    } cases[] = {
+        {DT_VORBO_SERIES, VEXO_TORVY2, false}, {DT_VORBO_SERIES, VEXO_TORVY2_DONGLE, false},
+        {DT_VORBO_SERIES, 5, true},            {DT_VORBO_SERIES, 13, true},
+        {1, VEXO_TORVY2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.model);
+        Select(L"optionShakeInAdvanceConfig", true);
+        record.nDeviceType = c.type;
+        record.nDeviceSubType = c.model;
+        Editor()->SwitchDeviceUI();
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(Control(L"optionTriggerInAdvanceConfig")->IsVisible(), c.offered);
+        EXPECT_TRUE(dynamic_cast<DuiLib::COptionUI*>(Control(L"optionJoystickInAdvanceConfig"))->IsSelected());
+        EXPECT_TRUE(Showing(L"tabLayoutAdvanceConfig", L"hlAdvanceConfigSticks"));
+    }
+    record.nDeviceType = type;
+    record.nDeviceSubType = model;
+}
+
+// Leaving the controller's own configuration: kept as a new one under a name, or not.
+TEST_F(AdvanceConfig, LeavingANewConfigurationKeepsItUnderItsNameOrNot) {
+    const std::wstring name = L"Zielwasser \u00e9\u4e2d \U0001D11E";
+    const struct {
+        const char* what;
+        std::vector<stAnswer> answers;
+        bool leaves;
+        WPARAM kept;
+        bool stored;
+    } cases[] = {
+        {"the box closed stays", {{false, L"closebtn", L""}}, false, 0, false},
+        {"yes and no name stays with the edits", {{false, L"btnYes", L""}, {true, L"btnOK", L""}}, false, 0, false},
+        {"yes and the prompt cancelled stays", {{false, L"btnYes", L""}, {true, L"btnCancel", L"Ignored"}}, false, 0,
+         false},
+        {"no leaves without keeping", {{false, L"btnNo", L""}}, true, WPARAM(-1), false},
+        {"yes and a name keeps it", {{false, L"btnYes", L""}, {true, L"btnOK", name}}, true, 0, true},
+    };
+    int sensitivity = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenEditor(-1);
+        const stProfile edited = Edited(++sensitivity);
+        EditOnController(edited);
+        m_watch.restores.clear();
+        m_asked.clear();
+        for (const stAnswer& answer : c.answers) Expect(answer);
+        Click(L"btnBackFromAdvanceConfig");
+        ASSERT_TRUE(m_answers.empty());
+        EXPECT_EQ(m_asked.front(), L"Keep this configuration in your account?");
+        if (!c.leaves) {
+            EXPECT_TRUE(EditorShown());
+            EXPECT_TRUE(m_watch.restores.empty());
+            EXPECT_TRUE(CProfileAdaptor::GetInstance()->GetCurrentProfile() == edited);
+            // Left without keeping, for the next case.
+            Expect({false, L"btnNo", L""});
+            Click(L"btnBackFromAdvanceConfig");
+            ASSERT_TRUE(Pump([&] { return m_watch.restores.size() == 1 && ListHasRows(0); }));
+            continue;
+        }
+        ASSERT_TRUE(Pump([&] { return m_watch.restores == std::vector<WPARAM>{c.kept}; }));
+        EXPECT_TRUE(Showing(L"tabLayoutMain", L"hlMainFunctions"));
+        if (!c.stored) {
+            EXPECT_TRUE(m_account.List().configList.empty());
+            continue;
+        }
+        // The list refreshes once the account has the configuration.
+        ASSERT_TRUE(Pump([&] { return ListHasRows(1); }));
+        EXPECT_EQ(ConfigPage()->Rows()[0].entry.configName, platform::win32::WideToUtf8(name));
+        const stConfigListInfo stored = m_account.List();
+        ASSERT_EQ(stored.configList.size(), 1u);
+        EXPECT_EQ(stored.configList[0].configName, platform::win32::WideToUtf8(name));
+        EXPECT_TRUE(StoredProfile(stored.configList[0]) == edited);
+        EXPECT_EQ(stored.configList[0].kvzrVersionNumber, 0x37);
+    }
+}
+
+// Leaving a stored configuration: the account's copy changes only when the user says yes.
+TEST_F(AdvanceConfig, LeavingAStoredConfigurationSavesItOnlyOnYes) {
+    m_account.Store("Stored", Edited(40), UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceVer()), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    const struct {
+        const char* what;
+        const wchar_t* button;
+        bool leaves;
+        WPARAM kept;
+        bool saved;
+    } cases[] = {
+        {"the box closed stays", L"closebtn", false, 0, false},
+        {"no leaves and keeps the account's copy", L"btnNo", true, WPARAM(-1), false},
+        {"yes changes the account's copy", L"btnYes", true, 0, true},
+    };
+    int sensitivity = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const stConfigInfo before = m_account.List().configList.at(0);
+        OpenEditor(ConfigPage()->Rows().at(0).entry.id);
+        const stProfile edited = Edited(++sensitivity);
+        EditOnController(edited);
+        m_watch.restores.clear();
+        m_asked.clear();
+        Expect({false, c.button, L""});
+        Click(L"btnBackFromAdvanceConfig");
+        EXPECT_EQ(m_asked.front(), L"Save the changes to this configuration?");
+        if (!c.leaves) {
+            EXPECT_TRUE(EditorShown());
+            EXPECT_TRUE(m_watch.restores.empty());
+            Expect({false, L"btnNo", L""});
+            Click(L"btnBackFromAdvanceConfig");
+            ASSERT_TRUE(Pump([&] { return m_watch.restores.size() == 1 && ListHasRows(1); }));
+            continue;
+        }
+        ASSERT_TRUE(Pump([&] { return m_watch.restores == std::vector<WPARAM>{c.kept}; }));
+        EXPECT_TRUE(Showing(L"tabLayoutMain", L"hlMainFunctions"));
+        if (c.saved) {
+            // The list refreshes after the change completes and shows the saved profile.
+            ASSERT_TRUE(Pump([&] { return ListHasRows(1) && ConfigPage()->Rows()[0].profile == edited; }));
+            EXPECT_TRUE(StoredProfile(m_account.List().configList.at(0)) == edited);
+        } else {
+            ASSERT_TRUE(Pump([&] { return ListHasRows(1); }));
+            EXPECT_EQ(m_account.List().configList.at(0).configJson, before.configJson);
+        }
+    }
+}
+
+} // namespace
