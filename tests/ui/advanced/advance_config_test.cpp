@@ -244,6 +244,21 @@ TEST_F(AdvanceConfig, EachOptionShowsItsAreaAndAnUnselectionChangesNothing) {
     Render("advanced_editor_sticks");
 }
 
+TEST_F(AdvanceConfig, OnlyTheEditorsTabTellsThePagesOfASwitch) {
+    OpenEditor(-1);
+    const struct {
+        const wchar_t* sender;
+        int switches;
+    } cases[] = {{L"tabLayoutAdvanceConfig", 1}, {L"optionMotionInAdvanceConfig", 0}, {L"btnBackFromAdvanceConfig", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.sender)));
+        const int before = m_watch.pageSwitches;
+        m_window->m_PaintManager.SendNotify(Control(c.sender), L"tabselect", 0, 0);
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(m_watch.pageSwitches - before, c.switches);
+    }
+}
+
 TEST_F(AdvanceConfig, TheSticksShowTheAreaOfTheConnectedProtocol) {
     OpenEditor(-1);
     stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
