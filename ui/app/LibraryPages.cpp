@@ -5,6 +5,7 @@
 
 #include "advanced/AdvanceConfigPage.h"
 #include "advanced/StickCurvePage.h"
+#include "advanced/TriggerPage.h"
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
 #include "keymap/MacroUIMgr.h"
@@ -55,6 +56,7 @@ const std::vector<stPageKind>& PageKinds() {
         {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
         {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
         {L"AdvanceConfigVirtualWnd", Make<CAdvanceConfigVirtualWnd>},
+        {L"AdvanceConfigTriggerVirtualWnd", Make<CAdvanceConfigTriggerVirtualWnd>},
         {L"AdvanceConfigJoystickLeftDefaultVirtualWnd", Make<CAdvanceConfigJoystickLeftDefaultVirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve1VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve1VirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve2VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve2VirtualWnd>},

@@ -9,7 +9,9 @@
 #include <skinkit/offscreen_host.h>
 #include <skinkit/option.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -19,7 +21,11 @@
 #include "TarnoxLibrary.h"
 #include "TempDir.h"
 #include "WindowMessages.h"
+#include "PadSetImages.h"
 #include "advanced/AdvanceConfigPage.h"
+#include "advanced/TriggerPage.h"
+#include "controls/BidSliderUI.h"
+#include "controls/Toast.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWndModern.h"
 #include "config_account.h"
@@ -55,10 +61,11 @@ public:
         if (uMsg == WM_RestoreConfigBeforeEdit) restores.push_back(wParam);
         if (uMsg == WM_PageSwitch) ++pageSwitches;
         if (uMsg == WM_DeviceLastConfigReport) ++reports;
+        if (uMsg == WM_PLUGDEVICE) ++plugs;
         return 0;
     }
     std::vector<WPARAM> restores;
-    int pageSwitches = 0, reports = 0;
+    int pageSwitches = 0, reports = 0, plugs = 0;
 };
 
 // A dialog expected and the button the user presses in it; the name typed into an input box.
@@ -186,6 +193,12 @@ protected:
         }
         const stAnswer answer = m_answers.front();
         m_answers.pop_front();
+        if (dynamic_cast<CToast*>(wnd)) {
+            EXPECT_EQ(std::wstring(answer.button), L"toast");
+            ++m_toasts;
+            wnd->Close(1);
+            return;
+        }
         EXPECT_EQ(dynamic_cast<CInputBox*>(wnd) != nullptr, answer.inputBox);
         EXPECT_EQ(dynamic_cast<CMsgBox*>(wnd) != nullptr, !answer.inputBox);
         if (DuiLib::CControlUI* message = wnd->m_PaintManager.FindControl(L"labelMessage"))
@@ -216,6 +229,7 @@ protected:
     MessageWatch m_watch;
     std::deque<stAnswer> m_answers;
     std::vector<std::wstring> m_asked;
+    int m_toasts = 0;
     web_test::ConfigAccount m_account{kPatienceMs};
 };
 
@@ -413,6 +427,177 @@ TEST_F(AdvanceConfig, LeavingAStoredConfigurationSavesItOnlyOnYes) {
             EXPECT_EQ(m_account.List().configList.at(0).configJson, before.configJson);
         }
     }
+}
+
+// ---- the trigger area
+
+class TriggerArea : public AdvanceConfig {
+protected:
+    void SetUp() override {
+        AdvanceConfig::SetUp();
+        if (HasFatalFailure()) return;
+        OpenEditor(-1);
+        Select(L"optionTriggerInAdvanceConfig", true);
+    }
+    gamepad_set_484_v37_t Image() const {
+        gamepad_set_484_v37_t set{};
+        const auto bytes = m_sim->Profile();
+        std::memcpy(&set, bytes.data(), std::min(bytes.size(), sizeof(set)));
+        return set;
+    }
+    CBidSliderUI* Slider(int t) const {
+        return dynamic_cast<CBidSliderUI*>(Control(t ? L"bidslider_trigger_right" : L"bidslider_trigger_left"));
+    }
+    std::wstring Text(const wchar_t* name) const { return Control(name)->GetText().GetData(); }
+    // Writes the controller's triggers and waits until the page shows the report of it.
+    void HoldOnController(int lmin, int lmax, int lmode, int rmin, int rmax, int rmode) {
+        stProfile profile = web_test::DecodedV37(m_sim->Profile());
+        profile.trigger[0] = {lmin, lmax, lmode};
+        profile.trigger[1] = {rmin, rmax, rmode};
+        const int before = m_watch.reports;
+        CProfileAdaptor::GetInstance()->Apply2Gamepad(&profile, true);
+        ASSERT_TRUE(Pump([&] { return m_watch.reports > before && Slider(1)->GetRightValue() == rmax; }));
+        m_host.PumpUntilIdle();
+    }
+    // The user drags a thumb and lets go; waits for the report that follows the write.
+    void Drag(int t, int left, int right) {
+        const int before = m_watch.reports;
+        advanced::SetThumbs(*Slider(t), left, right);
+        m_window->m_PaintManager.SendNotify(Slider(t), L"valuechanged", 0, 0, false);
+        ASSERT_TRUE(Pump([&] { return m_watch.reports > before; }));
+        m_host.PumpUntilIdle();
+    }
+};
+
+TEST_F(TriggerArea, TheFillShowsEachTriggerAndWritesNothing) {
+    HoldOnController(10, 95, 1, 0, 100, 0);
+    m_sim->ClearRecords();
+    EXPECT_EQ(Text(L"labelDeadzoneValue_LeftTrigger"), L"10 - 95");
+    EXPECT_EQ(Text(L"editDeadzoneValue_LeftTrigger_Min"), L"10");
+    EXPECT_EQ(Text(L"editDeadzoneValue_LeftTrigger_Max"), L"95");
+    EXPECT_EQ(Text(L"labelDeadzoneValue_RightTrigger"), L"0 - 100");
+    EXPECT_TRUE(dynamic_cast<DuiLib::COptionUI*>(Control(L"checkBoxLeftTrigger"))->IsSelected());
+    EXPECT_FALSE(dynamic_cast<DuiLib::COptionUI*>(Control(L"checkBoxRightTrigger"))->IsSelected());
+    // The edits admit what keeps the interval to the stored other bound.
+    EXPECT_EQ(std::wstring(Control(L"editDeadzoneValue_LeftTrigger_Min")->GetCustomAttribute(L"iMaxValue")), L"94");
+    EXPECT_EQ(std::wstring(Control(L"editDeadzoneValue_LeftTrigger_Max")->GetCustomAttribute(L"iMinValue")), L"11");
+    EXPECT_EQ(std::wstring(Control(L"editDeadzoneValue_RightTrigger_Max")->GetCustomAttribute(L"iMaxValue")), L"100");
+    EXPECT_TRUE(m_sim->ReceivedCommands().empty()) << "the fill wrote to the controller";
+    Render("advanced_editor_trigger");
+}
+
+TEST_F(TriggerArea, AFillFromAnyThumbPositionLandsOnTheStoredPair) {
+    const struct {
+        int from[2], to[2];
+    } cases[] = {{{0, 1}, {90, 100}}, {{98, 100}, {0, 3}}, {{40, 60}, {59, 60}}, {{0, 100}, {50, 51}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to[0] << "-" << c.to[1]);
+        advanced::SetThumbs(*Slider(0), c.from[0], c.from[1]);
+        stProfile profile;
+        profile.trigger[0] = {c.to[0], c.to[1], 0};
+        dynamic_cast<CAdvanceConfigTriggerVirtualWnd*>(m_window->GetVirtualWnd(L"AdvanceConfigTriggerVirtualWnd"))
+            ->LoadProfile(&profile);
+        EXPECT_EQ(Slider(0)->GetLeftValue(), c.to[0]);
+        EXPECT_EQ(Slider(0)->GetRightValue(), c.to[1]);
+    }
+}
+
+TEST(TriggerPairs, AFittedPairStaysInTheRangeWithItsInterval) {
+    const struct {
+        int left, right, interval, wantLeft, wantRight;
+    } cases[] = {
+        {10, 95, 1, 10, 95},  {-5, 120, 1, 0, 100}, {100, 100, 1, 99, 100}, {0, 0, 1, 0, 1},
+        {60, 40, 5, 35, 40},  {INT32_MIN, INT32_MAX, 1, 0, 100},             {50, 52, 10, 42, 52},
+    };
+    for (const auto& c : cases) {
+        int left = c.left, right = c.right;
+        advanced::FitPair(0, 100, c.interval, left, right);
+        EXPECT_EQ(left, c.wantLeft) << c.left << "," << c.right;
+        EXPECT_EQ(right, c.wantRight) << c.left << "," << c.right;
+    }
+}
+
+TEST_F(TriggerArea, ADraggedPairReachesTheControllersImage) {
+    HoldOnController(10, 95, 0, 10, 95, 0);
+    Drag(1, 20, 70);
+    EXPECT_EQ(Image().triggerRightDZCenter, 20);
+    EXPECT_EQ(Image().triggerRightDZSide, 30);
+    EXPECT_EQ(Image().triggerLeftDZCenter, 10);
+    EXPECT_EQ(Image().triggerLeftDZSide, 5);
+    EXPECT_EQ(Text(L"labelDeadzoneValue_RightTrigger"), L"20 - 70");
+    EXPECT_FALSE(Control(L"btnSave_DeadzoneValue_RightTrigger_Min")->IsVisible());
+}
+
+TEST_F(TriggerArea, TheModeBoxesWriteOnlyTheirBit) {
+    HoldOnController(10, 95, 1, 12, 90, 0);
+    const struct {
+        const wchar_t* box;
+        bool selected;
+        uint8_t bits;
+    } cases[] = {{L"checkBoxRightTrigger", true, 3}, {L"checkBoxLeftTrigger", false, 2}, {L"checkBoxRightTrigger", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.box)));
+        const int reports = m_watch.reports;
+        m_sim->ClearRecords();
+        dynamic_cast<DuiLib::COptionUI*>(Control(c.box))->Selected(c.selected, true);
+        ASSERT_TRUE(Pump([&] { return Image().triggerMode == c.bits; }));
+        EXPECT_EQ(Image().triggerLeftDZCenter, 10);
+        EXPECT_EQ(Image().triggerRightDZSide, 10);
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(m_watch.reports, reports) << "a mode write asked for a report";
+    }
+}
+
+TEST_F(TriggerArea, AnEditCommitsOntoItsThumbOrIsRefused) {
+    const struct {
+        const wchar_t* edit;
+        const wchar_t* typed;
+        bool accepted;
+        uint8_t center, side; // the left trigger's image bytes after it
+    } cases[] = {
+        {L"editDeadzoneValue_LeftTrigger_Min", L" 20 ", true, 20, 5},
+        {L"editDeadzoneValue_LeftTrigger_Max", L"+80", true, 20, 20},
+        {L"editDeadzoneValue_LeftTrigger_Min", L"12a", false, 20, 20},
+        {L"editDeadzoneValue_LeftTrigger_Min", L"-", false, 20, 20},
+        {L"editDeadzoneValue_LeftTrigger_Max", L"99999999999", false, 20, 20},
+        {L"editDeadzoneValue_LeftTrigger_Min", L"80", false, 20, 20},
+        {L"editDeadzoneValue_LeftTrigger_Min", L"79", true, 79, 20},
+    };
+    HoldOnController(10, 95, 0, 10, 95, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        const int reports = m_watch.reports, toasts = m_toasts;
+        const std::wstring before = Text(c.edit);
+        if (!c.accepted) Expect({false, L"toast", L""});
+        Control(c.edit)->SetText(c.typed);
+        m_window->m_PaintManager.SendNotify(Control(c.edit), L"killfocus", 0, 0, false);
+        if (c.accepted) {
+            ASSERT_TRUE(Pump([&] { return m_watch.reports > reports; }));
+        } else {
+            ASSERT_TRUE(Pump([&] { return m_toasts > toasts; }));
+            EXPECT_EQ(Text(c.edit), before);
+        }
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(Image().triggerLeftDZCenter, c.center);
+        EXPECT_EQ(Image().triggerLeftDZSide, c.side);
+    }
+}
+
+TEST_F(TriggerArea, TheRestoreWritesBothTriggersAndShowsWhatTheControllerHolds) {
+    HoldOnController(30, 60, 1, 40, 70, 1);
+    const int reports = m_watch.reports;
+    Click(L"btnRestoreToDefault_Trigger");
+    ASSERT_TRUE(Pump([&] { return m_watch.reports > reports; }));
+    m_host.PumpUntilIdle();
+    const gamepad_set_484_v37_t image = Image();
+    EXPECT_EQ(image.triggerLeftDZCenter, 5);
+    EXPECT_EQ(image.triggerLeftDZSide, 10);
+    EXPECT_EQ(image.triggerRightDZCenter, 5);
+    EXPECT_EQ(image.triggerRightDZSide, 10);
+    EXPECT_EQ(image.triggerMode & 3, 0);
+    EXPECT_EQ(Text(L"labelDeadzoneValue_LeftTrigger"), L"5 - 90");
+    EXPECT_EQ(Text(L"labelDeadzoneValue_RightTrigger"), L"5 - 90");
+    EXPECT_FALSE(dynamic_cast<DuiLib::COptionUI*>(Control(L"checkBoxLeftTrigger"))->IsSelected());
 }
 
 } // namespace
