@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "advanced/AdvanceConfigPage.h"
+#include "advanced/ShakePage.h"
 #include "advanced/StickCurvePage.h"
 #include "advanced/TriggerPage.h"
 #include "app/PageHost.h"
@@ -57,6 +58,7 @@ const std::vector<stPageKind>& PageKinds() {
         {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
         {L"AdvanceConfigVirtualWnd", Make<CAdvanceConfigVirtualWnd>},
         {L"AdvanceConfigTriggerVirtualWnd", Make<CAdvanceConfigTriggerVirtualWnd>},
+        {L"AdvanceConfigShakeVirtualWnd", Make<CAdvanceConfigShakeVirtualWnd>},
         {L"AdvanceConfigJoystickLeftDefaultVirtualWnd", Make<CAdvanceConfigJoystickLeftDefaultVirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve1VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve1VirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve2VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve2VirtualWnd>},

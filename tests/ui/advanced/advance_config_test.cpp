@@ -26,6 +26,7 @@
 #include "advanced/TriggerPage.h"
 #include "controls/BidSliderUI.h"
 #include "controls/Toast.h"
+#include "controls/TriggerDeadzoneUI.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWndModern.h"
 #include "config_account.h"
@@ -179,6 +180,22 @@ protected:
         stProfile profile;
         EXPECT_TRUE(CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(entry, &profile));
         return profile;
+    }
+
+    gamepad_set_484_v37_t Image() const {
+        gamepad_set_484_v37_t set{};
+        const auto bytes = m_sim->Profile();
+        std::memcpy(&set, bytes.data(), std::min(bytes.size(), sizeof(set)));
+        return set;
+    }
+    // The user drags a thumb and lets go; waits for the report that follows the write.
+    void DragTo(CBidSliderUI* slider, int left, int right) {
+        ASSERT_NE(slider, nullptr);
+        const int before = m_watch.reports;
+        advanced::SetThumbs(*slider, left, right);
+        m_window->m_PaintManager.SendNotify(slider, L"valuechanged", 0, 0, false);
+        ASSERT_TRUE(Pump([&] { return m_watch.reports > before; }));
+        m_host.PumpUntilIdle();
     }
 
     void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
@@ -439,12 +456,6 @@ protected:
         OpenEditor(-1);
         Select(L"optionTriggerInAdvanceConfig", true);
     }
-    gamepad_set_484_v37_t Image() const {
-        gamepad_set_484_v37_t set{};
-        const auto bytes = m_sim->Profile();
-        std::memcpy(&set, bytes.data(), std::min(bytes.size(), sizeof(set)));
-        return set;
-    }
     CBidSliderUI* Slider(int t) const {
         return dynamic_cast<CBidSliderUI*>(Control(t ? L"bidslider_trigger_right" : L"bidslider_trigger_left"));
     }
@@ -459,14 +470,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return m_watch.reports > before && Slider(1)->GetRightValue() == rmax; }));
         m_host.PumpUntilIdle();
     }
-    // The user drags a thumb and lets go; waits for the report that follows the write.
-    void Drag(int t, int left, int right) {
-        const int before = m_watch.reports;
-        advanced::SetThumbs(*Slider(t), left, right);
-        m_window->m_PaintManager.SendNotify(Slider(t), L"valuechanged", 0, 0, false);
-        ASSERT_TRUE(Pump([&] { return m_watch.reports > before; }));
-        m_host.PumpUntilIdle();
-    }
+    void Drag(int t, int left, int right) { DragTo(Slider(t), left, right); }
 };
 
 TEST_F(TriggerArea, TheFillShowsEachTriggerAndWritesNothing) {
@@ -598,6 +602,81 @@ TEST_F(TriggerArea, TheRestoreWritesBothTriggersAndShowsWhatTheControllerHolds) 
     EXPECT_EQ(Text(L"labelDeadzoneValue_LeftTrigger"), L"5 - 90");
     EXPECT_EQ(Text(L"labelDeadzoneValue_RightTrigger"), L"5 - 90");
     EXPECT_FALSE(dynamic_cast<DuiLib::COptionUI*>(Control(L"checkBoxLeftTrigger"))->IsSelected());
+}
+
+// ---- the vibration area
+
+class VibrationArea : public AdvanceConfig {
+protected:
+    void SetUp() override {
+        AdvanceConfig::SetUp();
+        if (HasFatalFailure()) return;
+        OpenEditor(-1);
+        Select(L"optionShakeInAdvanceConfig", true);
+    }
+    CBidSliderUI* Slider(int g) const {
+        return dynamic_cast<CBidSliderUI*>(Control(g ? L"bidslider_motor_shake_strength_adjust_RightGrip"
+                                                     : L"bidslider_motor_shake_strength_adjust_LeftGrip"));
+    }
+    std::wstring Text(const wchar_t* name) const { return Control(name)->GetText().GetData(); }
+    void Drag(int g, int left, int right) { DragTo(Slider(g), left, right); }
+};
+
+TEST_F(VibrationArea, ADraggedPairReachesTheGripsImageBytesAndTheArcInPercentOf255) {
+    const struct {
+        int grip, low, high;
+        int lowPercent, highPercent;
+    } cases[] = {{1, 2, 254, 0, 99}, {0, 128, 255, 50, 100}, {1, 0, 1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.grip << ":" << c.low << "-" << c.high);
+        const gamepad_set_484_v37_t before = Image();
+        Drag(c.grip, c.low, c.high);
+        const gamepad_set_484_v37_t image = Image();
+        EXPECT_EQ(image.motorMin[c.grip], c.low);
+        EXPECT_EQ(image.motorMax[c.grip], c.high);
+        EXPECT_EQ(image.motorMin[1 - c.grip], before.motorMin[1 - c.grip]);
+        EXPECT_EQ(image.motorMax[1 - c.grip], before.motorMax[1 - c.grip]);
+        const wchar_t* grip = c.grip ? L"RightGrip" : L"LeftGrip";
+        EXPECT_EQ(Text((L"labelShakeValue_" + std::wstring(grip)).c_str()),
+                  std::to_wstring(c.low) + L" - " + std::to_wstring(c.high));
+        auto* arc = dynamic_cast<CTriggerDeadzoneUI*>(Control((L"triggerDeadzone_ShakeValue_" + std::wstring(grip)).c_str()));
+        ASSERT_NE(arc, nullptr);
+        EXPECT_FLOAT_EQ(arc->GetActiveStartAngle(), arc->CalcActiveAngle(arc->GetTriggerType(), c.lowPercent));
+        EXPECT_FLOAT_EQ(arc->GetActiveEndAngle(), arc->CalcActiveAngle(arc->GetTriggerType(), c.highPercent));
+    }
+    Render("advanced_editor_vibration");
+}
+
+TEST_F(VibrationArea, AnEditAdmitsWhatKeepsTheIntervalToTheOtherStrength) {
+    Drag(0, 0, 255);
+    EXPECT_EQ(std::wstring(Control(L"editShakeValue_LeftGrip_Min")->GetCustomAttribute(L"iMaxValue")), L"254");
+    EXPECT_EQ(std::wstring(Control(L"editShakeValue_LeftGrip_Max")->GetCustomAttribute(L"iMinValue")), L"1");
+    const struct {
+        const wchar_t* edit;
+        const wchar_t* typed;
+        bool accepted;
+        uint8_t low, high;
+    } cases[] = {
+        {L"editShakeValue_LeftGrip_Min", L"255", false, 0, 255},
+        {L"editShakeValue_LeftGrip_Min", L"254", true, 254, 255},
+        {L"editShakeValue_LeftGrip_Max", L"0255", true, 254, 255},
+        {L"editShakeValue_LeftGrip_Max", L"", false, 254, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
+        const int reports = m_watch.reports, toasts = m_toasts;
+        if (!c.accepted) Expect({false, L"toast", L""});
+        Control(c.edit)->SetText(c.typed);
+        m_window->m_PaintManager.SendNotify(Control(c.edit), L"killfocus", 0, 0, false);
+        if (c.accepted) {
+            ASSERT_TRUE(Pump([&] { return m_watch.reports > reports; }));
+        } else {
+            ASSERT_TRUE(Pump([&] { return m_toasts > toasts; }));
+        }
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(Image().motorMin[0], c.low);
+        EXPECT_EQ(Image().motorMax[0], c.high);
+    }
 }
 
 } // namespace
