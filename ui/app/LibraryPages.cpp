@@ -3,7 +3,10 @@
 #include <cwchar>
 #include <vector>
 
+#include "advanced/AdvanceConfigPage.h"
+#include "advanced/ShakePage.h"
 #include "advanced/StickCurvePage.h"
+#include "advanced/TriggerPage.h"
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
 #include "keymap/MacroPage.h"
@@ -54,6 +57,9 @@ const std::vector<stPageKind>& PageKinds() {
         {L"MainFunctionsFirmwareVirtualWnd", MakeOnWindow<CMainFunctionsFirmwareVirtualWnd>},
         {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
         {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
+        {L"AdvanceConfigVirtualWnd", Make<CAdvanceConfigVirtualWnd>},
+        {L"AdvanceConfigTriggerVirtualWnd", Make<CAdvanceConfigTriggerVirtualWnd>},
+        {L"AdvanceConfigShakeVirtualWnd", Make<CAdvanceConfigShakeVirtualWnd>},
         {L"AdvanceConfigJoystickLeftDefaultVirtualWnd", Make<CAdvanceConfigJoystickLeftDefaultVirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve1VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve1VirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve2VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve2VirtualWnd>},
