@@ -87,7 +87,7 @@ TEST_P(ArchiveWindow, TheTitleIsTheLanguageTitle) {
 // editor, the classic editor's remaining sections). Every other name the code looks up must be in a layout,
 // and a pending name that turns up in one fails, so the list only shrinks.
 const std::set<std::string> kPendingNames = {
-    "btnAdvanceConfig",           "btnBackFromAdvanceConfig",         "hlAdvanceConfigOptions",
+    "btnAdvanceConfig",           "hlAdvanceConfigOptions",
     "labelDeviceNameInAdvanceConfig", "labelDeviceNameInConfigWindow", "labelDeviceVersionInConfigWindow",
     "macro_list_vlayout",         "opt_motion",                       "tab_config_device_name",
     "tab_macro_device_name",      "ImgContainerKeyPicture",
