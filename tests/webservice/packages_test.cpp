@@ -99,26 +99,14 @@ TEST_F(WebServicePackagesTest, VersionFilesOfBothEditionsNameAnInstallerWithThei
     }
 }
 
-TEST_F(WebServicePackagesTest, BurnToolPackageHoldsAnExecutableBurnToolThatPrintsItsArguments) {
+// The program installs the package over the burn tool it ships, so the package holds a real program.
+TEST_F(WebServicePackagesTest, BurnToolPackageHoldsAnExecutableBurnTool) {
     std::map<std::string, ZipEntry> entries = FetchPackage("/Firmware/Tool/BurnTool_LastVersionNo.zip");
     ASSERT_TRUE(entries.count("BurnTool/BurnTool"));
     const ZipEntry& tool = entries["BurnTool/BurnTool"];
     EXPECT_TRUE(tool.unix_made);
     EXPECT_EQ(tool.mode, 0100755u);
-
-    std::filesystem::path script = m_dir / "BurnTool";
-    m_dir.Write("BurnTool", tool.bytes);
-    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
-    std::string command = "'" + script.string() + "' -bs25dfu '-bin:/tmp/a b.fot'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(output, "-bs25dfu\n-bin:/tmp/a b.fot\n");
+    EXPECT_EQ(tool.bytes.rfind("\x7f" "ELF", 0), 0u) << "not a program";
 }
 
 TEST_F(WebServicePackagesTest, RequiredInformationPackageHoldsTheAddressesOfBothEditionsAndTheTutorials) {

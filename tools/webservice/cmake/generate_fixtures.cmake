@@ -103,9 +103,10 @@ function(package_version_file version_path package_path version)
     configure_file(${SOURCE}/package_version.ini.in ${OUT}/files${version_path} @ONLY)
 endfunction()
 
-# Burn-tool package: BurnTool/BurnTool, executable.
+# Burn-tool package: the build's burn tool as BurnTool/BurnTool, executable. The program puts the package in
+# place of the burn tool it ships, so the package's tool must burn as that one does.
 file(MAKE_DIRECTORY ${STAGE}/burntool/BurnTool)
-configure_file(${SOURCE}/BurnTool.sh ${STAGE}/burntool/BurnTool/BurnTool COPYONLY)
+configure_file(${BURN_TOOL} ${STAGE}/burntool/BurnTool/BurnTool COPYONLY)
 make_executable(${STAGE}/burntool/BurnTool/BurnTool)
 zip_folder(${OUT}/files/Firmware/Tool/BurnTool_1.0.0.1.zip ${STAGE}/burntool BurnTool)
 package_version_file(/Firmware/Tool/BurnTool_LastVersionNo.zip /Firmware/Tool/BurnTool_1.0.0.1.zip 1.0.0.1)
