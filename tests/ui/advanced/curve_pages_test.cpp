@@ -688,7 +688,8 @@ TEST_P(CurvePages, TestModeStaysOnUntilTheLastOfTwoCapturesEnds) {
 TEST_P(CurvePages, AReportAskedForBeforeAnEditButAnsweredAfterItNeverRevertsTheEdit) {
     const auto& n = NamesOf(Page(0, 1));
     // The next report is answered late, with what the controller held when it was asked.
-    m_sim->Script(kProfileRead, Reaction::Answer(std::chrono::milliseconds(300)));
+    // Late enough to be still unanswered when the edit is made, however slow the machine.
+    m_sim->Script(kProfileRead, Reaction::Answer(std::chrono::milliseconds(3000)));
     auto* button = Shown(n.keyButton[1]);
     ASSERT_NE(button, nullptr);
     Notify(button, L"keymapsave");

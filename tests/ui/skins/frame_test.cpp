@@ -183,8 +183,9 @@ TEST_F(ModernFrame, ATooltipIsAsWideAsItsTextAndStaysInsideTheWindow) {
 TEST_F(ModernFrame, AShowHideHotKeyHeldElsewhereIsToldByAToast) {
     ASSERT_TRUE(RegisterHotKey(nullptr, 77, MOD_ALT | MOD_CONTROL | MOD_SHIFT, 'D'));
     std::vector<std::wstring> toasts;
+    // The text is read before anything is pumped: the toast's own close timer may run in a pump on a
+    // slow machine and take the window away first.
     m_host.SetModalLoopHook([&](HWND dialog) {
-        m_host.PumpUntilIdle();
         auto* window = dynamic_cast<DuiLib::WindowImplBase*>(
             reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(dialog, GWLP_USERDATA)));
         if (DuiLib::CControlUI* text = window ? window->m_PaintManager.FindControl(L"labelText") : nullptr)
