@@ -848,8 +848,10 @@ TEST_P(CurvePages, TheControllersInPlaceEditingPreviewsAndTheCurvesDropWritesIts
     EXPECT_EQ(Writes().back().joystick[0].curve[1].ptCurve[2], (stPoint{60, 75}));
 }
 
-TEST_P(CurvePages, AKeyPickedOnAKeyButtonChangesOnlyItsDirectionsKeysAndIsReadBack) {
-    if (!Extended()) GTEST_SKIP() << "the 280-byte image holds no directional triggers";
+// Directional triggers exist only in the 484-byte image.
+class ExtendedCurvePages : public CurvePages {};
+
+TEST_P(ExtendedCurvePages, AKeyPickedOnAKeyButtonChangesOnlyItsDirectionsKeysAndIsReadBack) {
     const auto& n = NamesOf(Page(1, 2));
     auto* button = dynamic_cast<CKeymapSelBtnUI*>(Shown(n.keyButton[2]));
     ASSERT_NE(button, nullptr);
@@ -869,6 +871,8 @@ TEST_P(CurvePages, AKeyPickedOnAKeyButtonChangesOnlyItsDirectionsKeysAndIsReadBa
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProfileForms, CurvePages, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ExtendedForm, ExtendedCurvePages, ::testing::Values(kForms[1]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

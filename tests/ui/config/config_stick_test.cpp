@@ -43,6 +43,8 @@ namespace {
 using config_test::kForms;
 
 class StickSection : public config_test::EditorOnController {};
+// Fields only the 484-byte form holds (centre offsets, directional triggers).
+class LargeStickSection : public StickSection {};
 
 std::wstring SlotName(const wchar_t* prefix, const wchar_t* side, const wchar_t* slot) {
     return std::wstring(prefix) + side + L"_" + slot;
@@ -204,8 +206,7 @@ TEST_P(StickSection, RestoringASlotResetsItsFieldsAndSendsWhatTheEditorShows) {
     EXPECT_TRUE(after.joystick[1] == changed.joystick[1]) << "the other stick changed";
 }
 
-TEST_P(StickSection, CentreOffsetEditsStoreWhatTheImageHolds) {
-    if (!Large()) GTEST_SKIP() << "the 280-byte form holds no centre offset";
+TEST_P(LargeStickSection, CentreOffsetEditsStoreWhatTheImageHolds) {
     struct {
         const wchar_t* text;
         int stored;
@@ -263,8 +264,7 @@ TEST_P(StickSection, AListReloadKeepsTheOpenEdit) {
     EXPECT_EQ(Manager()->LastProfileTag(), CConfigUIMgr::kDeviceConfigTag);
 }
 
-TEST_P(StickSection, APercentageButtonStoresTheConfirmedThreshold) {
-    if (!Large()) GTEST_SKIP() << "the 280-byte form holds no directional triggers";
+TEST_P(LargeStickSection, APercentageButtonStoresTheConfirmedThreshold) {
     struct {
         int chosen;
         bool confirmed;
@@ -394,6 +394,8 @@ TEST_P(StickSection, CurveDragsAndChoicesFollowTheStickPageShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StickSection, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, LargeStickSection, ::testing::Values(kForms[1]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
