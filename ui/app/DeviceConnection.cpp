@@ -37,6 +37,7 @@ void CMainWndModern::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
     if (!device) return;
     stGlobalParam& record = *m_pGlobalParam;
     device_replies::StoreConnectedDevice(*device, record);
+    m_connection.Arrived();
     SetConnectButtonReady(false);
 
     const int type = device->GetDevType();

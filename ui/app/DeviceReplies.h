@@ -75,15 +75,20 @@ public:
     void OnProfileSizeStored() { m_bSizeNamed = m_bWaiting; }
     // After the code's reply was stored in the record.
     Outcome OnProtocolCode(stGlobalParam& record);
+    // A controller arrived (whatever is asked of it).
+    void Arrived() { m_bPresent = true; }
     // Removal: a reply still on its way finishes nothing.
-    void Forget() { m_bWaiting = false; }
+    void Forget() { m_bWaiting = m_bPresent = false; }
     bool Waiting() const { return m_bWaiting; }
+    // Between an arrival and its removal: a report handled after the removal readies nothing.
+    bool Present() const { return m_bPresent; }
 
 private:
     IDevice* m_pDevice = nullptr;
     int m_nModel = 0;
     bool m_bWaiting = false;
     bool m_bSizeNamed = false;
+    bool m_bPresent = false;
 };
 
 // The profile report's two sensor keys in the log, for protocols 0x35 to 0x37.

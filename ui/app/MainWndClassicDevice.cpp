@@ -52,7 +52,7 @@ void CMainWnd::SetConnectButtonEnabled(bool enabled) {
 }
 
 bool CMainWnd::IsFirstReportAfterConnection(UINT uMsg) {
-    if (uMsg != WM_DeviceLastConfigReport) return false;
+    if (uMsg != WM_DeviceLastConfigReport || !m_connection.Present()) return false;
     DuiLib::CControlUI* button = m_PaintManager.FindControl(L"btn_connect_device");
     return button && !button->IsEnabled();
 }
@@ -64,6 +64,7 @@ void CMainWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam) {
     if (!device) return;
     stGlobalParam& record = *m_pGlobalParam;
     device_replies::StoreConnectedDevice(*device, record);
+    m_connection.Arrived();
     SetConnectButtonEnabled(false);
     const int type = device->GetDevType();
     if (type == DT_VORBO_SERIES) {

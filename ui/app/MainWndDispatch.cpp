@@ -21,7 +21,7 @@ const uint8_t* BlockOf(WPARAM wParam) {
 } // namespace
 
 bool CMainWndModern::IsFirstReportAfterConnection(UINT uMsg) {
-    return uMsg == WM_DeviceLastConfigReport && FindControl(L"btn_connect_device") &&
+    return uMsg == WM_DeviceLastConfigReport && m_connection.Present() && FindControl(L"btn_connect_device") &&
            !IsControlEnabled(L"btn_connect_device");
 }
 

@@ -222,7 +222,9 @@ void CFileDownload::HandResult(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_pOwner) m_pOwner->ReadyForUpgrade(m_pass->list);
         break;
     case kProgressMessage:
-        PostMessageW(Window(), WM_UPGRADE_PROGRESS, LOWORD(wParam), HIWORD(wParam));
+        // Handled now, not posted: the ready news behind it starts the device's steps, whose progress
+        // is sent from their thread and so would overtake a posted one.
+        SendMessageW(Window(), WM_UPGRADE_PROGRESS, LOWORD(wParam), HIWORD(wParam));
         break;
     case kFailMessage:
         PostMessageW(Window(), WM_UPGRADE_FAIL, 0, static_cast<LPARAM>(wParam));

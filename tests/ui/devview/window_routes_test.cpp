@@ -194,6 +194,11 @@ TEST_P(BothWindows, TheConnectButtonWaitsForAControllerFromTheStartAsAfterARemov
     SendMessageW(m_hWnd, WM_PULLDEVICE, 0, reinterpret_cast<LPARAM>(&device));
     m_host.PumpUntilIdle();
     EXPECT_EQ(state(), waiting) << "after the removal";
+    // A profile report the removed controller sent before it went readies nothing.
+    const uint8_t report[284] = {0xA4};
+    SendMessageW(m_hWnd, WM_DeviceLastConfigReport, reinterpret_cast<WPARAM>(report), 0x36);
+    m_host.PumpUntilIdle();
+    EXPECT_EQ(state(), waiting) << "after a late report";
 }
 
 TEST_P(BothWindows, AColourNotificationWithoutReadoutsChangesNothing) {
