@@ -494,70 +494,76 @@ INSTANTIATE_TEST_SUITE_P(Archives, ModernConfigLook,
                                            "skin_Modern_Dark_Morvessa.dll"));
 
 // Leaving the advanced editor: A is the configuration in use when the editing began, E the one opened.
-TEST_F(ModernConfigPage, RestoreBeforeEditWritesTheConfigurationThatStaysActive) {
+enum class Written { Nothing, Snapshot, FirstStored };
+struct stRestoreCase {
+    const char* name;
+    int active;  // row in use when the editing begins, -1 none
+    int opened;  // row opened in the editor, -1 the controller's own
+    WPARAM kept; // what the container posts: 0 kept, -1 not kept
+    Written written;
+};
+
+// Each case is a test of its own: one case's editing and restore takes several seconds under the
+// sanitizers.
+class RestoreBeforeEdit : public ModernConfigPage, public ::testing::WithParamInterface<stRestoreCase> {};
+
+TEST_P(RestoreBeforeEdit, WritesTheConfigurationThatStaysActive) {
     const stProfile first = Other(81), second = Other(82);
     StoreOnServer("First", first, DeviceVersion(), 0x37);
     StoreOnServer("Second", second, DeviceVersion(), 0x37);
     ASSERT_TRUE(ReloadUntilRows(2));
     const stProfile own = Decoded(m_sim->Profile());
-    enum What { Nothing, Snapshot, FirstStored };
-    const struct {
-        const char* name;
-        int active;  // row in use when the editing begins, -1 none
-        int opened;  // row opened in the editor, -1 the controller's own
-        WPARAM kept; // what the container posts: 0 kept, -1 not kept
-        What written;
-    } cases[] = {
-        {"A none, E stored", -1, 1, 0, Snapshot},
-        {"A and E differ", 0, 1, 0, FirstStored},
-        {"A equals E, edits dropped", 0, 0, WPARAM(-1), FirstStored},
-        {"A equals E, edits kept", 0, 0, 0, Nothing},
-        {"A and E none", -1, -1, WPARAM(-1), Nothing},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The controller holds the configuration in use.
-        const stProfile holding = c.active >= 0 ? Rows()[size_t(c.active)].profile : own;
-        CProfileAdaptor::GetInstance()->Apply2Gamepad(&holding, true);
-        ASSERT_TRUE(Pump([&] {
-            return Decoded(m_sim->Profile()) == holding &&
-                   Page()->MarkedId() == (c.active >= 0 ? Rows()[size_t(c.active)].entry.id : -1);
-        }));
-        const stProfile snapshotWanted = holding;
-        const int64_t opened = c.opened >= 0 ? Rows()[size_t(c.opened)].entry.id : -1;
-        ASSERT_TRUE(Page()->OpenAdvancedEditor(opened));
-        auto* main = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
-        EXPECT_EQ(main->GetCurSel(), main->GetItemIndex(Control(L"vlAdvanceConfig")));
-        const stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
-        EXPECT_EQ(record.nEditingConfigId, opened);
-        EXPECT_EQ(record.nActiveConfigIdBeforeEdit, c.active >= 0 ? Rows()[size_t(c.active)].entry.id : -1);
-        EXPECT_TRUE(Page()->ProfileBeforeEdit() == snapshotWanted);
-        // The user edits on the controller.
-        const stProfile edited = Other(99);
-        CProfileAdaptor::GetInstance()->Apply2Gamepad(&edited, false);
-        m_host.PumpUntilIdle();
-        m_sim->ClearRecords();
-        m_reports.restoreSeen = m_reports.listAfterRestore = false;
-        PostMessageW(m_hWnd, WM_RestoreConfigBeforeEdit, c.kept, 0);
-        // The list reloads after the restore, and the controller's report follows it.
-        ASSERT_TRUE(Pump([&] { return m_reports.RestoreSettled() && ListShown() && Rows().size() == 2; }));
-        switch (c.written) {
-        case Nothing:
-            EXPECT_EQ(Saves(), 0u);
-            break;
-        case Snapshot:
-            ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
-            EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == snapshotWanted);
-            break;
-        case FirstStored:
-            ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
-            EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == first);
-            break;
-        }
-        EXPECT_EQ(record.nActiveConfigIdBeforeEdit, -1);
-        EXPECT_EQ(record.nEditingConfigId, -1);
+    const stRestoreCase& c = GetParam();
+    // The controller holds the configuration in use.
+    const stProfile holding = c.active >= 0 ? Rows()[size_t(c.active)].profile : own;
+    CProfileAdaptor::GetInstance()->Apply2Gamepad(&holding, true);
+    ASSERT_TRUE(Pump([&] {
+        return Decoded(m_sim->Profile()) == holding &&
+               Page()->MarkedId() == (c.active >= 0 ? Rows()[size_t(c.active)].entry.id : -1);
+    }));
+    const stProfile snapshotWanted = holding;
+    const int64_t opened = c.opened >= 0 ? Rows()[size_t(c.opened)].entry.id : -1;
+    ASSERT_TRUE(Page()->OpenAdvancedEditor(opened));
+    auto* main = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
+    EXPECT_EQ(main->GetCurSel(), main->GetItemIndex(Control(L"vlAdvanceConfig")));
+    const stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    EXPECT_EQ(record.nEditingConfigId, opened);
+    EXPECT_EQ(record.nActiveConfigIdBeforeEdit, c.active >= 0 ? Rows()[size_t(c.active)].entry.id : -1);
+    EXPECT_TRUE(Page()->ProfileBeforeEdit() == snapshotWanted);
+    // The user edits on the controller.
+    const stProfile edited = Other(99);
+    CProfileAdaptor::GetInstance()->Apply2Gamepad(&edited, false);
+    m_host.PumpUntilIdle();
+    m_sim->ClearRecords();
+    m_reports.restoreSeen = m_reports.listAfterRestore = false;
+    PostMessageW(m_hWnd, WM_RestoreConfigBeforeEdit, c.kept, 0);
+    // The list reloads after the restore, and the controller's report follows it.
+    ASSERT_TRUE(Pump([&] { return m_reports.RestoreSettled() && ListShown() && Rows().size() == 2; }));
+    switch (c.written) {
+    case Written::Nothing:
+        EXPECT_EQ(Saves(), 0u);
+        break;
+    case Written::Snapshot:
+        ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
+        EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == snapshotWanted);
+        break;
+    case Written::FirstStored:
+        ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
+        EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == first);
+        break;
     }
+    EXPECT_EQ(record.nActiveConfigIdBeforeEdit, -1);
+    EXPECT_EQ(record.nEditingConfigId, -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreBeforeEdit,
+                         ::testing::Values(stRestoreCase{"ANoneEStored", -1, 1, 0, Written::Snapshot},
+                                           stRestoreCase{"AAndEDiffer", 0, 1, 0, Written::FirstStored},
+                                           stRestoreCase{"AEqualsEEditsDropped", 0, 0, WPARAM(-1),
+                                                         Written::FirstStored},
+                                           stRestoreCase{"AEqualsEEditsKept", 0, 0, 0, Written::Nothing},
+                                           stRestoreCase{"AAndENone", -1, -1, WPARAM(-1), Written::Nothing}),
+                         [](const ::testing::TestParamInfo<stRestoreCase>& info) { return info.param.name; });
 
 // The container queues its change and posts the restore without waiting: the reload shows the change.
 TEST_F(ModernConfigPage, AReloadAfterTheEditorsSaveShowsWhatTheAccountHolds) {
