@@ -179,7 +179,7 @@ TEST_P(ModernPageLayouts, AFirmwareRowWithCalibrateAndTheLongestTipKeepsEveryCon
     DuiLib::CDialogBuilder builder;
     DuiLib::CControlUI* row = builder.Create(L"ListItemFirmware.xml", nullptr, nullptr, &pm, list);
     ASSERT_NE(row, nullptr);
-    pm.FindSubControlByName(row, L"device_firmware_version")->SetText(L"Solvex_V10.12.255");
+    pm.FindSubControlByName(row, L"device_firmware_version")->SetText(L"Solvex v10.12.255");
     pm.FindSubControlByName(row, L"device_firmware_date")->SetText(L"2026-12-28");
     DuiLib::CControlUI* tip = pm.FindSubControlByName(row, L"device_version_latest");
     tip->SetResourceText(true);
