@@ -369,6 +369,39 @@ TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
     Snapshot(std::string(GetParam().name) + "_functions");
 }
 
+// Every picture control of a window shows the plugged controller's own picture of the skin: the
+// control is in the layout and the picture its description names is in the archive.
+TEST_P(BothWindows, EveryDevicePictureOfTheWindowIsPlacedAndInTheArchive) {
+    const std::vector<const wchar_t*> pictures =
+        GetParam().modern
+            ? std::vector<const wchar_t*>{L"labelCurrentDeviceImage", L"labelDeviceImageInConfigWindow",
+                                          L"label_upgrade_device"}
+            : std::vector<const wchar_t*>{L"labelCurrentDeviceImage", L"labelCurrentDeviceImage1",
+                                          L"config_device_static",    L"config_device_gif",
+                                          L"highlight_device_gif",    L"macro_device_static",
+                                          L"macro_device_gif",        L"label_upgrade_device",
+                                          L"key_test_static"};
+    for (int model : {VEXO_FENK, VEXO_AMBRIEL2_PRO, VEXO_TORVY2}) {
+        ScriptedDevice device;
+        device.model = model;
+        SendMessageW(m_hWnd, WM_PLUGDEVICE, model, reinterpret_cast<LPARAM>(&device));
+        m_host.PumpUntilIdle();
+        for (const wchar_t* name : pictures) {
+            const std::string what = platform::win32::WideToUtf8(name) + " of model " + std::to_string(model);
+            DuiLib::CControlUI* control = Control(name);
+            ASSERT_NE(control, nullptr) << what << " is in no layout";
+            const std::wstring image = control->GetBkImage().GetData();
+            EXPECT_NE(image.find(L"UI/device/"), std::wstring::npos) << what << ": " << platform::win32::WideToUtf8(image);
+            const DuiLib::TDrawInfo* info = Pm().GetDrawInfo(image.c_str(), L"");
+            ASSERT_NE(info, nullptr) << what;
+            EXPECT_NE(Pm().GetImageEx(info->sImageName, info->sResType, info->dwMask), nullptr)
+                << what << ": the archive lacks " << platform::win32::WideToUtf8(info->sImageName.GetData());
+        }
+        SendMessageW(m_hWnd, WM_PULLDEVICE, 0, reinterpret_cast<LPARAM>(&device));
+        m_host.PumpUntilIdle();
+    }
+}
+
 // Every label of a window that shows the controller's firmware shows it in one form, whatever form
 // the controller reports (one, two or three bytes as hex digits, or none).
 TEST_P(BothWindows, EveryVersionLabelShowsTheFirmwareInOneForm) {
