@@ -27,6 +27,13 @@ set(KORVANE_DEVICE_VIEWS
     "device_upgrade|240|147|1|0|1|0|0"
     "device_keystrock|360|220|1|0|0|0|1")
 
+# The animated views of every folder, two frames each: what moves between them.
+# animation | front | back | token that changes | its value in frame 1 | in frame 2 | delay (1/100 s)
+set(KORVANE_DEVICE_ANIMATIONS
+    "motion|1|0|dev.tilt|-5|5|60"
+    "highlight|1|0|dev.lightbar|1|0.2|50"
+    "macro|0|1|dev.paddles.glow|1|0.3|50")
+
 # Body outlines and stick positions per shape: outline | left stick x,y | right stick x,y | d-pad x,y
 set(KORVANE_DEVICE_SHAPES
     "round|M96 46 C120 36 150 40 180 40 C210 40 240 36 264 46 C300 60 322 110 330 150 C338 190 316 204 296 196 C276 188 262 160 244 150 C228 142 132 142 116 150 C98 160 84 188 64 196 C44 204 22 190 30 150 C38 110 60 60 96 46 Z|122,96|212,130|148,128"

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
          nullptr},
         {"editwnd", [](HWND o) {
              std::wstring text;
-             CNormalEditWnd::ShowEditWndWithTip(o, text, L"save_text", L"setting_text", L"confirm_text", L"cancel_text", true);
+             CNormalEditWnd::ShowEditWndWithTip(o, text, L"save_text", L"custom_text", L"confirm_text", L"cancel_text", true);
          }, [](DuiLib::CPaintManagerUI& pm) {
              if (auto* edit = dynamic_cast<DuiLib::CEditUI*>(pm.FindControl(L"editInput"))) edit->SetText(L"Racing setup 2");
              if (DuiLib::CControlUI* ok = pm.FindControl(L"btnConfirm")) ok->Activate();

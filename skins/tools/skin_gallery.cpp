@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
     // The windows read the language from the program's ini.
     CIni ini(GetProgramIniPath().c_str());
     ini.WriteInt(L"General", L"Language", language, 10);
+    // The program picks the archive by the stored theme, and the theme button offers the other one: the
+    // stored theme is the archive's, as it would be when the program had chosen it.
+    const bool dark = archive.find(L"_Dark") != std::wstring::npos;
+    CIni((CStaticPubFunc::GetExeDirectory() + L"Skin.ini").c_str()).WriteInt(L"General", L"ThemeMode", dark ? 1 : 0, 10);
 
     DuiLib::COffscreenHost host;
     DuiLib::CPaintManagerUI::SetResourceType(2);

@@ -47,9 +47,9 @@ void CMainWndModern::SwitchDeviceUI() {
             control->SetBkImage(device_view::PictureOf(folder.c_str(), picture.file).GetData());
 
     const std::wstring name = global.GetDeviceName();
-    const std::wstring version = global.GetDeviceVer();
+    const DuiLib::CDuiString version = device_view::ShownVersion();
     SetDeviceNameText(FindSkinControl(m_PaintManager, L"labelCurrentDeviceName"), name.c_str());
-    SetRequiredText(L"labelCurrentDeviceVersion", version.c_str());
+    SetRequiredText(L"labelCurrentDeviceVersion", version.GetData());
     AddDeviceListEntry(name.c_str());
     // The start page stops asking for a controller once one is there.
     SetRequiredText(L"labelStartHeading", L"device_ready_heading_text");
@@ -58,11 +58,10 @@ void CMainWndModern::SwitchDeviceUI() {
     for (const wchar_t* label : {L"labelDeviceNameInAdvanceConfig", L"labelDeviceNameInMainFunction",
                                  L"labelDeviceNameInConfigWindow"})
         SetDeviceNameText(FindControl(label), name.c_str());
-    SetControlText(L"labelDeviceVersionInConfigWindow", version.c_str());
+    SetControlText(L"labelDeviceVersionInConfigWindow", version.GetData());
 
     const DuiLib::CDuiString versionText = device_view::VersionText();
-    SetControlText(L"labelCurrentConfigDescription",
-                   (DuiLib::CDuiString(L"v") + device_view::ShownVersion()).GetData());
+    SetControlText(L"labelCurrentConfigDescription", version.GetData());
     SetDeviceNameText(FindSkinControl(m_PaintManager, L"label_upgrade_device_name"), name.c_str());
     SetRequiredText(L"label_upgrade_device_version", versionText.GetData());
 

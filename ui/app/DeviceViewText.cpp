@@ -1,10 +1,9 @@
 #include "app/DeviceViewText.h"
 
-#include <skinkit/resources.h>
-
 #include <cstdio>
 
 #include "core/Global.h"
+#include "core/VersionText.h"
 
 namespace device_view {
 
@@ -15,17 +14,11 @@ DuiLib::CDuiString PictureOf(const wchar_t* folder, const wchar_t* file) {
 }
 
 DuiLib::CDuiString ShownVersion() {
-    const wchar_t* version = CGlobal::GetInstance()->GetDeviceVer();
-    return *version ? DuiLib::CDuiString(version)
-                    : DuiLib::CResourceManager::GetInstance()->GetText(L"unknown_text");
+    return FirmwareVersionText(CGlobal::GetInstance()->GetDeviceVer()).c_str();
 }
 
 DuiLib::CDuiString VersionText() {
-    const DuiLib::CDuiString current =
-        DuiLib::CResourceManager::GetInstance()->GetText(L"current_version_text");
-    wchar_t text[200];
-    swprintf_s(text, L"%s %s", current.GetData(), ShownVersion().GetData());
-    return text;
+    return CurrentVersionText(CGlobal::GetInstance()->GetDeviceVer()).c_str();
 }
 
 } // namespace device_view

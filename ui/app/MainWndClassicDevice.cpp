@@ -163,13 +163,13 @@ void CMainWnd::SwitchDeviceUI() {
 
     const std::wstring name = global.GetDeviceName();
     const std::wstring slashName = global.GetDeviceNameWithSlash();
-    const std::wstring version = global.GetDeviceVer();
+    const DuiLib::CDuiString version = device_view::ShownVersion();
     const DuiLib::CDuiString versionText = device_view::VersionText();
     SetText(m_PaintManager, L"labelCurrentDeviceName", name.c_str(), true);
-    SetText(m_PaintManager, L"labelCurrentDeviceVersion", version.c_str());
+    SetText(m_PaintManager, L"labelCurrentDeviceVersion", version.GetData());
     SetText(m_PaintManager, L"labelCurrentDeviceName1", name.c_str(), true);
     ShowConnectViewFor(m_PaintManager, name.c_str());
-    SetText(m_PaintManager, L"labelCurrentDeviceVersion1", version.c_str());
+    SetText(m_PaintManager, L"labelCurrentDeviceVersion1", version.GetData());
     for (const wchar_t* label :
          {L"tab_config_device_name", L"label_Calibration_device_name", L"label_Debug_device_name",
           L"tab_macro_device_name", L"tab_highlight_device_name"})

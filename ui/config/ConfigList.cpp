@@ -15,6 +15,7 @@
 #include "StaticPubFunc.h"
 #include "config/ConfigUIMgr.h"
 #include "core/Global.h"
+#include "core/VersionText.h"
 #include "profile/ProfileAdaptor.h"
 
 namespace {
@@ -117,7 +118,7 @@ stConfigCombination* CConfigUIMgr::AddItem(const std::wstring& name, const std::
     if (DuiLib::CControlUI* label = sub(L"labelFirmwareInfo")) {
         std::wstring line =
             DuiLib::CResourceManager::GetInstance()->GetText(L"firmware_version_text").GetData();
-        line += L": " + firmwareVersion;
+        line += L": " + FirmwareVersionText(firmwareVersion);
         label->SetResourceText(false);
         label->SetText(line.c_str());
     }

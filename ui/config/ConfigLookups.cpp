@@ -9,6 +9,7 @@
 #include "config/ConfigUIMgr.h"
 #include "core/ControlLookup.h"
 #include "core/Global.h"
+#include "core/VersionText.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ const wchar_t* const kSlotMargins[] = {
 std::wstring FirmwareLine() {
     std::wstring line = DuiLib::CResourceManager::GetInstance()->GetText(L"firmware_version_text").GetData();
     line += L": ";
-    line += CGlobal::GetInstance()->GetDeviceVer();
+    line += FirmwareVersionText(CGlobal::GetInstance()->GetDeviceVer());
     return line;
 }
 

@@ -30,8 +30,6 @@ public:
     void InitWindow() override;
     void OnClick(DuiLib::TNotifyUI& msg) override;
     DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override;
-    // Escape leaves the notes open: they close with their buttons.
-    bool ResponseDefaultKeyEvent(WPARAM wParam) override { return false; }
 
     // Chooses the page and the window size and sends the browser there.
     void LoadTipPage();

@@ -2,6 +2,8 @@
 
 #include <skinkit/edit.h>
 
+#include <cwchar>
+
 #include "core/ControlLookup.h"
 
 size_t CountCodePoints(const std::wstring& text) {
@@ -13,6 +15,35 @@ size_t CountCodePoints(const std::wstring& text) {
         ++count;
     }
     return count;
+}
+
+namespace {
+
+// The line above the edit says what the window asks for; the title alone ("Save", "Share") does not.
+struct stPrompt {
+    const wchar_t* title;
+    const wchar_t* prompt;
+};
+constexpr stPrompt kPrompts[] = {
+    {L"save_text", L"name_prompt_text"},
+    {L"new_macro_text", L"name_prompt_text"},
+    {L"rename_text", L"new_name_prompt_text"},
+    {L"import_config_text", L"import_code_prompt_text"},
+    {L"import_macro_text", L"import_code_prompt_text"},
+    {L"share_text", L"share_code_prompt_text"},
+};
+
+} // namespace
+
+DuiLib::CDuiString CNormalEditWnd::PromptFor(LPCTSTR title) {
+    for (const stPrompt& entry : kPrompts)
+        if (title && std::wcscmp(title, entry.title) == 0) {
+            DuiLib::CDuiString prompt;
+            if (prompt.Format(DialogText(entry.prompt), static_cast<int>(kEditWndMaxCharacters)) < 0)
+                prompt = DialogText(entry.prompt);
+            return prompt;
+        }
+    return DuiLib::CDuiString();
 }
 
 SKIN_BEGIN_NOTIFY_MAP(CNormalEditWnd, CModalDialog)
@@ -51,6 +82,10 @@ int CNormalEditWnd::ShowTextWnd(HWND owner, const std::wstring& text, LPCTSTR ti
 
 void CNormalEditWnd::InitWindow() {
     SetControlText(L"title", m_sTitle);
+    if (DuiLib::CControlUI* prompt = FindSkinControl(m_PaintManager, L"labelPrompt")) {
+        prompt->SetText(PromptFor(m_sTitle));
+        prompt->SetVisible(!prompt->GetText().IsEmpty());
+    }
     if (!m_sConfirm.IsEmpty()) SetControlText(L"btnConfirm", m_sConfirm);
     if (!m_sCancel.IsEmpty()) SetControlText(L"btnCancel", m_sCancel);
     if (DuiLib::CControlUI* error = FindSkinControl(m_PaintManager, L"labelError")) error->SetText(L"");

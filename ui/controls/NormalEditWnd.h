@@ -28,6 +28,10 @@ public:
     static int ShowTextWnd(HWND owner, const std::wstring& text, LPCTSTR title, LPCTSTR confirm, LPCTSTR cancel,
                            bool focus);
 
+    // The line shown above the edit for a window of this title (a language id), with the longest name
+    // filled in; empty for a title that has none.
+    static DuiLib::CDuiString PromptFor(LPCTSTR title);
+
     LPCTSTR GetWindowClassName() const override { return L"NormalEditWnd"; }
     DuiLib::CDuiString GetSkinFile() override { return L"NormalEditWnd.xml"; }
     void InitWindow() override;

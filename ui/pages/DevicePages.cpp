@@ -5,6 +5,7 @@
 #include "IDevice.h"
 #include "WindowMessages.h"
 #include "core/Global.h"
+#include "core/VersionText.h"
 #include "pages/PageSupport.h"
 
 void ShowConnectedDevice(DuiLib::CPaintManagerUI* pm, const wchar_t* nameLabel, const wchar_t* versionLabel) {
@@ -19,7 +20,7 @@ void ShowConnectedDevice(DuiLib::CPaintManagerUI* pm, const wchar_t* nameLabel, 
     }
     const wchar_t* version = global->GetDeviceVer();
     if (connected && !*version) version = device->GetDeviceVersion();
-    pages::SetPlainText(pages::Find(pm, versionLabel), connected && version ? version : L"");
+    pages::SetPlainText(pages::Find(pm, versionLabel), connected ? FirmwareVersionText(version ? version : L"") : L"");
 }
 
 void CLightVirtualWnd::SetHWND(HWND hWnd) {

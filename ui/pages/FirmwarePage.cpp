@@ -21,6 +21,7 @@
 #include "controls/UpgradingWnd.h"
 #include "core/DoEverythingCenter.h"
 #include "core/Global.h"
+#include "core/VersionText.h"
 #include "core/Global.h"
 #include "core/SupportUrls.h"
 #include "core/SupportUrls.h"
@@ -193,7 +194,7 @@ bool CFirmwarePage::SetFirmwareListInfoToUI(const stFirmwareListInfo* pInfo, boo
         if (!item) continue;
         list->Add(item);
         auto sub = [&](const wchar_t* name) { return m_pPaintManager->FindSubControlByName(item, name); };
-        pages::SetPlainText(sub(L"device_firmware_version"), webName + L"_V" + entry.wstring_versions);
+        pages::SetPlainText(sub(L"device_firmware_version"), webName + L" " + FirmwareVersionText(entry.wstring_versions));
         pages::SetPlainText(sub(L"device_firmware_date"), entry.wstring_releaseDate);
         if (DuiLib::CControlUI* upgrade = sub(L"btn_upgrade")) {
             upgrade->SetEnabled(true);
@@ -255,10 +256,8 @@ void CFirmwarePage::UpdateVersionItemButtons(DuiLib::CControlUI* item, bool bLat
 void CFirmwarePage::RefreshDeviceVersion() {
     CScopeLog trace("CFirmwarePage::RefreshDeviceVersion");
     ShowSearchHint();
-    std::wstring version = CGlobal::GetInstance()->GetDeviceVer();
-    if (version.empty()) version = pages::Text(L"unknown_text");
     pages::SetPlainText(Control(L"label_upgrade_device_version"),
-                        pages::Text(L"current_version_text") + L" " + version);
+                        CurrentVersionText(CGlobal::GetInstance()->GetDeviceVer()));
     auto* tab = pages::FindAs<DuiLib::CTabLayoutUI>(m_pPaintManager, L"tabLayoutFirmware");
     ClickControl(tab && tab->GetCurSel() != 0 ? L"btnRefreshFirmwareQueryList" : L"btnRefreshFirmwareList", true);
 }

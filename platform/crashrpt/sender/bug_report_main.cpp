@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     std::printf("BugReport: crash dump %s\n", dump.c_str());
     std::fflush(stdout);
-    if (!crashsender::AskToSend(args, "Korvane Error Report", "The crash dump " + dump)) {
+    if (!crashsender::AskToSend(args, crashsender::ReadAskTexts(crashsender::LanguageFileBesideProgram(), "Korvane"),
+                                "The crash dump " + dump)) {
         std::printf("BugReport: the dump was not sent\n");
         return 1;
     }

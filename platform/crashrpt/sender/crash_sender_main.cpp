@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "CrashSender: no report: %s\n", error.c_str());
         return 3;
     }
-    if (!crashsender::AskToSend(args, app + " Error Report", manifest)) {
+    if (!crashsender::AskToSend(args, crashsender::ReadAskTexts(crashsender::LanguageFileBesideProgram(), app),
+                                manifest)) {
         std::printf("CrashSender: the report was not sent; it is kept at %s\n", zip.c_str());
         return 1;
     }

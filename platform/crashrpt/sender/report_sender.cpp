@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -25,19 +26,38 @@ bool HasDisplay() {
     return false;
 }
 
-bool AskToSend(const std::vector<std::string>& args, const std::string& title, const std::string& listing) {
+AskTexts ReadAskTexts(const std::string& languageFile, const std::string& app) {
+    auto text = [&](const char* key, const char* english) {
+        const std::optional<std::string> value = ReadSetting(languageFile, key);
+        return value && !value->empty() ? *value : std::string(english);
+    };
+    AskTexts texts{text("ReportTitle", "%s Error Report"),
+                   text("ReportQuestion", "The program ended unexpectedly. Send this error report?"),
+                   text("SendButton", "Send"), text("DontSendButton", "Don't send")};
+    // The name goes in by replacement, never as a format: the file is not the program's to trust.
+    if (const size_t at = texts.title.find("%s"); at != std::string::npos) texts.title.replace(at, 2, app);
+    return texts;
+}
+
+std::string LanguageFileBesideProgram() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("crashrpt_lang.ini") : (self.parent_path() / "crashrpt_lang.ini").string();
+}
+
+bool AskToSend(const std::vector<std::string>& args, const AskTexts& texts, const std::string& listing) {
     for (const std::string& arg : args) {
         if (arg == "--send") return true;
         if (arg == "--no-send") return false;
     }
     if (HasDisplay() && platform::sdl::InitSubsystems(SDL_INIT_VIDEO)) {
         const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Send"},
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Don't send"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, texts.send.c_str()},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, texts.dontSend.c_str()},
         };
-        const std::string text = "The program ended unexpectedly. Send this error report?\n\n" + listing;
+        const std::string text = texts.question + "\n\n" + listing;
         SDL_MessageBoxData box{
-            SDL_MESSAGEBOX_ERROR, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
+            SDL_MESSAGEBOX_ERROR, nullptr, texts.title.c_str(), text.c_str(), 2, buttons, nullptr};
         int chosen = 0;
         if (SDL_ShowMessageBox(&box, &chosen) == 0) return chosen == 1;
     }

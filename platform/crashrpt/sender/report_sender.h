@@ -6,9 +6,22 @@
 
 namespace crashsender {
 
+// What the box that asks says, in the user's language.
+struct AskTexts {
+    std::string title;
+    std::string question;
+    std::string send;
+    std::string dontSend;
+};
+// The texts of the language file the program keeps in its folder for the user's language; English for
+// each text the file lacks (or all of them, without the file). "%s" in the title is the program's name.
+AskTexts ReadAskTexts(const std::string& languageFile, const std::string& app);
+// "crashrpt_lang.ini" in the folder of the running report program (the program folder).
+std::string LanguageFileBesideProgram();
+
 // The user's choice: "--send" or "--no-send" on the command line; else, on a desktop session, a box
 // listing what would be sent; else the environment (WIN32_CRASH_SEND=yes|no), and no by default.
-bool AskToSend(const std::vector<std::string>& args, const std::string& title, const std::string& listing);
+bool AskToSend(const std::vector<std::string>& args, const AskTexts& texts, const std::string& listing);
 bool HasDisplay();
 
 struct ZipEntry {

@@ -705,7 +705,7 @@ TEST_F(ConfigLayout, TheEditorShowsTheRowsOfTheModelAndProtocol) {
     EXPECT_EQ(Control(L"tablayout_joystick")->GetMaxHeight(), 4000);
     // The firmware line names the controller's version in the current language.
     EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceFirmwareInfo")->GetText().GetData()),
-              Text(L"firmware_version_text") + L": " + CGlobal::GetInstance()->GetDeviceVer());
+              Text(L"firmware_version_text") + L": v" + CGlobal::GetInstance()->GetDeviceVer());
 }
 
 TEST_F(ConfigPage, ASharedConfigurationComesBackByItsShareCode) {

@@ -93,10 +93,10 @@ TEST_F(ModernWindow, EveryModelShowsItsPicturesNamesAndButtonStateAndRemovalClea
         EXPECT_EQ(Text(L"labelStartHeading"), L"device_ready_heading_text");
         EXPECT_EQ(Text(L"labelStartHint"), L"device_ready_hint_text");
         const bool versionRead = row.asked || row.model == VEXO_TORVY2_DONGLE;
-        EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), versionRead ? L"300000" : L"");
+        EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), versionRead ? L"v300000" : L"Unknown");
         EXPECT_EQ(Text(L"label_upgrade_device_version"),
-                  versionRead ? L"Current version 300000" : L"Current version Unknown");
-        EXPECT_EQ(Text(L"labelCurrentConfigDescription"), versionRead ? L"v300000" : L"vUnknown");
+                  versionRead ? L"Current version v300000" : L"Current version Unknown");
+        EXPECT_EQ(Text(L"labelCurrentConfigDescription"), versionRead ? L"v300000" : L"Unknown");
         EXPECT_EQ(Enabled(L"btn_connect_device"), row.readyAtOnce);
         EXPECT_EQ(Text(L"btn_connect_device"),
                   row.readyAtOnce ? L"connect_device_text" : L"Device_is_not_connected_text");
@@ -169,7 +169,7 @@ TEST_F(ModernWindow, AControllerWithoutAProtocolAnswerStaysUnreadyButIsStillAske
     EXPECT_EQ(CGlobal::GetInstance()->GetGlobalParam()->nProtocolCode, 0);
     EXPECT_FALSE(Enabled(L"btn_connect_device"));
     // The version is the device library's own, not an answer of the controller.
-    EXPECT_EQ(Text(L"label_upgrade_device_version"), L"Current version 300000");
+    EXPECT_EQ(Text(L"label_upgrade_device_version"), L"Current version v300000");
 }
 
 // The first protocol answer of a connection finishes it; a later one, or one that comes after the
@@ -417,6 +417,23 @@ TEST_F(ModernWindow, EveryTabChangePostsOnePageSwitch) {
     EXPECT_EQ(SightsOf(WM_PageSwitch), 3 * pages);
     EXPECT_TRUE(Visible(L"btnMendrelDownload"));
     EXPECT_EQ(m_window->m_PaintManager.GetFocus(), Control(L"btn_connect_device"));
+}
+
+// The connect view has its own background picture, which no function page shows behind it.
+TEST_F(ModernWindow, OnlyTheConnectViewShowsTheMainBackground) {
+    auto* mainTabs = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
+    DuiLib::CControlUI* main = Control(L"MainWnd");
+    ASSERT_TRUE(mainTabs && main);
+    EXPECT_NE(m_window->m_PaintManager.GetImageEx(L"UI\\bk.Main.png"), nullptr) << "the archive holds the picture";
+    EXPECT_EQ(std::wstring(main->GetBkImage().GetData()), L"UI/bk.Main.png") << "the window opens on the connect view";
+    for (int page : {1, 2}) {
+        mainTabs->SelectItem(page);
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(std::wstring(main->GetBkImage().GetData()), L"") << "page " << page;
+        mainTabs->SelectItem(0);
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(std::wstring(main->GetBkImage().GetData()), L"UI\\bk.Main.png");
+    }
 }
 
 TEST_F(ModernWindow, TheRemovalStopsBatteryPollAndKeyCaptureTimers) {

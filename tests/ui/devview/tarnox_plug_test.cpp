@@ -176,7 +176,7 @@ TEST_F(TarnoxModernWindow, EachSimulatedControllerShowsItsModelVersionAndBattery
             })) << "code " << record.nProtocolCode << ", size " << record.nBaseProfileSize;
             const std::wstring version = m_manager->GetDeviceVersion();
             EXPECT_FALSE(version.empty());
-            EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), version);
+            EXPECT_EQ(Text(L"labelCurrentDeviceVersion"), L"v" + version);
             CGlobal& global = *CGlobal::GetInstance();
             EXPECT_EQ(Text(L"labelCurrentDeviceName"), global.GetDeviceName());
             EXPECT_EQ(Control(L"labelCurrentDeviceImage")->GetBkImage(),

@@ -20,8 +20,10 @@
 #include "DeviceTypes.h"
 #include "ModernWindowFixture.h"
 #include "ScriptedDevice.h"
+#include "control_fit.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -151,8 +153,8 @@ protected:
 };
 
 TEST_P(BothWindows, AColourNotificationShowsBothValuesInTheirReadouts) {
-    DuiLib::CControlUI* raw = AddLabel(L"raw_color");
-    DuiLib::CControlUI* hsv = AddLabel(L"hsv_color");
+    DuiLib::CControlUI* raw = Control(L"raw_color");
+    DuiLib::CControlUI* hsv = Control(L"hsv_color");
     ASSERT_NE(raw, nullptr);
     ASSERT_NE(hsv, nullptr);
     const struct {
@@ -201,10 +203,29 @@ TEST_P(BothWindows, TheConnectButtonWaitsForAControllerFromTheStartAsAfterARemov
     EXPECT_EQ(state(), waiting) << "after a late report";
 }
 
-TEST_P(BothWindows, AColourNotificationWithoutReadoutsChangesNothing) {
-    DuiLib::CButtonUI wheel;
-    Pm().SendNotify(&wheel, L"colorchanged", 1, 2, false);
-    EXPECT_EQ(Control(L"raw_color"), nullptr);
+// The lighting page's wheel: a pick on its rim is a full colour of the hue at that angle, shown in
+// the page's readouts, which fit beside the wheel.
+TEST_P(BothWindows, APickOnTheLightingWheelShowsItsColourBesideIt) {
+    ShowLightPage();
+    m_host.PumpUntilIdle();
+    DuiLib::CControlUI* wheel = Control(L"colorWheelLight");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_TRUE(wheel->IsVisible());
+    const RECT box = wheel->GetPos();
+    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2, r = (box.right - box.left) / 2;
+    const struct {
+        POINT at;
+        const wchar_t* colour;
+    } picks[] = {{{box.left, cy}, L"0xFF00FFFF"}, {{cx, cy}, L"0xFFFFFFFF"}};
+    for (const auto& pick : picks) {
+        m_host.Click(m_hWnd, pick.at);
+        m_host.PumpUntilIdle();
+        EXPECT_EQ(std::wstring(Control(L"hsv_color")->GetText().GetData()), pick.colour)
+            << pick.at.x - cx << "," << pick.at.y - cy << " of radius " << r;
+    }
+    EXPECT_EQ(std::wstring(Control(L"raw_color")->GetText().GetData()), L"0x00000000") << "the wheel sends no raw value";
+    auto* page = Control(L"hsv_color")->GetParent()->GetParent()->GetParent()->GetParent();
+    EXPECT_EQ(fit_test::ControlsCutOff(page), std::vector<std::string>{});
 }
 
 TEST_P(BothWindows, TheResetClickResetsTheControllerOnlyWhenTheUserConfirms) {
@@ -318,7 +339,7 @@ TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
     ASSERT_NE(version, nullptr);
     EXPECT_NE(std::wstring(picture->GetBkImage().GetData()).find(L"UI/device/fenk"), std::wstring::npos);
     EXPECT_EQ(std::wstring(name->GetShownText().GetData()), fenk);
-    EXPECT_EQ(std::wstring(version->GetText().GetData()), L"310205");
+    EXPECT_EQ(std::wstring(version->GetText().GetData()), L"v310205");
     if (!GetParam().modern) {
         // The left bar's card shows the controller with the functions.
         ASSERT_NE(Control(L"labelCurrentDeviceImage1"), nullptr);
@@ -326,7 +347,7 @@ TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
                       .find(L"device_enable.png"),
                   std::wstring::npos);
         EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceName1")->GetShownText().GetData()), fenk);
-        EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceVersion1")->GetText().GetData()), L"310205");
+        EXPECT_EQ(std::wstring(Control(L"labelCurrentDeviceVersion1")->GetText().GetData()), L"v310205");
         // The connect view and the bottom bar no longer ask for a controller.
         EXPECT_EQ(std::wstring(Control(L"labelDeviceName")->GetShownText().GetData()), fenk);
         EXPECT_EQ(std::wstring(Control(L"labelDeviceViewHeading")->GetText().GetData()),
@@ -346,6 +367,70 @@ TEST_P(BothWindows, APluggedControllerShowsItsPictureNameAndVersion) {
         EXPECT_TRUE(Visible(L"main_logo"));
     }
     Snapshot(std::string(GetParam().name) + "_functions");
+}
+
+// Every picture control of a window shows the plugged controller's own picture of the skin: the
+// control is in the layout and the picture its description names is in the archive.
+TEST_P(BothWindows, EveryDevicePictureOfTheWindowIsPlacedAndInTheArchive) {
+    const std::vector<const wchar_t*> pictures =
+        GetParam().modern
+            ? std::vector<const wchar_t*>{L"labelCurrentDeviceImage", L"labelDeviceImageInConfigWindow",
+                                          L"label_upgrade_device"}
+            : std::vector<const wchar_t*>{L"labelCurrentDeviceImage", L"labelCurrentDeviceImage1",
+                                          L"config_device_static",    L"config_device_gif",
+                                          L"highlight_device_gif",    L"macro_device_static",
+                                          L"macro_device_gif",        L"label_upgrade_device",
+                                          L"key_test_static"};
+    for (int model : {VEXO_FENK, VEXO_AMBRIEL2_PRO, VEXO_TORVY2}) {
+        ScriptedDevice device;
+        device.model = model;
+        SendMessageW(m_hWnd, WM_PLUGDEVICE, model, reinterpret_cast<LPARAM>(&device));
+        m_host.PumpUntilIdle();
+        for (const wchar_t* name : pictures) {
+            const std::string what = platform::win32::WideToUtf8(name) + " of model " + std::to_string(model);
+            DuiLib::CControlUI* control = Control(name);
+            ASSERT_NE(control, nullptr) << what << " is in no layout";
+            const std::wstring image = control->GetBkImage().GetData();
+            EXPECT_NE(image.find(L"UI/device/"), std::wstring::npos) << what << ": " << platform::win32::WideToUtf8(image);
+            const DuiLib::TDrawInfo* info = Pm().GetDrawInfo(image.c_str(), L"");
+            ASSERT_NE(info, nullptr) << what;
+            EXPECT_NE(Pm().GetImageEx(info->sImageName, info->sResType, info->dwMask), nullptr)
+                << what << ": the archive lacks " << platform::win32::WideToUtf8(info->sImageName.GetData());
+        }
+        SendMessageW(m_hWnd, WM_PULLDEVICE, 0, reinterpret_cast<LPARAM>(&device));
+        m_host.PumpUntilIdle();
+    }
+}
+
+// Every label of a window that shows the controller's firmware shows it in one form, whatever form
+// the controller reports (one, two or three bytes as hex digits, or none).
+TEST_P(BothWindows, EveryVersionLabelShowsTheFirmwareInOneForm) {
+    const struct {
+        const wchar_t* reported;
+        const wchar_t* shown;
+    } cases[] = {{L"31", L"v31"}, {L"0105", L"v0105"}, {L"310205", L"v310205"}, {L"", L"Unknown"}};
+    const std::vector<const wchar_t*> labels =
+        GetParam().modern ? std::vector<const wchar_t*>{L"labelCurrentDeviceVersion", L"labelCurrentConfigDescription"}
+                          : std::vector<const wchar_t*>{L"labelCurrentDeviceVersion", L"labelCurrentDeviceVersion1"};
+    for (const auto& c : cases) {
+        ScriptedDevice device;
+        device.model = VEXO_FENK;
+        device.version = c.reported;
+        SendMessageW(m_hWnd, WM_PLUGDEVICE, VEXO_FENK, reinterpret_cast<LPARAM>(&device));
+        m_host.PumpUntilIdle();
+        const std::string reported = platform::win32::WideToUtf8(c.reported);
+        for (const wchar_t* label : labels) {
+            ASSERT_NE(Control(label), nullptr);
+            EXPECT_EQ(std::wstring(Control(label)->GetText().GetData()), c.shown)
+                << platform::win32::WideToUtf8(label) << " for " << reported;
+        }
+        ASSERT_NE(Control(L"label_upgrade_device_version"), nullptr);
+        EXPECT_EQ(std::wstring(Control(L"label_upgrade_device_version")->GetText().GetData()),
+                  std::wstring(L"Current version ") + c.shown)
+            << reported;
+        SendMessageW(m_hWnd, WM_PULLDEVICE, 0, reinterpret_cast<LPARAM>(&device));
+        m_host.PumpUntilIdle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BothWindows, ::testing::ValuesIn(kWindows),

@@ -2,6 +2,7 @@
 // found, each language id it shows has a text, and it closes.
 #include <skinkit/container.h>
 #include <skinkit/resources.h>
+#include <skinkit/text_extent.h>
 
 #include <functional>
 #include <string>
@@ -86,6 +87,29 @@ TEST_P(EveryArchive, BuildsEachDialogWithoutALookupMissAndWithEveryText) {
         });
         dialog.open(ownerHwnd);
         EXPECT_TRUE(opened) << dialog.name;
+    }
+}
+
+// The text window's prompt is one line: in every language each prompt fits it whole.
+TEST_P(EveryArchive, EveryPromptOfTheTextWindowFitsItsLine) {
+    for (const wchar_t* title : {L"save_text", L"new_macro_text", L"rename_text", L"import_config_text",
+                                 L"import_macro_text", L"share_text"}) {
+        WhenOpen([&](HWND hwnd) {
+            DuiLib::CPaintManagerUI& pm = WindowOf(hwnd)->m_PaintManager;
+            DuiLib::CControlUI* prompt = pm.FindControl(L"labelPrompt");
+            ASSERT_NE(prompt, nullptr);
+            const std::wstring text = prompt->GetText().GetData();
+            SIZE extent{0, 0};
+            ASSERT_TRUE(GetTextExtentPoint32W(pm.GetPaintDC(), text.c_str(), static_cast<int>(text.size()), &extent));
+            const RECT box = prompt->GetPos();
+            EXPECT_LE(extent.cx, box.right - box.left) << platform::win32::WideToUtf8(title) << ": "
+                                                       << platform::win32::WideToUtf8(text);
+            EXPECT_GE(box.bottom - box.top, extent.cy) << platform::win32::WideToUtf8(title);
+            DestroyWindow(hwnd);
+        });
+        std::wstring text;
+        CNormalEditWnd::ShowEditWndWithTip(ownerHwnd, text, title, L"custom_text", L"confirm_text", L"cancel_text",
+                                           true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/NormalEditWnd.h"
+#include "win32/text.h"
 #include "dialog_fixture.h"
 
 using namespace dialog_test;
@@ -129,6 +130,58 @@ TEST_F(EditWndTest, EnterInTheEditConfirms) {
     std::wstring text = L"Pad";
     EXPECT_EQ(CNormalEditWnd::ShowEditWnd(ownerHwnd, text, L"save_text", L"confirm_text", L"cancel_text", true), 1);
     EXPECT_EQ(text.back(), L'X');
+}
+
+struct stPromptCase {
+    const wchar_t* title;
+    const wchar_t* prompt;  // null: the window shows no prompt line
+};
+
+void PrintTo(const stPromptCase& c, std::ostream* os) {
+    *os << platform::win32::WideToUtf8(c.title);
+}
+
+const stPromptCase kPromptCases[] = {
+    {L"save_text", L"name_prompt_text"},
+    {L"new_macro_text", L"name_prompt_text"},
+    {L"rename_text", L"new_name_prompt_text"},
+    {L"import_config_text", L"import_code_prompt_text"},
+    {L"import_macro_text", L"import_code_prompt_text"},
+    {L"share_text", L"share_code_prompt_text"},
+    {L"tip_text", nullptr},
+};
+
+class EditWndPrompt : public ::testing::WithParamInterface<stPromptCase>, public EditWndTest {};
+
+TEST_P(EditWndPrompt, SaysWhatTheWindowAsksFor) {
+    std::wstring shown;
+    bool visible = true;
+    WhenOpen([&](HWND hwnd) {
+        DuiLib::CControlUI* prompt = Find(hwnd, L"labelPrompt");
+        ASSERT_NE(prompt, nullptr);
+        shown = prompt->GetText().GetData();
+        visible = prompt->IsVisible();
+        EXPECT_TRUE(Click(hwnd, L"btnCancel"));
+    });
+    std::wstring text;
+    CNormalEditWnd::ShowEditWndWithTip(ownerHwnd, text, GetParam().title, L"custom_text", L"confirm_text",
+                                       L"cancel_text", true);
+    if (!GetParam().prompt) {
+        EXPECT_FALSE(visible);
+        return;
+    }
+    EXPECT_TRUE(visible);
+    DuiLib::CDuiString expected;
+    expected.Format(Text(GetParam().prompt).c_str(), 10);
+    EXPECT_EQ(shown, expected.GetData());
+    EXPECT_EQ(shown.find(L'%'), std::wstring::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, EditWndPrompt, ::testing::ValuesIn(kPromptCases));
+
+TEST_F(EditWndTest, TheSavePromptNamesTheLongestName) {
+    EXPECT_NE(std::wstring(CNormalEditWnd::PromptFor(L"save_text").GetData()).find(L"10"), std::wstring::npos);
+    EXPECT_TRUE(CNormalEditWnd::PromptFor(nullptr).IsEmpty());
 }
 
 TEST_F(EditWndTest, TheTextFormShowsItReadOnlyAndSelectedForCopying) {

@@ -141,9 +141,18 @@ TEST_F(FirmwareTipDialog, TheWindowIsAToolWindowTitledInTheLanguage) {
         GetWindowTextW(hwnd, title, 64);
         EXPECT_EQ(DuiLib::CDuiString(title), DuiLib::CResourceManager::GetInstance()->GetText(L"zhu_yi_shi_xiang_text"));
         EXPECT_EQ(dialog.GetBrowser()->GetOwnerWnd(), hwnd);
-        PressEscape(hwnd);
-        EXPECT_TRUE(IsWindow(hwnd)) << "Escape closed the notes";
         EXPECT_TRUE(Click(hwnd, L"closebtn"));
+    });
+    EXPECT_EQ(dialog.ShowModal(), 0u);
+}
+
+TEST_F(FirmwareTipDialog, EscapeClosesTheNotesAsTheCloseButtonDoes) {
+    CFirmwareUpgradeTipDlg dialog;
+    ASSERT_NE(dialog.Create(ownerHwnd, L"", WS_POPUP | WS_VISIBLE, 0), nullptr);
+    WhenOpen([&](HWND hwnd) {
+        PressEscape(hwnd);
+        host.PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(hwnd)) << "Escape left the notes open";
     });
     EXPECT_EQ(dialog.ShowModal(), 0u);
 }

@@ -4,6 +4,7 @@
 // progress, and the result is shown when it is over. Checked on what the controller received.
 #include <gtest/gtest.h>
 
+#include <skinkit/edit.h>
 #include <skinkit/layouts.h>
 #include <skinkit/message_filter.h>
 #include <skinkit/offscreen_host.h>
@@ -451,7 +452,7 @@ TYPED_TEST(FirmwareList, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateO
     DuiLib::CControlUI* first = list->GetItemAt(0);
     DuiLib::CControlUI* latest = pm.FindSubControlByName(first, L"device_version_latest");
     EXPECT_EQ(latest->GetText(), L"latest_with_calibration_tip_text");
-    EXPECT_EQ(pm.FindSubControlByName(first, L"device_firmware_version")->GetText(), L"Solvex_V9.3.0");
+    EXPECT_EQ(pm.FindSubControlByName(first, L"device_firmware_version")->GetText(), L"Solvex v9.3.0");
     EXPECT_FALSE(pm.FindSubControlByName(first, L"btnGotoCalibration")->IsVisible())
         << "the model has no calibration";
     auto* notes = dynamic_cast<DuiLib::CContainerUI*>(pm.FindSubControlByName(first, L"detail_info_list"));
@@ -489,6 +490,17 @@ TYPED_TEST(FirmwareList, TheVersionsAreListedNewestFirstAndASerialFindsAPrivateO
         this->m_window->UpdateLanguage();
         EXPECT_TRUE(this->Pump([&] { return firstNote() == L"Fixes"; }));
         list = dynamic_cast<DuiLib::CContainerUI*>(pm.FindControl(L"vl_firmware_upgrade_version_list"));
+    }
+
+    // The search box's grey hint follows a change of language, as the page's texts do.
+    auto* search = dynamic_cast<DuiLib::CEditUI*>(pm.FindControl(L"ed_search_version"));
+    ASSERT_NE(search, nullptr);
+    for (int language : {4, 2}) {
+        ASSERT_TRUE(ApplyLanguage(language));
+        this->m_window->UpdateLanguage();
+        const DuiLib::CDuiString hint =
+            DuiLib::CResourceManager::GetInstance()->GetText(L"firmware_search_hint_text");
+        EXPECT_TRUE(this->Pump([&] { return search->GetTipValue() == hint; })) << "language " << language;
     }
 
     pm.FindControl(L"ed_search_version")->SetText(L"  SOLVEX-T0001 ");

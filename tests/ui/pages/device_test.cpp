@@ -444,7 +444,7 @@ TYPED_TEST(PagesOverTarnox, TheLightAndStatusPagesShowTheConnectedController) {
         this->Option(L"optionMainFunctionLight")->Selected(true);
         this->m_host.PumpUntilIdle();
         EXPECT_EQ(this->TextOf(L"labelLightDeviceName"), name);
-        EXPECT_EQ(this->TextOf(L"labelLightDeviceVersion"), this->m_manager->GetDeviceVersion());
+        EXPECT_EQ(this->TextOf(L"labelLightDeviceVersion"), L"v" + std::wstring(this->m_manager->GetDeviceVersion()));
     } else {
         auto* status =
             dynamic_cast<CDeviceStatusVirtualWnd*>(this->m_window->GetVirtualWnd(L"DeviceStatusVirtualWnd"));
@@ -455,7 +455,7 @@ TYPED_TEST(PagesOverTarnox, TheLightAndStatusPagesShowTheConnectedController) {
         dynamic_cast<DuiLib::CTabLayoutUI*>(this->Control(L"tabLayoutMain"))->SelectItem(1);
         this->m_host.PumpUntilIdle();
         EXPECT_EQ(this->TextOf(L"labelStatusDeviceName"), name);
-        EXPECT_EQ(this->TextOf(L"labelStatusDeviceVersion"), this->m_manager->GetDeviceVersion());
+        EXPECT_EQ(this->TextOf(L"labelStatusDeviceVersion"), L"v" + std::wstring(this->m_manager->GetDeviceVersion()));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -179,7 +180,7 @@ TEST_P(ModernPageLayouts, AFirmwareRowWithCalibrateAndTheLongestTipKeepsEveryCon
     DuiLib::CDialogBuilder builder;
     DuiLib::CControlUI* row = builder.Create(L"ListItemFirmware.xml", nullptr, nullptr, &pm, list);
     ASSERT_NE(row, nullptr);
-    pm.FindSubControlByName(row, L"device_firmware_version")->SetText(L"Solvex_V10.12.255");
+    pm.FindSubControlByName(row, L"device_firmware_version")->SetText(L"Solvex v10.12.255");
     pm.FindSubControlByName(row, L"device_firmware_date")->SetText(L"2026-12-28");
     DuiLib::CControlUI* tip = pm.FindSubControlByName(row, L"device_version_latest");
     tip->SetResourceText(true);
@@ -284,6 +285,22 @@ TEST_P(ClassicPageLayouts, EachPageNamesTheControllerAndShowsItsModelKeysWithNot
             m_host.PumpUntilIdle();
             EXPECT_EQ(fit_test::ControlsCutOff(tabs->GetItemAt(page)), std::vector<std::string>{})
                 << "page " << page << ", language " << language;
+            // The name follows the heading it belongs to, whatever the heading's length in the language.
+            const std::map<int, const wchar_t*> names = {{2, L"tab_highlight_device_name"},
+                                                         {6, L"label_upgrade_device_name_navigator"},
+                                                         {7, L"tab_keystrock_device_name"},
+                                                         {8, L"label_Calibration_device_name"},
+                                                         {9, L"label_Debug_device_name"}};
+            DuiLib::CControlUI* label = Control(names.at(page));
+            auto* row = dynamic_cast<DuiLib::CContainerUI*>(label->GetParent());
+            ASSERT_NE(row, nullptr);
+            const int index = row->GetItemIndex(label);
+            ASSERT_GT(index, 0) << "page " << page;
+            const RECT heading = row->GetItemAt(index - 1)->GetPos();
+            const RECT at = label->GetPos();
+            EXPECT_LE(at.left - heading.right, 24) << "page " << page << ", language " << language;
+            EXPECT_NEAR((at.top + at.bottom) / 2, (heading.top + heading.bottom) / 2, 4)
+                << "page " << page << ": the name sits off the heading's line";
             if (const char* dir = std::getenv("KORVANE_RENDER_DIR"))
                 m_host.WritePng(m_hWnd, std::string(dir) + "/classic_page_" + std::to_string(page) + "_" +
                                             GetParam().archive + "_" + std::to_string(language) + ".png");
