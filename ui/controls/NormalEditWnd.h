@@ -27,6 +27,8 @@ public:
     // Shows `text` read-only for copying.
     static int ShowTextWnd(HWND owner, const std::wstring& text, LPCTSTR title, LPCTSTR confirm, LPCTSTR cancel,
                            bool focus);
+    // Offers a share code for copying; its copy button puts it on the clipboard.
+    static void ShowShareCode(HWND owner, const std::wstring& code);
 
     LPCTSTR GetWindowClassName() const override { return L"NormalEditWnd"; }
     DuiLib::CDuiString GetSkinFile() override { return L"NormalEditWnd.xml"; }
