@@ -737,6 +737,26 @@ TEST_P(ModernMacroPage, TheStepEditorInsertsDeletesAndTimesSteps) {
     EXPECT_EQ(Page()->EditMacro().lstSteps.front().nKeyCount, 1);
     EXPECT_EQ(std::next(Page()->EditMacro().lstSteps.begin(), 1)->nInterval, 5);
 
+    // The picker's keys become the step's, at most eight.
+    const struct {
+        std::vector<int> picked;
+        std::vector<uint8_t> stored;
+    } picks[] = {
+        {{22, 24}, {22, 24}},
+        {{}, {}},
+        {{0, 8, 16, 17, 22, 23, 24, 25, 26, 27}, {0, 8, 16, 17, 22, 23, 24, 25}},
+    };
+    for (const auto& pick : picks) {
+        auto* keys = dynamic_cast<CMacromapSelBtnUI*>(StepControl(2, L"macromap_keys_sel"));
+        ASSERT_NE(keys, nullptr);
+        keys->SetMapKeys(pick.picked);
+        Notify(keys, L"macromapsave");
+        const stMacroStep& step = *std::next(Page()->EditMacro().lstSteps.begin(), 2);
+        EXPECT_EQ(std::vector<uint8_t>(step.keys, step.keys + step.nKeyCount), pick.stored);
+        EXPECT_EQ(dynamic_cast<CMacromapSelBtnUI*>(StepControl(2, L"macromap_keys_sel"))->GetMapKeys(),
+                  std::vector<int>(pick.stored.begin(), pick.stored.end()));
+    }
+
     // Clear asks, and leaves one new step; on a macro of one new step it asks nothing.
     Expect({Kind::MsgBox, L"", L"btnNo", Text(L"clear_macro_text")});
     Click(L"btn_macro_clear");
@@ -840,6 +860,33 @@ TEST_P(ModernMacroPage, DeletingTheOpenMacroClosesTheEditorAndRenamingItRenamesT
     Choose(L"menu_delete_macro", IdOf("Renamed"));
     ASSERT_TRUE(Pump([&] { return m_answers.empty() && !Control(L"vlMacroEdit")->IsVisible(); }));
     ASSERT_TRUE(Pump([&] { return ListShown() && Page()->Macros().empty(); }));
+}
+
+TEST_P(ModernMacroPage, TheEditorAndTheItemMenuReadInJapanese) {
+    StoreOnServer({"連射マクロ", 25, 2, 240, 1, {22, 24}});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
+    texts.SetLanguage(L"jp");
+    ASSERT_TRUE(texts.LoadLanguage(L"lang\\lan_jp.xml"));
+    texts.ReloadText();
+    PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
+    m_host.PumpUntilIdle();
+    OpenEditor("連射マクロ");
+    Notify(StepControl(0, L"btn_add_macro_item"), L"click");
+    for (const auto& [control, id] : {std::pair{L"btnMacroEditSave", L"save_text"}, std::pair{L"btn_macro_clear", L"macro_clear_text"},
+                                      std::pair{L"btn_add_macro", L"add_macro_text"}}) {
+        const std::wstring shown = Control(control)->GetText().GetData();
+        EXPECT_EQ(DuiLib::CResourceManager::GetInstance()->GetText(shown.c_str()), Text(id));
+        EXPECT_NE(Text(id), id);
+    }
+    Render("modern_macro_editor_jp");
+    Notify(RowControl(0, L"btn_macro_setting"), L"click");
+    ASSERT_NE(Page()->ItemMenu(), nullptr);
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+        const std::string archive(GetParam());
+        m_host.WritePng(Page()->ItemMenu()->GetHWND(),
+                        std::string(dir) + "/modern_macro_menu_jp_" + archive.substr(0, archive.find('.')) + ".png");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, ModernMacroPage, ::testing::Values("skin_Modern.dll", "skin_Modern_Dark.dll"),
