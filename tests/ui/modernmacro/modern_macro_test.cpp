@@ -503,7 +503,8 @@ TEST_P(ModernMacroPage, ActivatingWritesTheMacroIntoItsKeysSlotAndEachKeyHoldsOn
     Choose(L"menu_deactive_macro", IdOf("First"));
     ASSERT_TRUE(ListedWithUse("First", 0));
     ASSERT_TRUE(AllAnswered());
-    EXPECT_EQ(MacroWrites(1), 1);
+    // The write is sent without waiting for the controller: its arrival is the event to wait for.
+    ASSERT_TRUE(Pump([&] { return MacroWrites(1) == 1 && SavesAfterLastMacroWrite() == 1; }));
     EXPECT_EQ(StepsOf(m_sim->MacroSlot(1)), StepsOf(m_sim->MacroSlot(2))) << "both keys hold the empty macro";
     Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
     Choose(L"menu_active_macro", IdOf("Second"));
