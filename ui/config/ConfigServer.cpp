@@ -210,9 +210,7 @@ void CConfigUIMgr::OnShareConfigComplete() {
         return;
     }
     const std::wstring code = Utf8ToUnicode(result.shareCode);
-    if (CNormalEditWnd::ShowTextWnd(OwnerWindow(), code, L"share_text", L"copy_text", L"cancel_text", true) ==
-        1)
-        CopyTextToClipboard(code, OwnerWindow());
+    CNormalEditWnd::ShowShareCode(OwnerWindow(), code);
 }
 
 void CConfigUIMgr::OnImportShareConfigComplete() {

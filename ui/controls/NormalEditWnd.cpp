@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "StaticPubFunc.h"
 #include "core/ControlLookup.h"
 
 size_t CountCodePoints(const std::wstring& text) {
@@ -78,6 +79,11 @@ int CNormalEditWnd::ShowTextWnd(HWND owner, const std::wstring& text, LPCTSTR ti
                                 LPCTSTR cancel, bool focus) {
     CNormalEditWnd wnd(Form::Text, text, title, nullptr, confirm, cancel, focus);
     return Run(owner, wnd, nullptr);
+}
+
+void CNormalEditWnd::ShowShareCode(HWND owner, const std::wstring& code) {
+    if (ShowTextWnd(owner, code, L"share_text", L"copy_text", L"cancel_text", true) == 1)
+        CopyTextToClipboard(code, owner);
 }
 
 void CNormalEditWnd::InitWindow() {

@@ -27,6 +27,8 @@ public:
     // Shows `text` read-only for copying.
     static int ShowTextWnd(HWND owner, const std::wstring& text, LPCTSTR title, LPCTSTR confirm, LPCTSTR cancel,
                            bool focus);
+    // Offers a share code for copying; its copy button puts it on the clipboard.
+    static void ShowShareCode(HWND owner, const std::wstring& code);
 
     // The line shown above the edit for a window of this title (a language id), with the longest name
     // filled in; empty for a title that has none.

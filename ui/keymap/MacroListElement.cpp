@@ -67,6 +67,7 @@ void CMacroListContainerElementUI::BindControls() {
     m_pDescription = sub(L"labelMacroDescription");
     m_pSetting = sub(L"btn_macro_setting");
     m_pBackground = sub(L"vlBackground");
+    m_pInUse = sub(L"labelMacroInUse");
 }
 
 void CMacroListContainerElementUI::SetMacroInfo(stMacroInfo info) {
@@ -82,6 +83,7 @@ void CMacroListContainerElementUI::SetMacroInfo(stMacroInfo info) {
     auto* list = m_pManager ? dynamic_cast<DuiLib::CListUI*>(m_pManager->FindControl(L"listMacro")) : nullptr;
     if (label && list)
         label->SetTextColor(m_macroInfo.inUse ? list->GetSelectedItemTextColor() : list->GetItemTextColor());
+    if (m_pInUse) m_pInUse->SetVisible(m_macroInfo.inUse != 0);
 }
 
 void CMacroListContainerElementUI::RefreshTexts() {

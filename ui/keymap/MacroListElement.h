@@ -29,6 +29,7 @@ private:
     DuiLib::CControlUI* m_pDescription = nullptr;
     DuiLib::CControlUI* m_pSetting = nullptr;
     DuiLib::CControlUI* m_pBackground = nullptr;
+    DuiLib::CControlUI* m_pInUse = nullptr;
     stMacroInfo m_macroInfo;
 };
 

@@ -12,6 +12,7 @@
 #include "controls/Toast.h"
 #include "core/Global.h"
 #include "keymap/MacroUIMgr.h"
+#include "keymap/StoredMacros.h"
 #include "profile/ProfileAdaptor.h"
 #include "web/MacAddress.h"
 #include "web/WebServiceAccessCenter.h"
@@ -23,22 +24,6 @@ namespace {
 constexpr int kSharedConfigType = 1;
 constexpr int kSharedMacroType = 3;
 
-template <std::size_t N> void CopyText(char (&target)[N], const std::string& text) {
-    std::strncpy(target, text.c_str(), N - 1);
-    target[N - 1] = 0;
-}
-
-// The fields the adaptor filled into the service's request; the service takes UTF-8 names.
-template <class Data, class Request> void CopyMacroFields(const Data& data, Request& request) {
-    request.inUse = data.inUse;
-    request.runKey = data.runKey;
-    request.isRepeat = data.isRepeat;
-    request.repeatTime = data.repeatTime;
-    request.macroName = AnsiToUtf8(data.macroName);
-    request.macroJson = data.macroJson;
-    request.runKeyName = data.runKeyName;
-}
-
 } // namespace
 
 // ---- requests
@@ -46,13 +31,7 @@ template <class Data, class Request> void CopyMacroFields(const Data& data, Requ
 bool CMacroUIMgr::AddMacroToServer(const stMacroProfile* macro) {
     CScopeLog trace("CMacroUIMgr::AddMacroToServer");
     stAddMacroParam request;
-    request.devUuid = CGlobal::GetInstance()->GetDeviceUUID();
-    // Without the controller's id the service could not list the macro again.
-    if (request.devUuid.empty()) return false;
-    request.phoneUuid = CMacAddress::GetMacAddressEx();
-    stAddMacroData data;
-    if (!macro || !CProfileAdaptor::Convert2AddMacro(macro, &data)) return false;
-    CopyMacroFields(data, request);
+    if (!macro || !AddMacroRequestOf(*macro, request)) return false;
     std::string mission;
     if (!CWebServiceAccessCenter::AddMacro(request, mission)) return false;
     m_addMission = mission;
@@ -178,9 +157,7 @@ void CMacroUIMgr::OnShareConfigComplete(stCompletion<stShareConfigResult>& done)
         return;
     }
     const std::wstring code = Utf8ToUnicode(done.result.shareCode);
-    if (CNormalEditWnd::ShowTextWnd(OwnerWindow(), code, L"share_text", L"copy_text", L"cancel_text", true) ==
-        1)
-        CopyTextToClipboard(code, OwnerWindow());
+    CNormalEditWnd::ShowShareCode(OwnerWindow(), code);
 }
 
 // ---- adding and deleting every stored macro
@@ -267,19 +244,8 @@ void CMacroUIMgr::OnImportShareConfigComplete(stCompletion<stImportShareConfigRe
         CToast::ShowToast(OwnerWindow(), L"list_full_text", L"", 0x40, 1500);
         return;
     }
-    stNetSharedConfig shared;
-    shared.configType = result.configType;
-    CopyText(shared.phoneUuid, result.phoneUuid);
-    CopyText(shared.devUuid, result.devUuid);
-    CopyText(shared.configName, Utf8ToAnsi(result.configName));
-    CopyText(shared.firmwareVersion, result.firmwareVersion);
-    CopyText(shared.deviceModel, result.deviceModel);
-    CopyText(shared.kvzrVersion, result.kvzrVersion);
-    shared.configJson = result.configJson.c_str();
-    shared.crc = uint16_t(result.crc);
-    shared.len = result.len;
     stMacroProfile macro;
-    if (!CProfileAdaptor::Convert2AppMacroProfile(&shared, &macro)) {
+    if (!DecodeSharedMacro(result, macro)) {
         CToast::ShowToast(OwnerWindow(), L"import_fail_text", L"", 0x40, 1500);
         return;
     }

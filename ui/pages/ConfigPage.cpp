@@ -511,8 +511,7 @@ void CMainFunctionsConfigVirtualWnd::OnShareComplete() {
         return;
     }
     const std::wstring code = Utf8ToUnicode(result.shareCode);
-    if (CNormalEditWnd::ShowTextWnd(m_hWnd, code, L"share_text", L"copy_text", L"cancel_text", true) == 1)
-        CopyTextToClipboard(code, m_hWnd);
+    CNormalEditWnd::ShowShareCode(m_hWnd, code);
 }
 
 void CMainFunctionsConfigVirtualWnd::AskCodeAndImport() {

@@ -27,6 +27,7 @@
 #include "controls/Toast.h"
 #include "core/Global.h"
 #include "keymap/MacroUIMgr.h"
+#include "macro_slots.h"
 #include "main_window.h"
 #include "profile/ProfileAdaptor.h"
 #include "simcontroller/SimController.h"
@@ -212,28 +213,9 @@ protected:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_list;
     }
-    // The macro definitions the controller received for one slot.
-    int MacroWrites(uint8_t slot) const {
-        int writes = 0;
-        for (const simcontroller::Bytes& command : m_sim->ReceivedCommands())
-            if (command[0] == 0xA4 && command[1] == 0xD8 && command.size() > 4 && command[4] == slot) ++writes;
-        return writes;
-    }
-    // A stored slot's steps, behind its CRC, length, lead and loop time.
-    static simcontroller::Bytes StepsOf(const simcontroller::Bytes& slot) {
-        constexpr size_t kStepsAt = 10;
-        return slot.size() > kStepsAt ? simcontroller::Bytes(slot.begin() + kStepsAt, slot.end()) : slot;
-    }
-    // The saves the controller received since its last macro write (-1 before any write).
-    int SavesAfterLastMacroWrite() const {
-        int saves = -1;
-        for (const simcontroller::Bytes& command : m_sim->ReceivedCommands()) {
-            const bool isLong = command[0] == 0xA4;
-            if (isLong && command[1] == 0xD8) saves = 0;
-            else if (!isLong && command[2] == 0x0E && saves >= 0) ++saves;
-        }
-        return saves;
-    }
+    int MacroWrites(uint8_t slot) const { return web_test::MacroWrites(*m_sim, slot); }
+    int SavesAfterLastMacroWrite() const { return web_test::SavesAfterLastMacroWrite(*m_sim); }
+    static simcontroller::Bytes StepsOf(const simcontroller::Bytes& slot) { return web_test::StepsOf(slot); }
     // A share code of a controller configuration, made on the service directly.
     std::string ShareConfiguration() {
         stShareConfigParam request;

@@ -1,17 +1,25 @@
 // The modern window's macro page as the user works it: the real window over a modern archive on the
 // offscreen host, the controller simulated under umockdev behind libTarnox, and the stand-in web
-// service on free loopback ports, handing out ids above 2^32.
+// service on free loopback ports, handing out ids above 2^32. Dialogs are answered from the modal-loop
+// hook.
 #include <gtest/gtest.h>
 
+#include <skinkit/combo.h>
+#include <skinkit/container.h>
 #include <skinkit/label.h>
 #include <skinkit/option.h>
 #include <skinkit/list.h>
+#include <skinkit/menu.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/resources.h>
 
 #include <cstdlib>
+#include <deque>
 #include <functional>
+#include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "StaticPubFunc.h"
 #include "TarnoxLibrary.h"
@@ -19,10 +27,18 @@
 #include "WindowMessages.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWndModern.h"
+#include "controls/InputBox.h"
+#include "controls/MsgBox.h"
+#include "controls/NormalEditWnd.h"
+#include "controls/NotifyWnd.h"
+#include "controls/Toast.h"
 #include "core/Global.h"
 #include "keymap/MacroPage.h"
+#include "keymap/MacromapBtnUI.h"
 #include "macro_account.h"
+#include "macro_slots.h"
 #include "main_window.h"
+#include "profile/ProfileAdaptor.h"
 #include "simcontroller/SimController.h"
 #include "stand_in.h"
 #include "test_window.h"
@@ -50,6 +66,15 @@ std::wstring Text(const wchar_t* id) {
     return DuiLib::CResourceManager::GetInstance()->GetText(id).GetData();
 }
 
+// A dialog the test expects, and how it answers it.
+struct stAnswer {
+    enum class Kind { Input, MsgBox, Toast, Notify, Text } kind;
+    std::wstring input;    // typed into an input box
+    const wchar_t* button; // clicked (none for a toast)
+    std::wstring shown;    // a part of the text it must show; empty: any
+};
+using Kind = stAnswer::Kind;
+
 class ModernMacroPage : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -67,12 +92,18 @@ protected:
         m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
         ASSERT_NE(m_hWnd, nullptr);
         ASSERT_NE(Page(), nullptr);
+        m_host.SetModalLoopHook([this](HWND hwnd) { OnModal(hwnd); });
         m_device = m_library.Create(m_hWnd);
         ASSERT_NE(m_device, nullptr);
         CGlobal::GetInstance()->GetGlobalParam()->pDevice = m_device;
         ASSERT_TRUE(Pump([&] { return Control(L"btn_connect_device")->IsEnabled(); })) << "no connection";
         Click(L"btn_connect_device");
         ASSERT_TRUE(Pump([&] { return !CGlobal::GetInstance()->GetDeviceUUID().empty(); })) << "no controller id";
+        // How long the controller's macros may be, as its size reply says.
+        uint32_t board = 0, profile = 0, macroLength = 0;
+        ASSERT_TRUE(m_device->GetProfileSize(board, profile, macroLength));
+        ASSERT_GT(macroLength, 0u);
+        CGlobal::GetInstance()->SetProfileSize(int(board), int(profile), int(macroLength));
         Select(L"optionMainFunctionMacro");
         // The controller's id loads the (empty) list.
         ASSERT_TRUE(Pump([&] { return ListShown(); })) << "the controller's id did not load the list";
@@ -80,6 +111,8 @@ protected:
     }
 
     void TearDown() override {
+        m_host.SetModalLoopHook(nullptr);
+        EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " dialogs expected did not open";
         if (m_device) m_library.Destroy(m_device);
         CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
         testwin::Drain();
@@ -130,6 +163,122 @@ protected:
     }
 
     void StoreOnServer(const web_test::stStoredMacro& stored) { m_account.Store(stored); }
+    stMacroInfo Stored(const std::string& name) { return m_account.Find(name); }
+    // The row of a name; -1 when no row shows it.
+    int RowOf(const std::string& name) const {
+        for (size_t i = 0; i < Page()->Macros().size(); ++i)
+            if (Page()->Macros()[i].macroName == name) return int(i);
+        return -1;
+    }
+    int64_t IdOf(const std::string& name) const { return Page()->Macros()[size_t(RowOf(name))].id; }
+    // A choice in the item menu, as the kit reports it.
+    void Choose(const wchar_t* item, int64_t id) { Choose(item, std::to_wstring(id)); }
+    void Choose(const wchar_t* item, const std::wstring& userData) {
+        auto* record = new DuiLib::MenuCmdRecord{item, userData.c_str(), L""};
+        PostMessageW(m_hWnd, WM_MENUCLICK, reinterpret_cast<WPARAM>(record), 0);
+        m_host.PumpUntilIdle();
+    }
+    int MacroWrites(uint8_t slot) const { return web_test::MacroWrites(*m_sim, slot); }
+    int SavesAfterLastMacroWrite() const { return web_test::SavesAfterLastMacroWrite(*m_sim); }
+    static simcontroller::Bytes StepsOf(const simcontroller::Bytes& slot) { return web_test::StepsOf(slot); }
+    // The list reloaded after a change and shows a row of the name with that in-use state.
+    bool ListedWithUse(const std::string& name, int inUse) {
+        return Pump([&] {
+            const int row = RowOf(name);
+            return ListShown() && row >= 0 && Page()->Macros()[size_t(row)].inUse == inUse;
+        });
+    }
+
+    // ---- the editor
+    // Opens the listed macro of a name in the editor.
+    void OpenEditor(const std::string& name) {
+        Expect({Kind::Toast, L"", nullptr, Text(L"LoadComplete_text")});
+        Choose(L"menu_edit_macro", IdOf(name));
+        ASSERT_TRUE(AllAnswered());
+        ASSERT_TRUE(Control(L"vlMacroEdit")->IsVisible());
+    }
+    DuiLib::CContainerUI* Steps() const { return dynamic_cast<DuiLib::CContainerUI*>(Control(L"macro_list_vlayout")); }
+    // The rows of the step list (after its three fixed items).
+    int StepRows() const { return Steps()->GetCount() - 3; }
+    DuiLib::CControlUI* StepControl(int step, const wchar_t* name) const {
+        return m_window->m_PaintManager.FindSubControlByName(Steps()->GetItemAt(step + 3), name);
+    }
+    void Notify(DuiLib::CControlUI* control, const wchar_t* type) {
+        ASSERT_NE(control, nullptr);
+        m_window->m_PaintManager.SendNotify(control, type);
+        m_host.PumpUntilIdle();
+    }
+    // Types into an edit (each change filtered as typed) and commits it.
+    void Type(DuiLib::CControlUI* edit, const wchar_t* text) {
+        edit->SetText(text);
+        Notify(edit, L"textchanged");
+        Notify(edit, L"edit_value_save");
+    }
+    void SelectItem(const wchar_t* combo, int item) {
+        auto* box = dynamic_cast<DuiLib::CComboUI*>(Control(combo));
+        ASSERT_NE(box, nullptr);
+        box->SelectItem(item);
+        m_host.PumpUntilIdle();
+    }
+    int ComboItem(const wchar_t* combo) const { return dynamic_cast<DuiLib::CComboUI*>(Control(combo))->GetCurSel(); }
+    bool KeySelected(int key) const {
+        static const wchar_t* const names[] = {L"option_macro_key_m1", L"option_macro_key_m2", L"option_macro_key_m3",
+                                               L"option_macro_key_m4"};
+        return dynamic_cast<DuiLib::COptionUI*>(Control(names[key]))->IsSelected();
+    }
+    // The steps of a stored macro.
+    static std::list<stMacroStep> StepsOfStored(const stMacroInfo& stored) {
+        stMacroProfile macro;
+        EXPECT_TRUE(CProfileAdaptor::Convert2AppMacroProfile(stored, &macro));
+        return macro.lstSteps;
+    }
+    void Save() {
+        Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+        Click(L"btnMacroEditSave");
+        ASSERT_TRUE(Pump([&] { return m_answers.empty() && !Control(L"vlMacroEdit")->IsVisible() && ListShown(); }));
+    }
+
+    void Expect(stAnswer answer) { m_answers.push_back(std::move(answer)); }
+    bool AllAnswered() { return Pump([&] { return m_answers.empty(); }); }
+    void OnModal(HWND hwnd) {
+        auto* wnd = dynamic_cast<DuiLib::WindowImplBase*>(
+            reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        ASSERT_NE(wnd, nullptr);
+        const Kind kind = dynamic_cast<CInputBox*>(wnd)        ? Kind::Input
+                          : dynamic_cast<CMsgBox*>(wnd)        ? Kind::MsgBox
+                          : dynamic_cast<CToast*>(wnd)         ? Kind::Toast
+                          : dynamic_cast<CNormalEditWnd*>(wnd) ? Kind::Text
+                                                               : Kind::Notify;
+        auto text = [&](const wchar_t* name) {
+            DuiLib::CControlUI* control = wnd->m_PaintManager.FindControl(name);
+            return control ? std::wstring(control->GetText().GetData()) : std::wstring();
+        };
+        const std::wstring shown = kind == Kind::Toast    ? text(L"labelText")
+                                   : kind == Kind::Notify ? text(L"msg_text")
+                                   : kind == Kind::MsgBox ? text(L"labelMessage")
+                                   : kind == Kind::Text   ? text(L"editInput")
+                                                          : text(L"richeditTipText");
+        if (m_answers.empty()) {
+            ADD_FAILURE() << "an unexpected dialog opened: " << platform::win32::WideToUtf8(shown);
+            wnd->Close(kind == Kind::Toast ? 1 : 0);
+            return;
+        }
+        const stAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        EXPECT_EQ(int(kind), int(answer.kind)) << platform::win32::WideToUtf8(shown);
+        EXPECT_NE(shown.find(answer.shown), std::wstring::npos) << platform::win32::WideToUtf8(shown);
+        if (kind == Kind::Text) m_shownText = shown;
+        if (kind == Kind::Toast) {
+            wnd->Close(1);
+            return;
+        }
+        if (kind == Kind::Input)
+            if (DuiLib::CControlUI* edit = wnd->m_PaintManager.FindControl(L"editInputText"))
+                edit->SetText(answer.input.c_str());
+        DuiLib::CControlUI* button = wnd->m_PaintManager.FindControl(answer.button);
+        ASSERT_NE(button, nullptr);
+        wnd->m_PaintManager.SendNotify(button, L"click");
+    }
     void Render(const char* name) {
         if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
             m_host.PumpUntilIdle();
@@ -149,6 +298,8 @@ protected:
     IDevice* m_device = nullptr;
     DeviceBlockReleaser m_previousReleaser = nullptr;
     web_test::MacroAccount m_account{kPatienceMs};
+    std::deque<stAnswer> m_answers;
+    std::wstring m_shownText;
 };
 
 TEST_P(ModernMacroPage, TheListShowsEachStoredMacroWithItsKeyNameTooltipModeAndFullId) {
@@ -190,6 +341,7 @@ TEST_P(ModernMacroPage, TheListShowsEachStoredMacroWithItsKeyNameTooltipModeAndF
         auto* label = dynamic_cast<DuiLib::CLabelUI*>(RowControl(i, L"labelMacroName"));
         EXPECT_EQ(label->GetTextColor(),
                   c.stored.inUse ? list->GetSelectedItemTextColor() : list->GetItemTextColor());
+        EXPECT_EQ(RowControl(i, L"labelMacroInUse")->IsVisible(), c.stored.inUse != 0);
     }
     EXPECT_NE(list->GetSelectedItemTextColor(), list->GetItemTextColor());
     Render("modern_macro_list");
@@ -261,6 +413,480 @@ TEST_P(ModernMacroPage, ARowShowsNoKeyForAnotherRunKeyAndCarriesItsIdInFull) {
         EXPECT_EQ(std::wstring(m_window->m_PaintManager.FindSubControlByName(row, L"labelMacroDescription")->GetText().GetData()),
                   Text(mode));
         delete row;
+    }
+}
+
+TEST_P(ModernMacroPage, TheItemMenuOffersTheCommandsOfTheMacrosState) {
+    StoreOnServer({"Held", 24, 0, 100, 1});
+    StoreOnServer({"Free", 25});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    const struct {
+        const char* name;
+        std::vector<std::wstring> shown;
+    } cases[] = {
+        {"Held", {L"menu_deactive_macro", L"", L"menu_edit_macro", L"menu_rename_macro", L"menu_share_macro",
+                  L"menu_delete_macro"}},
+        {"Free", {L"menu_active_macro", L"", L"menu_edit_macro", L"menu_rename_macro", L"menu_share_macro",
+                  L"menu_delete_macro"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DuiLib::CControlUI* setting = RowControl(size_t(RowOf(c.name)), L"btn_macro_setting");
+        ASSERT_TRUE(setting->IsVisible());
+        m_window->m_PaintManager.SendNotify(setting, L"click");
+        m_host.PumpUntilIdle();
+        ASSERT_NE(Page()->ItemMenu(), nullptr);
+        DuiLib::CMenuUI* root = Page()->ItemMenu()->GetMenuRoot();
+        ASSERT_NE(root, nullptr);
+        std::vector<std::wstring> shown;
+        for (int i = 0; i < root->GetCount(); ++i) {
+            DuiLib::CControlUI* item = root->GetItemAt(i);
+            if (!item->IsVisible()) continue;
+            shown.emplace_back(item->GetName().GetData());
+            // Every entry names the macro by its whole id.
+            EXPECT_EQ(std::wstring(item->GetUserData().GetData()), std::to_wstring(IdOf(c.name)));
+        }
+        EXPECT_EQ(shown, c.shown);
+        RECT menu{};
+        GetWindowRect(Page()->ItemMenu()->GetHWND(), &menu);
+        EXPECT_EQ(menu.right - menu.left, 170 + 2) << "the entries and the menu's border";
+        if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+            const std::string archive(GetParam());
+            m_host.WritePng(Page()->ItemMenu()->GetHWND(), std::string(dir) + "/modern_macro_menu_" + c.name + "_" +
+                                                               archive.substr(0, archive.find('.')) + ".png");
+        }
+    }
+}
+
+TEST_P(ModernMacroPage, ActivatingWritesTheMacroIntoItsKeysSlotAndEachKeyHoldsOneMacro) {
+    StoreOnServer({"First", 24, 0, 100, 1});
+    StoreOnServer({"Second", 24});
+    StoreOnServer({"Third", 25, 2, 300, 0, {22, 23}});
+    ASSERT_TRUE(ReloadUntilRows(3));
+    // A second macro on M2, and the one on M2 itself, are refused with a toast naming the key.
+    for (const char* refused : {"Second", "First"}) {
+        SCOPED_TRACE(refused);
+        m_sim->ClearRecords();
+        Expect({Kind::Toast, L"", nullptr, L"M2"});
+        Choose(L"menu_active_macro", IdOf(refused));
+        ASSERT_TRUE(AllAnswered());
+        EXPECT_TRUE(m_sim->ReceivedCommands().empty());
+        EXPECT_EQ(Stored(refused).inUse, std::string(refused) == "First" ? 1 : 0);
+    }
+
+    // The macro on M3 goes into the controller's third slot, is kept there and is in use on the service.
+    const simcontroller::Bytes emptySlot = m_sim->MacroSlot(2);
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Choose(L"menu_active_macro", IdOf("Third"));
+    ASSERT_TRUE(Pump([&] { return MacroWrites(2) == 1 && SavesAfterLastMacroWrite() == 1; }));
+    const simcontroller::Bytes thirdSteps = StepsOf(m_sim->MacroSlot(2));
+    EXPECT_NE(thirdSteps, StepsOf(emptySlot));
+    ASSERT_TRUE(ListedWithUse("Third", 1));
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(Stored("Third").inUse, 1);
+    EXPECT_EQ(Stored("Third").macroName, "Third");
+    auto* list = dynamic_cast<DuiLib::CListUI*>(Control(L"listMacro"));
+    EXPECT_EQ(dynamic_cast<DuiLib::CLabelUI*>(RowControl(size_t(RowOf("Third")), L"labelMacroName"))->GetTextColor(),
+              list->GetSelectedItemTextColor());
+
+    // Out of use: the slot is emptied and saved, and the service says so.
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Choose(L"menu_deactive_macro", IdOf("Third"));
+    ASSERT_TRUE(Pump([&] { return MacroWrites(2) == 2 && SavesAfterLastMacroWrite() == 1; }));
+    EXPECT_NE(StepsOf(m_sim->MacroSlot(2)), thirdSteps);
+    ASSERT_TRUE(ListedWithUse("Third", 0));
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(Stored("Third").inUse, 0);
+
+    // M2 freed, the second macro takes it.
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Choose(L"menu_deactive_macro", IdOf("First"));
+    ASSERT_TRUE(ListedWithUse("First", 0));
+    ASSERT_TRUE(AllAnswered());
+    // The write is sent without waiting for the controller: its arrival is the event to wait for.
+    ASSERT_TRUE(Pump([&] { return MacroWrites(1) == 1 && SavesAfterLastMacroWrite() == 1; }));
+    EXPECT_EQ(StepsOf(m_sim->MacroSlot(1)), StepsOf(m_sim->MacroSlot(2))) << "both keys hold the empty macro";
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Choose(L"menu_active_macro", IdOf("Second"));
+    ASSERT_TRUE(ListedWithUse("Second", 1));
+    ASSERT_TRUE(AllAnswered());
+}
+
+TEST_P(ModernMacroPage, RenameAndDeleteChangeTheStoredMacros) {
+    StoreOnServer({"Old name", 23, 0, 100, 1});
+    StoreOnServer({"Keep", 26});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    const struct {
+        std::wstring typed;
+        std::string stored;
+    } names[] = {
+        {L"Dash cancel", "Dash cancel"},
+        {L"連打", "連打"},
+        // Longer than a macro's name holds: cut to 127 characters.
+        {std::wstring(200, L'x'), std::string(127, 'x')},
+    };
+    int64_t id = IdOf("Old name");
+    std::string current = "Old name";
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.stored);
+        Expect({Kind::Input, n.typed, L"btnOK", Text(L"Pls_input_new_name_text")});
+        Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+        Choose(L"menu_rename_macro", id);
+        ASSERT_TRUE(Pump([&] { return ListShown() && RowOf(n.stored) >= 0; }));
+        ASSERT_TRUE(AllAnswered());
+        const stMacroInfo stored = Stored(n.stored);
+        EXPECT_EQ(stored.id, id);
+        EXPECT_EQ(stored.inUse, 1) << "a rename keeps the macro in use";
+        EXPECT_EQ(Stored(current).id, 0);
+        current = n.stored;
+    }
+    // Cancelled or emptied, the name stays.
+    for (const auto& [typed, button] : {std::pair{L"Other", L"btnCancel"}, std::pair{L"", L"btnOK"}}) {
+        Expect({Kind::Input, typed, button, L""});
+        Choose(L"menu_rename_macro", id);
+        ASSERT_TRUE(AllAnswered());
+    }
+    EXPECT_EQ(Stored(current).id, id);
+
+    // A delete asks first; No keeps the macro, Yes deletes it and only it.
+    Expect({Kind::MsgBox, L"", L"btnNo", Text(L"delete_macro_text")});
+    Choose(L"menu_delete_macro", id);
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(Stored(current).id, id);
+    Expect({Kind::MsgBox, L"", L"btnYes", Text(L"delete_macro_text")});
+    Choose(L"menu_delete_macro", id);
+    ASSERT_TRUE(Pump([&] { return ListShown() && Page()->Macros().size() == 1; }));
+    EXPECT_EQ(Page()->Macros()[0].macroName, "Keep");
+    const stMacroListInfo stored = m_account.List();
+    ASSERT_EQ(stored.macroList.size(), 1u);
+    EXPECT_EQ(stored.macroList[0].macroName, "Keep");
+}
+
+// A menu opened over a row that went with a reload names a macro the page no longer lists: no
+// dialog opens and neither the controller nor the service hears of it.
+TEST_P(ModernMacroPage, AStaleMenuIdDoesNothing) {
+    StoreOnServer({"Gone", 23, 0, 100, 1});
+    StoreOnServer({"Stays", 24, 0, 100, 1});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    const int64_t gone = IdOf("Gone");
+    Expect({Kind::MsgBox, L"", L"btnYes", L""});
+    Choose(L"menu_delete_macro", gone);
+    ASSERT_TRUE(Pump([&] { return ListShown() && Page()->Macros().size() == 1; }));
+    ASSERT_TRUE(AllAnswered());
+    m_sim->ClearRecords();
+    const std::vector<std::wstring> stale = {std::to_wstring(gone), L"", L"0", L"garbage"};
+    for (const wchar_t* item : {L"menu_active_macro", L"menu_deactive_macro", L"menu_rename_macro",
+                                L"menu_delete_macro", L"menu_share_macro", L"menu_edit_macro"})
+        for (const std::wstring& userData : stale)
+            Choose(item, userData);
+    m_host.PumpUntilIdle();
+    EXPECT_TRUE(m_sim->ReceivedCommands().empty());
+    const stMacroListInfo stored = m_account.List();
+    ASSERT_EQ(stored.macroList.size(), 1u);
+    EXPECT_EQ(stored.macroList[0].macroName, "Stays");
+    EXPECT_EQ(stored.macroList[0].inUse, 1);
+    EXPECT_TRUE(ListShown());
+}
+
+TEST_P(ModernMacroPage, AddedAndSharedMacrosComeBackByNameAndCode) {
+    // A new macro under a name: held, once, on M1, one empty step, not in use.
+    Expect({Kind::Input, L"Combo", L"btnOK", Text(L"Pls_input_macro_name_text")});
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Click(L"btn_add_macro");
+    ASSERT_TRUE(Pump([&] { return ListShown() && Page()->Macros().size() == 1; }));
+    ASSERT_TRUE(AllAnswered());
+    const stMacroInfo added = Stored("Combo");
+    EXPECT_GT(added.id, kAbove32Bits);
+    EXPECT_EQ(added.runKey, 23);
+    EXPECT_EQ(added.inUse, 0);
+    EXPECT_EQ(RowText(0, L"labelMacroKeyName"), L"M1");
+
+    StoreOnServer({"Shared", 24, 2, 320, 0, {22, 24, 26}});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    Expect({Kind::Text, L"", L"btnConfirm", L""});
+    Choose(L"menu_share_macro", IdOf("Shared"));
+    ASSERT_TRUE(AllAnswered());
+    ASSERT_FALSE(m_shownText.empty()) << "no share code was shown";
+    EXPECT_EQ(CGlobal::GetInstance()->GetProtocolCode(), 0x37) << "the controller's protocol as it answered";
+
+    Expect({Kind::Input, m_shownText, L"btnOK", Text(L"Enter_the_macro_sharing_code_text")});
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Click(L"btn_macro_import");
+    ASSERT_TRUE(Pump([&] { return ListShown() && Page()->Macros().size() == 3; }));
+    ASSERT_TRUE(AllAnswered());
+    const stMacroInfo original = Page()->Macros()[1], imported = Page()->Macros()[2];
+    EXPECT_EQ(imported.macroName, "Shared");
+    EXPECT_NE(imported.id, original.id);
+    EXPECT_EQ(imported.runKey, original.runKey);
+    EXPECT_EQ(imported.isRepeat, original.isRepeat);
+    EXPECT_EQ(imported.repeatTime, original.repeatTime);
+    stMacroProfile originalSteps, importedSteps;
+    ASSERT_TRUE(CProfileAdaptor::Convert2AppMacroProfile(original, &originalSteps));
+    ASSERT_TRUE(CProfileAdaptor::Convert2AppMacroProfile(imported, &importedSteps));
+    EXPECT_TRUE(importedSteps.SameSteps(originalSteps));
+
+    // A code the service does not know is told and adds nothing.
+    Expect({Kind::Input, L"NOSUCHCODE", L"btnOK", L""});
+    Expect({Kind::Toast, L"", nullptr, Text(L"macro_import_failed_text")});
+    Click(L"btn_macro_import");
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(m_account.List().macroList.size(), 3u);
+}
+
+TEST_P(ModernMacroPage, AFullListRefusesTheImportBeforeAskingButStillAdds) {
+    for (int i = 0; i < kMaxStoredMacros; ++i)
+        StoreOnServer({"Macro " + std::to_string(i), 23 + i % 4});
+    ASSERT_TRUE(ReloadUntilRows(size_t(kMaxStoredMacros)));
+    Expect({Kind::Notify, L"", L"btnConfirm", Text(L"list_full_delete_macro_text")});
+    Click(L"btn_macro_import");
+    ASSERT_TRUE(AllAnswered());
+    Expect({Kind::Input, L"One more", L"btnOK", L""});
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Click(L"btn_add_macro");
+    ASSERT_TRUE(Pump([&] { return ListShown() && Page()->Macros().size() == size_t(kMaxStoredMacros) + 1; }));
+    ASSERT_TRUE(AllAnswered());
+}
+
+TEST_P(ModernMacroPage, TheEditorOpensOnTheMacroWithItsNameKeyModeCycleAndSteps) {
+    const struct {
+        web_test::stStoredMacro stored;
+        int key;
+        int loopItem, triggerItem; // loop item 0 repeats, trigger item 0 taps
+    } cases[] = {
+        {{"Hold once on M1", 23, 0, 100, 0, {22}}, 0, 1, 1},
+        {{"Tap once on M2", 24, 1, 100, 0, {22, 23, 24}}, 1, 1, 0},
+        {{"Hold loop on M3", 25, 2, 480, 1, {}}, 2, 0, 1},
+        {{"Tap loop on M4", 26, 3, 32760, 0, {0, 8}}, 3, 0, 0},
+    };
+    for (const auto& c : cases)
+        StoreOnServer(c.stored);
+    ASSERT_TRUE(ReloadUntilRows(std::size(cases)));
+    EXPECT_FALSE(Control(L"vlMacroEdit")->IsVisible());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.name);
+        OpenEditor(c.stored.name);
+        const std::wstring name = Utf8ToUnicode(c.stored.name);
+        EXPECT_EQ(std::wstring(Control(L"editMacroNameForEdit")->GetText().GetData()), name);
+        EXPECT_EQ(std::wstring(Control(L"btnMacroNameForEdit")->GetText().GetData()), name);
+        for (int key = 0; key < 4; ++key)
+            EXPECT_EQ(KeySelected(key), key == c.key) << key;
+        EXPECT_EQ(ComboItem(L"comboBoxMacroLoop"), c.loopItem);
+        EXPECT_EQ(ComboItem(L"comboBoxMacroTrigerType"), c.triggerItem);
+        EXPECT_EQ(std::wstring(Control(L"edit_trigger_cycle_interval")->GetText().GetData()),
+                  std::to_wstring(c.stored.repeatTime));
+        EXPECT_EQ(Page()->EditMacroId(), IdOf(c.stored.name));
+        // One step: its keys, the last row's pause hidden, and it cannot be deleted.
+        ASSERT_EQ(StepRows(), 1);
+        auto* keys = dynamic_cast<CMacromapSelBtnUI*>(StepControl(0, L"macromap_keys_sel"));
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->GetMapKeys(), std::vector<int>(c.stored.keys.begin(), c.stored.keys.end()));
+        EXPECT_EQ(std::wstring(StepControl(0, L"macro_item_index")->GetText().GetData()), L"1");
+        EXPECT_EQ(std::wstring(StepControl(0, L"edit_macrokey_duration")->GetText().GetData()), L"200");
+        EXPECT_FALSE(StepControl(0, L"vl_step_interval")->IsVisible());
+        EXPECT_FALSE(StepControl(0, L"btn_delete_macro_item")->IsEnabled());
+    }
+    Render("modern_macro_editor");
+}
+
+TEST_P(ModernMacroPage, TheStepEditorInsertsDeletesAndTimesSteps) {
+    StoreOnServer({"Steps", 23, 0, 100, 0, {22}});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    OpenEditor("Steps");
+    // Deleting the only step does nothing; inserting after the last appends.
+    Notify(StepControl(0, L"btn_delete_macro_item"), L"click");
+    ASSERT_EQ(StepRows(), 1);
+    Notify(StepControl(0, L"btn_add_macro_item"), L"click");
+    Notify(StepControl(1, L"btn_add_macro_item"), L"click");
+    ASSERT_EQ(StepRows(), 3);
+    // Inserted after the first: the new step sits between.
+    Notify(StepControl(0, L"btn_add_macro_item"), L"click");
+    ASSERT_EQ(StepRows(), 4);
+    EXPECT_EQ(Page()->EditMacro().lstSteps.front().nKeyCount, 1);
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(std::wstring(StepControl(step, L"macro_item_index")->GetText().GetData()), std::to_wstring(step + 1));
+        EXPECT_EQ(StepControl(step, L"vl_step_interval")->IsVisible(), step < 3) << "only the last row hides its pause";
+        EXPECT_TRUE(StepControl(step, L"btn_delete_macro_item")->IsEnabled());
+    }
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* shown;
+        int stored;
+    } times[] = {{L"12a3", L"123", 123}, {L"40000", L"32760", 32760}, {L"", L"0", 0}, {L"-5", L"5", 5}};
+    for (const auto& t : times) {
+        SCOPED_TRACE(platform::win32::WideToUtf8(t.typed));
+        Type(StepControl(1, L"edit_macrokey_duration"), t.typed);
+        Type(StepControl(2, L"edit_macrokey_interval"), t.typed);
+        const auto& steps = Page()->EditMacro().lstSteps;
+        EXPECT_EQ(std::next(steps.begin(), 1)->nDuration, t.stored);
+        EXPECT_EQ(std::next(steps.begin(), 2)->nInterval, t.stored);
+        // The rows are rebuilt and show what the steps hold.
+        EXPECT_EQ(std::wstring(StepControl(1, L"edit_macrokey_duration")->GetText().GetData()), t.shown);
+    }
+    // Hovering the second step's number swaps it with its delete button, on that row alone.
+    Notify(StepControl(1, L"hlMacroItemIndex"), L"mouseenter");
+    EXPECT_TRUE(StepControl(1, L"btn_delete_macro_item")->IsVisible());
+    EXPECT_FALSE(StepControl(1, L"macro_item_index")->IsVisible());
+    EXPECT_FALSE(StepControl(0, L"btn_delete_macro_item")->IsVisible());
+    Render("modern_macro_steps");
+    Notify(StepControl(1, L"hlMacroItemIndex"), L"mouseleave");
+    EXPECT_FALSE(StepControl(1, L"btn_delete_macro_item")->IsVisible());
+    EXPECT_TRUE(StepControl(1, L"macro_item_index")->IsVisible());
+    // Deleting the second step leaves the first with its keys and the others renumbered.
+    Notify(StepControl(1, L"btn_delete_macro_item"), L"click");
+    ASSERT_EQ(StepRows(), 3);
+    EXPECT_EQ(Page()->EditMacro().lstSteps.front().nKeyCount, 1);
+    EXPECT_EQ(std::next(Page()->EditMacro().lstSteps.begin(), 1)->nInterval, 5);
+
+    // The picker's keys become the step's, at most eight.
+    const struct {
+        std::vector<int> picked;
+        std::vector<uint8_t> stored;
+    } picks[] = {
+        {{22, 24}, {22, 24}},
+        {{}, {}},
+        {{0, 8, 16, 17, 22, 23, 24, 25, 26, 27}, {0, 8, 16, 17, 22, 23, 24, 25}},
+    };
+    for (const auto& pick : picks) {
+        auto* keys = dynamic_cast<CMacromapSelBtnUI*>(StepControl(2, L"macromap_keys_sel"));
+        ASSERT_NE(keys, nullptr);
+        keys->SetMapKeys(pick.picked);
+        Notify(keys, L"macromapsave");
+        const stMacroStep& step = *std::next(Page()->EditMacro().lstSteps.begin(), 2);
+        EXPECT_EQ(std::vector<uint8_t>(step.keys, step.keys + step.nKeyCount), pick.stored);
+        EXPECT_EQ(dynamic_cast<CMacromapSelBtnUI*>(StepControl(2, L"macromap_keys_sel"))->GetMapKeys(),
+                  std::vector<int>(pick.stored.begin(), pick.stored.end()));
+    }
+
+    // Clear asks, and leaves one new step; on a macro of one new step it asks nothing.
+    Expect({Kind::MsgBox, L"", L"btnNo", Text(L"clear_macro_text")});
+    Click(L"btn_macro_clear");
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(StepRows(), 3);
+    Expect({Kind::MsgBox, L"", L"btnYes", Text(L"clear_macro_text")});
+    Click(L"btn_macro_clear");
+    ASSERT_TRUE(AllAnswered());
+    ASSERT_EQ(StepRows(), 1);
+    EXPECT_TRUE(Page()->EditMacro().SameSteps(stMacroProfile()));
+    Click(L"btn_macro_clear");
+    // Nothing reached the service.
+    EXPECT_EQ(StepsOfStored(Stored("Steps")).front().nKeyCount, 1);
+}
+
+TEST_P(ModernMacroPage, SavingStoresTheEditedNameKeyModeCycleAndSteps) {
+    StoreOnServer({"Edit me", 23, 0, 100, 0, {22}});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    const int64_t id = IdOf("Edit me");
+    OpenEditor("Edit me");
+    // A name longer than a macro's is cut to 127 characters.
+    Expect({Kind::Input, std::wstring(150, L'n'), L"btnOK", Text(L"Pls_input_new_name_text")});
+    Click(L"btnMacroNameForEdit");
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(std::wstring(Control(L"btnMacroNameForEdit")->GetText().GetData()), std::wstring(127, L'n'));
+    Select(L"option_macro_key_m4");
+    SelectItem(L"comboBoxMacroLoop", 0);
+    SelectItem(L"comboBoxMacroTrigerType", 0);
+    Type(Control(L"edit_trigger_cycle_interval"), L"250");
+    Notify(StepControl(0, L"btn_add_macro_item"), L"click");
+    Type(StepControl(0, L"edit_macrokey_interval"), L"40");
+    Type(StepControl(1, L"edit_macrokey_duration"), L"480");
+    Save();
+    const stMacroInfo stored = Stored(std::string(127, 'n'));
+    EXPECT_EQ(stored.id, id);
+    EXPECT_EQ(stored.runKey, 26);
+    EXPECT_EQ(stored.runKeyName, "M4");
+    EXPECT_EQ(stored.isRepeat, 3) << "tap with loop";
+    EXPECT_EQ(stored.repeatTime, 250);
+    EXPECT_EQ(stored.inUse, 0);
+    const std::list<stMacroStep> steps = StepsOfStored(stored);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps.front().nKeyCount, 1);
+    EXPECT_EQ(steps.front().keys[0], 22);
+    EXPECT_EQ(steps.front().nInterval, 40);
+    EXPECT_EQ(steps.back().nKeyCount, 0);
+    EXPECT_EQ(steps.back().nDuration, 480);
+    EXPECT_EQ(RowText(0, L"labelMacroKeyName"), L"M4");
+
+    // Cancel sends nothing and closes; the edits stay for the next look but the list keeps the service's.
+    OpenEditor(std::string(127, 'n'));
+    Select(L"option_macro_key_m2");
+    Click(L"btnMacroEditCancel");
+    EXPECT_FALSE(Control(L"vlMacroEdit")->IsVisible());
+    EXPECT_EQ(Stored(std::string(127, 'n')).runKey, 26);
+}
+
+TEST_P(ModernMacroPage, ASavedMacroInUseKeepsTheControllerHoldingWhatThePageSays) {
+    StoreOnServer({"On M1", 23, 0, 100, 1, {22}});
+    StoreOnServer({"On M2", 24, 0, 100, 1, {23}});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    // Still in use on its key: the controller gets the edited steps.
+    OpenEditor("On M2");
+    Notify(StepControl(0, L"btn_add_macro_item"), L"click");
+    m_sim->ClearRecords();
+    Save();
+    ASSERT_TRUE(Pump([&] { return MacroWrites(1) == 1 && SavesAfterLastMacroWrite() == 1; }));
+    EXPECT_EQ(Stored("On M2").inUse, 1);
+    const simcontroller::Bytes twoSteps = StepsOf(m_sim->MacroSlot(1));
+    // Moved to the key another macro in use holds: stored as not in use, and its old key emptied.
+    OpenEditor("On M2");
+    Select(L"option_macro_key_m1");
+    m_sim->ClearRecords();
+    Save();
+    ASSERT_TRUE(Pump([&] { return MacroWrites(1) == 1 && SavesAfterLastMacroWrite() == 1; }));
+    EXPECT_EQ(MacroWrites(0), 0) << "the other macro keeps its key";
+    EXPECT_NE(StepsOf(m_sim->MacroSlot(1)), twoSteps);
+    const stMacroInfo moved = Stored("On M2");
+    EXPECT_EQ(moved.runKey, 23);
+    EXPECT_EQ(moved.inUse, 0);
+    EXPECT_EQ(Stored("On M1").inUse, 1);
+}
+
+TEST_P(ModernMacroPage, DeletingTheOpenMacroClosesTheEditorAndRenamingItRenamesTheEditor) {
+    StoreOnServer({"Open", 23});
+    StoreOnServer({"Other", 24});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    OpenEditor("Open");
+    Expect({Kind::Input, L"Renamed", L"btnOK", L""});
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Choose(L"menu_rename_macro", IdOf("Open"));
+    EXPECT_EQ(std::wstring(Control(L"editMacroNameForEdit")->GetText().GetData()), L"Renamed");
+    ASSERT_TRUE(Pump([&] { return m_answers.empty() && ListShown() && RowOf("Renamed") >= 0; }));
+    EXPECT_TRUE(Control(L"vlMacroEdit")->IsVisible()) << "a row command's change leaves the editor open";
+    // Deleting another macro leaves it open; deleting the open one closes it.
+    Expect({Kind::MsgBox, L"", L"btnYes", L""});
+    Choose(L"menu_delete_macro", IdOf("Other"));
+    ASSERT_TRUE(Pump([&] { return m_answers.empty() && ListShown() && Page()->Macros().size() == 1; }));
+    EXPECT_TRUE(Control(L"vlMacroEdit")->IsVisible());
+    Expect({Kind::MsgBox, L"", L"btnYes", L""});
+    Choose(L"menu_delete_macro", IdOf("Renamed"));
+    ASSERT_TRUE(Pump([&] { return m_answers.empty() && !Control(L"vlMacroEdit")->IsVisible(); }));
+    ASSERT_TRUE(Pump([&] { return ListShown() && Page()->Macros().empty(); }));
+}
+
+TEST_P(ModernMacroPage, TheEditorAndTheItemMenuReadInJapanese) {
+    StoreOnServer({"連射マクロ", 25, 2, 240, 1, {22, 24}});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
+    texts.SetLanguage(L"jp");
+    ASSERT_TRUE(texts.LoadLanguage(L"lang\\lan_jp.xml"));
+    texts.ReloadText();
+    PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
+    m_host.PumpUntilIdle();
+    OpenEditor("連射マクロ");
+    Notify(StepControl(0, L"btn_add_macro_item"), L"click");
+    for (const auto& [control, id] : {std::pair{L"btnMacroEditSave", L"save_text"}, std::pair{L"btn_macro_clear", L"macro_clear_text"},
+                                      std::pair{L"btn_add_macro", L"add_macro_text"}}) {
+        const std::wstring shown = Control(control)->GetText().GetData();
+        EXPECT_EQ(DuiLib::CResourceManager::GetInstance()->GetText(shown.c_str()), Text(id));
+        EXPECT_NE(Text(id), id);
+    }
+    Render("modern_macro_editor_jp");
+    Notify(RowControl(0, L"btn_macro_setting"), L"click");
+    ASSERT_NE(Page()->ItemMenu(), nullptr);
+    if (const char* dir = std::getenv("KORVANE_RENDER_DIR")) {
+        const std::string archive(GetParam());
+        m_host.WritePng(Page()->ItemMenu()->GetHWND(),
+                        std::string(dir) + "/modern_macro_menu_jp_" + archive.substr(0, archive.find('.')) + ".png");
     }
 }
 

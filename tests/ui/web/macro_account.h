@@ -1,10 +1,12 @@
 #pragma once
-// The web account's macros as a test sets them up: stores one for this computer and the connected
-// controller straight on the stand-in, waiting (pumping the test's thread) for its own answer.
+// The web account's macros as a test sets them up and reads them back: stores one for this computer and
+// the connected controller straight on the stand-in, or lists them, waiting (pumping the test's thread)
+// for its own answer.
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/Global.h"
 #include "profile/ProfileAdaptor.h"
@@ -14,13 +16,14 @@
 
 namespace web_test {
 
-// A stored macro as the service lists it, with one step.
+// A stored macro as the service lists it, with one step of these keys (macro key codes).
 struct stStoredMacro {
     std::string name;
     int runKey = 23;
     int isRepeat = 0;
     int repeatTime = 100;
     int inUse = 0;
+    std::vector<uint8_t> keys;
 };
 
 class MacroAccount {
@@ -28,6 +31,8 @@ public:
     explicit MacroAccount(int patienceMs) : m_patienceMs(patienceMs) {
         CWebServiceAccessCenter::GetInstance()->RegisterCallbackNoticeCompleteAddMacro(
             "zz-macro-account-" + std::to_string(reinterpret_cast<uintptr_t>(this)), {&OnAdd, this});
+        CWebServiceAccessCenter::GetInstance()->RegisterCallbackNoticeCompleteGetMacroList(
+            "zz-macro-account-" + std::to_string(reinterpret_cast<uintptr_t>(this)), {&OnList, this});
     }
     ~MacroAccount() { CWebServiceAccessCenter::GetInstance()->RemoveCallbacksOf(this); }
     MacroAccount(const MacroAccount&) = delete;
@@ -43,7 +48,11 @@ public:
         request.isRepeat = stored.isRepeat;
         request.repeatTime = stored.repeatTime;
         request.inUse = stored.inUse;
-        const stMacroProfile steps;
+        stMacroProfile steps;
+        stMacroStep& step = steps.lstSteps.front();
+        step.nKeyCount = uint8_t(stored.keys.size());
+        for (size_t i = 0; i < stored.keys.size() && i < kMacroStepKeyCount; ++i)
+            step.keys[i] = stored.keys[i];
         ASSERT_TRUE(CProfileAdaptor::Convert2MacroJson(&steps, &request.macroJson));
         std::string mine;
         {
@@ -60,7 +69,39 @@ public:
             m_patienceMs));
     }
 
+    // What the service holds for this computer and controller.
+    stMacroListInfo List() {
+        std::string mine;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            CWebServiceAccessCenter::GetMacroList(CMacAddress::GetMacAddressEx(),
+                                                  CGlobal::GetInstance()->GetDeviceUUID(), m_listGuid);
+            mine = m_listGuid;
+        }
+        EXPECT_TRUE(testwin::PumpUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(m_lock);
+                return m_listDone == mine;
+            },
+            m_patienceMs));
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_list;
+    }
+    // The stored macro of a name; an empty record (id 0) when none has it.
+    stMacroInfo Find(const std::string& name) {
+        for (const stMacroInfo& listed : List().macroList)
+            if (listed.macroName == name) return listed;
+        return {};
+    }
+
 private:
+    static void OnList(std::string guid, int, stMacroListInfo info, void* user) {
+        auto* self = static_cast<MacroAccount*>(user);
+        std::lock_guard<std::mutex> lock(self->m_lock);
+        if (guid != self->m_listGuid) return;
+        self->m_list = std::move(info);
+        self->m_listDone = guid;
+    }
     static void OnAdd(std::string guid, int, stAddMacroResult, void* user) {
         auto* self = static_cast<MacroAccount*>(user);
         std::lock_guard<std::mutex> lock(self->m_lock);
@@ -69,7 +110,8 @@ private:
 
     int m_patienceMs;
     std::mutex m_lock;
-    std::string m_addGuid, m_addDone;
+    std::string m_addGuid, m_addDone, m_listGuid, m_listDone;
+    stMacroListInfo m_list;
 };
 
 } // namespace web_test
