@@ -179,8 +179,11 @@ void CAdvanceConfigKeymapVirtualWnd::FillKeymaps(const stProfile* profile) {
     for (int i = 0; i < kKeyCount && i < kProfileKeyMapCount; ++i) {
         const stKeyMap& entry = profile->keymap[i];
         if (entry.nKey < 0 || entry.nKey >= kKeyCount) continue;
-        for (const std::wstring& name : {ButtonName(entry.nKey), CheckBoxName(entry.nKey)})
-            SetControlKeymap(name, entry.nKey, entry.nMapType, entry.vecKeys, entry.bTurbo != 0);
+        SetControlKeymap(ButtonName(entry.nKey), entry.nKey, entry.nMapType, entry.vecKeys, entry.bTurbo != 0);
+        // A report that lands while a key is being captured (the read-back of the capture before it)
+        // leaves what the capture took so far.
+        if (IsCapturing(entry.nKey)) continue;
+        SetControlKeymap(CheckBoxName(entry.nKey), entry.nKey, entry.nMapType, entry.vecKeys, entry.bTurbo != 0);
     }
 }
 

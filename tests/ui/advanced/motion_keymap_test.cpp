@@ -511,9 +511,12 @@ protected:
         profile.keymap[key].bTurbo = turbo;
         return profile;
     }
-    // Waits until the controller holds the key's record and the page has seen its report.
-    void AwaitKeyRecord(int key, const stKeyMap& record) {
-        ASSERT_TRUE(Pump([&] { return ControllerProfile().keymap[key] == record && AllReportsAnswered(); }));
+    // Waits until the controller holds the key's record and the page has seen the report asked for
+    // after it.
+    void AwaitKeyRecord(int key, const stKeyMap& record, size_t readsBefore) {
+        ASSERT_TRUE(Pump([&] {
+            return ControllerProfile().keymap[key] == record && ReadCount() > readsBefore && AllReportsAnswered();
+        }));
         testwin::Drain();
         m_host.PumpUntilIdle();
     }
@@ -619,8 +622,9 @@ TEST_P(KeymapArea, APickedBindingReachesTheControllersKeyRecordAndACancelledOneN
         turbo->Selected(true);
         wnd.m_PaintManager.SendNotify(wnd.m_PaintManager.FindControl(L"btnConfirm"), L"click");
     });
+    const size_t reads = ReadCount();
     Notify(Key(L"btnKeymap_A"), L"click");
-    AwaitKeyRecord(4, Record(4, 0, {5}, 1));
+    AwaitKeyRecord(4, Record(4, 0, {5}, 1), reads);
     EXPECT_EQ(Text(L"labelKeymap_A"), L"B");
     EXPECT_FALSE(std::wstring(Key(L"btnKeymap_A")->GetBkImage().GetData()).empty());
 
@@ -656,13 +660,14 @@ TEST_P(KeymapArea, AKeyboardCaptureTakesUpToThreeKeysWithOneModifierFirst) {
     FakeClock clock(GetTickCount64());
     for (const CaptureCase& c : cases) {
         SCOPED_TRACE(c.what);
+        const size_t reads = ReadCount();
         Box(5)->Selected(true);
         EXPECT_EQ(Attr(Box(5), L"KeyType"), L"-1");
         EXPECT_EQ(Text(L"labelKeymap_B"), L"Press the keys to bind");
         for (WPARAM key : c.keys) SendMessageW(m_hWnd, WM_KEYDOWN, key, 0);
         clock.Advance(150);
         ASSERT_TRUE(Pump([&] { return !Box(5)->IsSelected(); }));
-        AwaitKeyRecord(5, Record(5, 1, c.bound, 0));
+        AwaitKeyRecord(5, Record(5, 1, c.bound, 0), reads);
         EXPECT_EQ(Attr(Box(5), L"KeyType"), L"1");
         EXPECT_TRUE(Key(L"labelKeymap_B")->IsVisible());
     }
@@ -673,6 +678,7 @@ TEST_P(KeymapArea, AControllerCaptureTakesButtonsInBitOrderAndRefusesKeyboardKey
     Plug(DT_VORBO_SERIES, VEXO_DEVICE_UNK);
     Hold(WithBinding(12, 0, {12}, true));
     FakeClock clock(GetTickCount64());
+    const size_t reads = ReadCount();
     Box(12)->Selected(true);
     SimController::InputState state;
     state.keys = (1u << 13) | (1u << 2);
@@ -682,7 +688,28 @@ TEST_P(KeymapArea, AControllerCaptureTakesButtonsInBitOrderAndRefusesKeyboardKey
     clock.Advance(150);
     ASSERT_TRUE(Pump([&] { return !Box(12)->IsSelected(); }));
     // The turbo flag goes through the capture unchanged.
-    AwaitKeyRecord(12, Record(12, 0, {CProfileAdaptor::Transform2AppKey(1u << 2), CProfileAdaptor::Transform2AppKey(1u << 13)}, 1));
+    AwaitKeyRecord(12,
+                   Record(12, 0, {CProfileAdaptor::Transform2AppKey(1u << 2), CProfileAdaptor::Transform2AppKey(1u << 13)}, 1),
+                   reads);
+}
+
+TEST_P(KeymapArea, AReportLandingDuringACaptureKeepsWhatItTook) {
+    Plug(DT_VORBO_SERIES, VEXO_DEVICE_UNK);
+    Hold(WithBinding(7, 1, {162, 67}, false));
+    FakeClock clock(GetTickCount64());
+    Box(7)->Selected(true);
+    SendMessageW(m_hWnd, WM_KEYDOWN, 'Z', 0);
+    // The read-back of a capture just ended, say, arrives now.
+    const size_t asked = ReadCount();
+    ASSERT_TRUE(m_manager->GetBaseProfile());
+    ASSERT_TRUE(Pump([&] { return ReadCount() > asked && AllReportsAnswered(); }));
+    EXPECT_EQ(Attr(Box(7), L"KeyIndexs"), L"90");
+    EXPECT_EQ(Attr(Key(L"btnKeymap_Y"), L"KeyIndexs"), L"162[||||]67");
+    SendMessageW(m_hWnd, WM_KEYDOWN, VK_LSHIFT, 0);
+    const size_t reads = ReadCount();
+    clock.Advance(150);
+    ASSERT_TRUE(Pump([&] { return !Box(7)->IsSelected(); }));
+    AwaitKeyRecord(7, Record(7, 1, {160, 90}, 0), reads);
 }
 
 TEST_P(KeymapArea, AnIdleCaptureEndsAfterTwoSecondsAndTheControllerShowsTheOldBindingAgain) {
