@@ -374,7 +374,7 @@ endforeach()
 
 # ---- animations: each drawing of animations/ rendered at a turning angle per frame, then assembled
 #      into a looping GIF in UI/ (name | frames | delay of a frame in hundredths of a second)
-set(KORVANE_SKIN_ANIMATIONS "loading|12|8")
+set(KORVANE_SKIN_ANIMATIONS "loading|12|8" "z1|24|6" "y1|24|6")
 foreach(animation_row IN LISTS KORVANE_SKIN_ANIMATIONS)
     string(REPLACE "|" ";" fields "${animation_row}")
     list(GET fields 0 animation)

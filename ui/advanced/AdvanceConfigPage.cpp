@@ -1,4 +1,5 @@
 #include "advanced/AdvanceConfigPage.h"
+#include "advanced/AdvancedPage.h"
 
 #include <skinkit/option.h>
 #include <skinkit/resources.h>
@@ -119,12 +120,7 @@ LRESULT CAdvanceConfigVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, 
 LRESULT CAdvanceConfigVirtualWnd::OnDeviceConnect(WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     CScopeLog trace("CAdvanceConfigVirtualWnd::OnDeviceConnect");
     LogPrintfA("wParam(%d), lParam(0x%08X)", int(wParam), unsigned(lParam));
-    if (auto* device = reinterpret_cast<IDevice*>(lParam)) {
-        stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
-        record.pDevice = device;
-        record.nDeviceType = device->GetDevType();
-        record.nDeviceSubType = device->GetVexoDevType();
-    }
+    advanced::RecordPluggedDevice(lParam);
     SwitchDeviceUI();
     bHandled = FALSE;
     return 0;

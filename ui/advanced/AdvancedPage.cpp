@@ -16,6 +16,8 @@
 #include "core/PageControlLookup.h"
 #include "keymap/KeyCodes.h"
 #include "profile/ProfileAdaptor.h"
+#include "web/StoredConfigs.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -46,6 +48,15 @@ std::wstring Decimal(int value) {
 } // namespace
 
 namespace advanced {
+
+void RecordPluggedDevice(LPARAM lParam) {
+    auto* device = reinterpret_cast<IDevice*>(lParam);
+    if (!device) return;
+    stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    record.pDevice = device;
+    record.nDeviceType = device->GetDevType();
+    record.nDeviceSubType = device->GetVexoDevType();
+}
 
 std::wstring Trim(const std::wstring& text) {
     size_t first = 0, last = text.size();
@@ -145,6 +156,16 @@ void CAdvancedPage::SetControlKeymap(const std::wstring& name, int nKey, int nMa
                                      bool bTurbo) {
     DuiLib::CControlUI* control = FindPageControl(name);
     if (!control) return;
+    const std::wstring shown = WriteKeymapAttributes(name, nKey, nMapType, keys, bTurbo);
+    control->SetResourceText(false);
+    control->SetText(shown.c_str());
+    control->SetToolTip(shown.c_str());
+}
+
+std::wstring CAdvancedPage::WriteKeymapAttributes(const std::wstring& name, int nKey, int nMapType,
+                                                  const std::vector<int>& keys, bool bTurbo) {
+    DuiLib::CControlUI* control = FindPageControl(name);
+    if (!control) return {};
     SetControlAttribute(name, L"bTurbo", bTurbo ? L"1" : L"0", true);
     control->SetBkImage(bTurbo ? kTurboPicture : L"");
     std::wstring indexes, names;
@@ -168,9 +189,7 @@ void CAdvancedPage::SetControlKeymap(const std::wstring& name, int nKey, int nMa
         shown += L"+";
         at = next + separator;
     }
-    control->SetResourceText(false);
-    control->SetText(shown.c_str());
-    control->SetToolTip(shown.c_str());
+    return shown;
 }
 
 void CAdvancedPage::GetControlKeymap(const std::wstring& name, int& nKey, int& nMapType, std::vector<int>& keys,
@@ -205,6 +224,31 @@ void CAdvancedPage::WriteBack(const std::function<void(stProfile&)>& edit, bool 
     if (!device) return;
     // A write behind an unanswered report makes that report stale: ask again behind the write.
     if ((readBack || g_reportsOutstanding > 0) && device->GetBaseProfile()) ++g_reportsOutstanding;
+}
+
+bool CAdvancedPage::SenderIs(const DuiLib::TNotifyUI& msg, const std::wstring& name) {
+    return msg.pSender && wcscasecmp(msg.pSender->GetName().GetData(), name.c_str()) == 0;
+}
+
+void CAdvancedPage::LogNotifyAs(const std::string& trace, const DuiLib::TNotifyUI& msg, bool withWParam) {
+    const std::wstring method = platform::win32::Utf8ToWide(trace);
+    const wchar_t* cls = msg.pSender ? msg.pSender->GetClass() : L"";
+    const wchar_t* name = msg.pSender ? msg.pSender->GetName().GetData() : L"";
+    if (withWParam)
+        LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s), msg.wParam(%d)",
+                   method.c_str(), msg.sType.GetData(), cls, name, int(msg.wParam));
+    else
+        LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s)", method.c_str(),
+                   msg.sType.GetData(), cls, name);
+}
+
+bool CAdvancedPage::TakeReportedProfile(const std::string& className, WPARAM wParam, LPARAM lParam,
+                                        stProfile& profile) {
+    const int code = int(lParam & 0xFF);
+    if (!wParam || code < 0x36 || code > 0x37) return false;
+    if (!IsCurrentReport()) return false;
+    CScopeLog load(className + (code == 0x36 ? "::LoadProfile_v36" : "::LoadProfile_v37"));
+    return DecodeReportedProfile(reinterpret_cast<const void*>(wParam), code, profile);
 }
 
 bool CAdvancedPage::IsCurrentReport() {

@@ -20,8 +20,9 @@ public:
     CAdvancedPage& operator=(const CAdvancedPage&) = delete;
 
     // ---- look-ups by name; each does nothing (false, null, empty text) when the control is missing,
-    //      and a miss is noted for the skin checks.
-    DuiLib::CControlUI* FindPageControl(const std::wstring& name);
+    //      and a miss is noted for the skin checks. A page whose controls sit in one container of
+    //      several with the same names looks inside that container.
+    virtual DuiLib::CControlUI* FindPageControl(const std::wstring& name);
     template <class T> T* FindPageControlAs(const std::wstring& name) {
         return dynamic_cast<T*>(FindPageControl(name));
     }
@@ -49,6 +50,15 @@ public:
     void GetControlKeymap(const std::wstring& name, int& nKey, int& nMapType, std::vector<int>& keys, bool& bTurbo);
 
 protected:
+    static bool SenderIs(const DuiLib::TNotifyUI& msg, const std::wstring& name);
+    // One line for a notification under the handler's trace name, with or without its wParam.
+    static void LogNotifyAs(const std::string& trace, const DuiLib::TNotifyUI& msg, bool withWParam);
+    // The profile of a controller's report of protocol 0x36 or 0x37 that is the latest the pages asked
+    // for; false for any other report. `className` names the loader's trace.
+    bool TakeReportedProfile(const std::string& className, WPARAM wParam, LPARAM lParam, stProfile& profile);
+    // The binding attributes and the turbo picture of a control; the key names joined with "+".
+    std::wstring WriteKeymapAttributes(const std::wstring& name, int nKey, int nMapType, const std::vector<int>& keys,
+                                       bool bTurbo);
     // A copy of the current profile, changed by `edit`, applied to the controller; with `readBack`
     // the controller is asked for its report, which refills every page.
     static void WriteBack(const std::function<void(stProfile&)>& edit, bool readBack);
@@ -71,6 +81,8 @@ protected:
 };
 
 namespace advanced {
+// A plug's device (lParam) into the application record, when there is one.
+void RecordPluggedDevice(LPARAM lParam);
 // The text is an optional sign and ASCII digits, after trimming white space.
 bool ParseInteger(const std::wstring& text, int& value);
 std::wstring Trim(const std::wstring& text);

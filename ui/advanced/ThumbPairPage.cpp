@@ -49,22 +49,6 @@ SKIN_END_NOTIFY_MAP()
 CThumbPairPage::CThumbPairPage(std::string className, std::array<stPair, 2> pairs, int percentOf)
     : m_className(std::move(className)), m_pairs(std::move(pairs)), m_percentOf(std::max(percentOf, 1)) {}
 
-bool CThumbPairPage::SenderIs(const DuiLib::TNotifyUI& msg, const std::wstring& name) {
-    return msg.pSender && wcscasecmp(msg.pSender->GetName().GetData(), name.c_str()) == 0;
-}
-
-void CThumbPairPage::LogNotify(const char* method, const DuiLib::TNotifyUI& msg, bool withWParam) {
-    const std::wstring trace = platform::win32::Utf8ToWide(Trace(method));
-    const wchar_t* cls = msg.pSender ? msg.pSender->GetClass() : L"";
-    const wchar_t* name = msg.pSender ? msg.pSender->GetName().GetData() : L"";
-    if (withWParam)
-        LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s), msg.wParam(%d)",
-                   trace.c_str(), msg.sType.GetData(), cls, name, int(msg.wParam));
-    else
-        LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s)", trace.c_str(),
-                   msg.sType.GetData(), cls, name);
-}
-
 CBidSliderUI* CThumbPairPage::Slider(int pair) {
     return FindPageControlAs<CBidSliderUI>(m_pairs[pair].slider);
 }
@@ -77,12 +61,8 @@ LRESULT CThumbPairPage::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lPa
 
 void CThumbPairPage::OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam) {
     CScopeLog trace(Trace("OnDeviceLastConfigReport"));
-    const int code = int(lParam & 0xFF);
-    if (!wParam || code < 0x36 || code > 0x37) return;
-    if (!IsCurrentReport()) return;
-    CScopeLog load(Trace(code == 0x36 ? "LoadProfile_v36" : "LoadProfile_v37"));
     stProfile profile;
-    if (DecodeReportedProfile(reinterpret_cast<const void*>(wParam), code, profile)) LoadProfile(&profile);
+    if (TakeReportedProfile(m_className, wParam, lParam, profile)) LoadProfile(&profile);
 }
 
 void CThumbPairPage::LoadProfile(const stProfile* profile) {

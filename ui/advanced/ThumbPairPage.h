@@ -46,8 +46,9 @@ protected:
     void LoadProfile(const stProfile* profile);
     bool IsLoading() const { return m_bLoading; }
     std::string Trace(const char* method) const { return m_className + "::" + method; }
-    static bool SenderIs(const DuiLib::TNotifyUI& msg, const std::wstring& name);
-    void LogNotify(const char* method, const DuiLib::TNotifyUI& msg, bool withWParam);
+    void LogNotify(const char* method, const DuiLib::TNotifyUI& msg, bool withWParam) {
+        LogNotifyAs(Trace(method), msg, withWParam);
+    }
 
 private:
     void OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam);

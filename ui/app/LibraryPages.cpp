@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "advanced/AdvanceConfigPage.h"
+#include "advanced/KeymapPage.h"
+#include "advanced/MotionPage.h"
 #include "advanced/ShakePage.h"
 #include "advanced/StickCurvePage.h"
 #include "advanced/TriggerPage.h"
@@ -58,7 +60,9 @@ const std::vector<stPageKind>& PageKinds() {
         {L"UpgradeVirtualWnd", MakeOnWindow<CUpgradeUIMgr>},
         {L"ConfigVirtualWnd", MakeOnWindow<CConfigUIMgr>},
         {L"AdvanceConfigVirtualWnd", Make<CAdvanceConfigVirtualWnd>},
+        {L"AdvanceConfigMotionVirtualWnd", Make<CAdvanceConfigMotionVirtualWnd>},
         {L"AdvanceConfigTriggerVirtualWnd", Make<CAdvanceConfigTriggerVirtualWnd>},
+        {L"AdvanceConfigKeymapVirtualWnd", Make<CAdvanceConfigKeymapVirtualWnd>},
         {L"AdvanceConfigShakeVirtualWnd", Make<CAdvanceConfigShakeVirtualWnd>},
         {L"AdvanceConfigJoystickLeftDefaultVirtualWnd", Make<CAdvanceConfigJoystickLeftDefaultVirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve1VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve1VirtualWnd>},
