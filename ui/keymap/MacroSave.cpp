@@ -33,8 +33,8 @@ void CMacroUIMgr::OpenEditor(const std::wstring& name) {
     }
     LoadMacroMap(FindEditMacro(m_sEditMacroTag));
     ApplyOpenMacro();
+    // The animation plays over the still picture, which stays for the controllers that have none.
     SetControlVisible(L"macro_device_gif", true);
-    SetControlVisible(L"macro_device_static", false);
     SetControlVisible(L"btn_restore_macro", false);
     SetControlVisible(L"btn_save_macro", true);
     if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(m_pPaintManager->FindControl(L"macro_tab_switch")))

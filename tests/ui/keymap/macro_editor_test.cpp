@@ -5,7 +5,6 @@
 
 #include <atomic>
 
-#include "app/LanguageSetup.h"
 #include "keymap/MacromapBtnUI.h"
 #include "macro_page.h"
 
@@ -212,11 +211,6 @@ TEST_P(MacroEditor, StepsAreInsertedAndDeletedAroundTheMarkerAndReachTheControll
     Commit(In(2, L"edit_macrokey_duration"), L"250");
     ASSERT_TRUE(SlotHolds(0, FramesOf({{{}, 110, 100}, {{}, 250, 100}, {{}, 130, 100}, {{}, 140, 100}})));
     Render("macro_editor");
-    if (std::getenv("KORVANE_RENDER_DIR")) {
-        ASSERT_TRUE(ApplyLanguage(3));
-        Render("macro_editor_jp");
-        ASSERT_TRUE(ApplyLanguage(2));
-    }
 
     while (StepRows() > 1)
         ClickIn(StepRows(), L"btn_delete_macro_item");
@@ -451,6 +445,26 @@ TEST_P(MacroEditorOnAmbriel2Pro, RecordsOnTheCableOnly) {
     CGlobal::GetInstance()->SetWirelessFlag(false);
     StartRecording();
     EXPECT_EQ(*m_sim->MacroRecording(), (simcontroller::Bytes{0, 0, 23, 0x00, 12, 0}));
+}
+
+class MacroEditorInJapanese : public MacroEditor {
+protected:
+    MacroEditorInJapanese() { m_language = 3; }
+};
+
+INSTANTIATE_TEST_SUITE_P(ClassicArchives, MacroEditorInJapanese, ::testing::Values("skin.dll"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
+// The longest texts of the editor fit in Japanese too.
+TEST_P(MacroEditorInJapanese, TheEditorShowsItsTextsInTheWindowsLanguage) {
+    Click(L"btn_add_macro");
+    ClickIn(1, L"btn_add_macro_item");
+    for (const wchar_t* id : {L"macro_record_start_text", L"macro_steps_text", L"macro_hold_text"})
+        EXPECT_NE(Text(id), std::wstring(id));
+    EXPECT_EQ(Text(L"macro_steps_text"), L"ステップ");
+    Render("macro_editor_jp");
 }
 
 TEST_P(MacroEditor, SavingANewMacroAddsItsRowAndAStoredOneIsChangedOrKept) {

@@ -20,6 +20,7 @@
 #include "TarnoxLibrary.h"
 #include "TempDir.h"
 #include "WindowMessages.h"
+#include "Ini.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWnd.h"
 #include "controls/MsgBox.h"
@@ -101,6 +102,8 @@ protected:
         m_sim->SetSetting(0xFA, {uint8_t(m_onCable ? 1 : 0)});
 
         mainwnd_test::UseArchive(GetParam());
+        // The window takes its language from the program's ini.
+        if (m_language) CIni(GetProgramIniPath().c_str()).WriteInt(L"General", L"Language", m_language, 10);
         m_window = new CMainWnd();
         m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
         ASSERT_NE(m_hWnd, nullptr);
@@ -354,6 +357,7 @@ protected:
     // The controller plugged in: a two-key controller on the cable unless a test says otherwise.
     uint16_t m_vendorId = 0x413D, m_productId = 0x2114;
     bool m_onCable = true;
+    int m_language = 0; // the window's language, when not the default
 
     testing_support::TempDir m_dir;
     std::unique_ptr<webservice::Server> m_server;
