@@ -21,10 +21,14 @@ bool CCmdQ::Push(const CCmdPtr& cmd) {
 
 bool CCmdQ::Pop(CCmdPtr& cmd) {
     m_lock.Lock();
-    const bool taken = !m_queue.empty();
-    if (taken) {
-        cmd = std::move(m_queue.front());
+    // A command its sender gave up on (timed out or cancelled while it waited) is dropped unwritten.
+    bool taken = false;
+    while (!taken && !m_queue.empty()) {
+        CCmdPtr front = std::move(m_queue.front());
         m_queue.pop_front();
+        if (front->IsCompleted()) continue;
+        cmd = std::move(front);
+        taken = true;
     }
     if (m_queue.empty()) ResetEvent(m_hEvent);
     m_lock.Unlock();

@@ -19,7 +19,8 @@ public:
     // Queues the command and signals the queue event after leaving the lock. A closed queue takes
     // nothing and returns false, so that no command waits for a send thread that has ended.
     bool Push(const CCmdPtr& cmd);
-    // Takes the oldest command; resets the event when that leaves the queue empty. False when empty.
+    // Takes the oldest command not yet completed, dropping the completed ones before it; resets the
+    // event when that leaves the queue empty. False when there is none.
     bool Pop(CCmdPtr& cmd);
     HANDLE GetEvent() const { return m_hEvent; }
 

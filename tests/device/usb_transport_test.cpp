@@ -414,6 +414,26 @@ TEST_F(UsbTransport, SendersOnSeveralThreadsAreStrictlySerialised) {
     }
 }
 
+// A command whose sender gave up while it still waited behind another is dropped, not written late.
+TEST_F(UsbTransport, ACommandWhoseSenderGaveUpInTheQueueIsNeverWritten) {
+    Attach();
+    Open();
+    m_sim->ClearRecords();
+    m_sim->Script(0x0B, Reaction::Silence());
+    // The first command holds the queue until its own sender gives up.
+    std::thread holder([&] { EXPECT_EQ(Request(kKvzrRequest, kKvzrKey, 1500).error, 2); });
+    ASSERT_TRUE(m_sim->WaitForCommands(1, 5s));
+    const Outcome abandoned = Request({0xA5, 0x04, 0xD5, 0x7E}, {0xA5, 0x14, 0xD5}, 100);
+    EXPECT_EQ(abandoned.error, 2);
+    const Outcome next = Request(kSizesRequest, kSizesKey);
+    holder.join();
+    EXPECT_EQ(next.error, 0);
+    const std::vector<Bytes> commands = m_sim->ReceivedCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0][2], 0x0B);
+    EXPECT_EQ(commands[1][2], 0xD3) << "the abandoned command went out";
+}
+
 // ---- receiving
 
 TEST_F(UsbTransport, AReplyAfterTheTimeOutReachesOnlyTheCallbacks) {

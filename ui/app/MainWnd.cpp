@@ -139,6 +139,8 @@ void CMainWnd::Notify(DuiLib::TNotifyUI& msg) {
                     if (CUpgradeUIMgr* upgrade = UpgradeManager()) upgrade->GoPath(L"tabLayoutUpgrade", 0);
                 if (option.index == kConfigTab)
                     if (CConfigUIMgr* config = ConfigManager()) config->GoPath(L"config_tab_switch", 0);
+                if (option.index == kMacroTab)
+                    if (CMacroUIMgr* macro = MacroManager()) macro->GoPath(L"macro_tab_switch", 0);
                 break;
             }
         }

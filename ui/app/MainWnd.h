@@ -109,6 +109,7 @@ private:
     void OnMainTabSelected(int index, int previous);
     static constexpr int kStatusTab = 1;
     static constexpr int kConfigTab = 3;
+    static constexpr int kMacroTab = 4;
     static constexpr int kFirmwareTab = 6;
     static constexpr int kKeyTestTab = 7;
     static constexpr int kSettingsTab = 9;

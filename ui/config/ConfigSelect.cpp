@@ -129,16 +129,7 @@ void CConfigUIMgr::OnClick_btn_back_config(DuiLib::TNotifyUI& msg) {
     if (!m_uiPathMgr.back_path()) return;
     const stUIPath entry = m_uiPathMgr.cur_path();
     if (!entry.layout) return;
-    if (entry.itemName == L"root_path" || entry.layout->GetName() == L"tabLayoutMain") {
-        if (const std::vector<DuiLib::CControlUI*>* category = m_pPaintManager->GetOptionGroup(L"category"))
-            for (DuiLib::CControlUI* control : *category)
-                if (auto* option = dynamic_cast<DuiLib::COptionUI*>(control);
-                    option && option->IsSelected()) {
-                    option->Selected(false, false);
-                    break;
-                }
-        SetControlVisible(L"bottom_bar", false);
-    }
+    if (entry.itemName == L"root_path" || entry.layout->GetName() == L"tabLayoutMain") LeaveToTopLevel();
     if (entry.itemName == L"config_manager") {
         if (wcscasecmp(m_sLastProfileTag.c_str(), kDeviceConfigTag) == 0) {
             if (!SaveAsNewConfig(m_deviceProfile, CGlobal::GetInstance()->GetDeviceVer())) {

@@ -36,6 +36,8 @@ void CGlobal::ResetDeviceState() {
         c = L'\0';
     m_bWireless = false;
     m_nConnectionMode = kXInputConnectionMode;
+    // The next controller's macro area is its own: nothing is sized by this one's.
+    m_iboard_len = m_ipa_len = m_idef_len = 0;
 }
 
 const wchar_t* CGlobal::GetDeviceVer() {

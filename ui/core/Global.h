@@ -16,7 +16,8 @@ public:
     stGlobalParam* GetGlobalParam() { return &m_gParam; }
     int GetProtocolCode() const { return m_gParam.nProtocolCode; }
 
-    // After a removal: no version text, not wireless, connection mode back to XInput (6).
+    // After a removal: no version text, not wireless, connection mode back to XInput (6), no profile
+    // part lengths.
     void ResetDeviceState();
 
     // Each fills its member buffer from the record's device type and model and returns it; the text

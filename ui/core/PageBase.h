@@ -3,6 +3,7 @@
 // notify pump under a fixed name. Pages are not windows: they hold the window's paint manager and
 // handle, and the window hands them its set-up calls and every message before it acts itself.
 #include <skinkit/notify_pump.h>
+#include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
 class CPageBase : public DuiLib::CNotifyPump {
@@ -24,6 +25,19 @@ public:
     virtual LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) { return 0; }
 
 protected:
+    // Back at the window's top level: no option of the left bar chosen (without a notification) and
+    // no bottom bar.
+    void LeaveToTopLevel() {
+        if (!m_pPaintManager) return;
+        if (const std::vector<DuiLib::CControlUI*>* category = m_pPaintManager->GetOptionGroup(L"category"))
+            for (DuiLib::CControlUI* control : *category)
+                if (auto* option = dynamic_cast<DuiLib::COptionUI*>(control); option && option->IsSelected()) {
+                    option->Selected(false, false);
+                    break;
+                }
+        if (DuiLib::CControlUI* bar = m_pPaintManager->FindControl(L"bottom_bar")) bar->SetVisible(false);
+    }
+
     DuiLib::CPaintManagerUI* m_pPaintManager = nullptr;
     HWND m_hWnd = nullptr;
 };

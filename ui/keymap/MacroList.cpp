@@ -90,6 +90,11 @@ stMacroCombination* CMacroUIMgr::AddItem(const std::wstring& name) {
 }
 
 void CMacroUIMgr::ClearMacroList() {
+    // The editor's rows and a recording stand for the open row's steps: they go first.
+    if (!m_sEditMacroTag.empty()) {
+        m_recorder.Stop();
+        RemoveStepRows();
+    }
     auto* list = m_pPaintManager
                      ? dynamic_cast<DuiLib::CContainerUI*>(m_pPaintManager->FindControl(kListLayout))
                      : nullptr;
@@ -220,9 +225,18 @@ void CMacroUIMgr::RefreshAddMacroButton() {
 
 void CMacroUIMgr::ResetSubUI() {
     CScopeLog trace("CMacroUIMgr::ResetSubUI");
+    m_recorder.Stop();
+    EndRecordingControls();
+    RemoveStepRows();
     ClearMacroList();
     m_sEditMacroTag.clear();
+    m_bReloadDeferred = false;
     m_newMacro.Reset();
+    CloseEditorHeader();
+    if (DuiLib::CControlUI* setting = m_pPaintManager ? m_pPaintManager->FindControl(L"macro_setting") : nullptr)
+        if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(
+                m_pPaintManager->FindSubControlByName(setting, L"tab_setting_vlayout")))
+            body->SetScrollPos({0, 0});
     m_nMacroCount = 0;
     m_listMission.clear();
     if (auto* tabs = m_pPaintManager ? dynamic_cast<DuiLib::CTabLayoutUI*>(
@@ -236,6 +250,11 @@ void CMacroUIMgr::ResetSubUI() {
 
 void CMacroUIMgr::LoadMacroProfiles() {
     CScopeLog trace("CMacroUIMgr::LoadMacroProfiles");
+    // The editor of a stored macro edits its row: the list loads again when it closes.
+    if (!m_sEditMacroTag.empty() && FindRow(m_sEditMacroTag)) {
+        m_bReloadDeferred = true;
+        return;
+    }
     ClearMacroList();
     m_listPhone = CMacAddress::GetMacAddressEx();
     m_listDevice = CGlobal::GetInstance()->GetDeviceUUID();

@@ -85,6 +85,7 @@ void CMacroUIMgr::OnClick_btn_macro_setting(DuiLib::TNotifyUI& msg) {
 
 bool CMacroUIMgr::OnMenuClicked(const std::wstring& name, const std::wstring& userData) {
     LogPrintfW(L"sMenuName(%s), sUserData(%s)", name.c_str(), userData.c_str());
+    if (name == L"menu_edit_macro") return OnMenuClicked_Edit(name, userData);
     if (name == L"menu_delete_macro") return OnMenuClicked_Delete(name, userData);
     if (name == L"menu_share_macro") return OnMenuClicked_Share(name, userData);
     if (name == L"menu_rename_macro") return OnMenuClicked_Rename(name, userData);
@@ -160,7 +161,7 @@ void CMacroUIMgr::OnShareConfigComplete(stCompletion<stShareConfigResult>& done)
     CNormalEditWnd::ShowShareCode(OwnerWindow(), code);
 }
 
-// ---- adding and deleting every stored macro
+// ---- deleting every stored macro
 
 void CMacroUIMgr::OnClick_btn_restore_macro(DuiLib::TNotifyUI&) {
     CScopeLog trace("CMacroUIMgr::OnClick_btn_restore_macro");
@@ -176,23 +177,6 @@ void CMacroUIMgr::OnClick_btn_restore_macro(DuiLib::TNotifyUI&) {
     RefreshAddMacroButton();
     // The list request runs behind the deletes and shows what the service kept.
     ClickRefresh();
-}
-
-void CMacroUIMgr::OnClick_btn_add_macro(DuiLib::TNotifyUI&) {
-    CScopeLog trace("CMacroUIMgr::OnClick_btn_add_macro");
-    if (m_nMacroCount >= kMaxStoredMacros) {
-        CToast::ShowToast(OwnerWindow(), L"list_full_text", L"", 0x40, 1500);
-        return;
-    }
-    std::wstring name;
-    if (CNormalEditWnd::ShowEditWndWithTip(OwnerWindow(), name, L"new_macro_text", L"custom_text",
-                                           L"confirm_text", L"cancel_text", true) != 1)
-        return;
-    // A new macro holds one empty step; its row comes with the reload that follows the add.
-    const stMacroProfile macro(name.c_str());
-    if (!AddMacroToServer(&macro))
-        CToast::ShowToast(OwnerWindow(), L"macro_add_failed_text", L"", 0x40, 1500);
-    RefreshAddMacroButton();
 }
 
 // ---- import by share code

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "DeviceTypes.h"
+#include "IDevice.h"
 #include "Log.h"
 #include "WindowMessages.h"
 #include "controls/Toast.h"
+#include "core/Global.h"
 #include "keymap/MacromapBtnUI.h"
 #include "profile/ProfileAdaptor.h"
 #include "web/WebServiceAccessCenter.h"
@@ -20,16 +22,17 @@ bool SenderIs(const DuiLib::TNotifyUI& msg, const wchar_t* name) {
     return msg.pSender && msg.pSender->GetName().CompareNoCase(name) == 0;
 }
 
-// The step buttons of the editor: the capture buttons, or the picker buttons where the controller
-// takes no key reports.
+// The capture buttons of the editor's steps.
 constexpr const wchar_t* kCaptureGroup = L"gr_macromap";
-constexpr const wchar_t* kPickerGroup = L"gr_macromap_sel";
 
 } // namespace
 
 SKIN_BEGIN_NOTIFY_MAP(CMacroUIMgr, DuiLib::CNotifyPump)
 SKIN_ON_NOTIFY(L"click", OnClick)
 SKIN_ON_NOTIFY(L"selectchanged", OnSelectChanged)
+SKIN_ON_NOTIFY(L"itemselect", OnItemSelect)
+SKIN_ON_NOTIFY(L"textchanged", OnTextChanged)
+SKIN_ON_NOTIFY(L"edit_value_save", OnEditValueSave)
 SKIN_END_NOTIFY_MAP()
 
 CMacroUIMgr::CMacroUIMgr(DuiLib::CPaintManagerUI* pm, DuiLib::IDialogBuilderCallback* pCallback)
@@ -153,7 +156,7 @@ void CMacroUIMgr::OnNoticeCompleteImportShareConfig(std::string guid, int status
     Post(pUser, std::move(guid), status, std::move(result), WM_NoticeCompleteImportShareConfig);
 }
 
-LRESULT CMacroUIMgr::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL&) {
+LRESULT CMacroUIMgr::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&) {
     // A record is this manager's only when it is in flight; its mission decides whether it is
     // still wanted (an answer to a request that a newer one replaced is dropped).
     auto wanted = [](const auto& done, const std::string& mission) {
@@ -200,6 +203,9 @@ LRESULT CMacroUIMgr::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM lParam, BOOL&
             ClickRefresh();
         }
         break;
+    case WM_ReceiveMacroRecordDataPerFrame:
+        OnReceiveMacroRecordDataPerFrame(reinterpret_cast<const uint8_t*>(wParam));
+        break;
     case WM_NoticeCompleteDeleteMacro:
         // The delete command queued the list request behind it.
         if (auto done = Take<stCommonResult>(lParam); wanted(done, m_deleteMission)) m_deleteMission.clear();
@@ -223,24 +229,32 @@ void CMacroUIMgr::OnClick(DuiLib::TNotifyUI& msg) {
         LoadMacroProfiles();
     } else if (SenderIs(msg, L"btn_macro_setting")) {
         OnClick_btn_macro_setting(msg);
-    } else if (SenderIs(msg, L"btn_macro_import")) {
-        OnClick_btn_macro_import(msg);
-    } else if (SenderIs(msg, L"btn_add_macro")) {
-        OnClick_btn_add_macro(msg);
+    } else if (SenderIs(msg, L"btn_back_macro")) {
+        OnClick_btn_back_macro(msg);
+    } else if (SenderIs(msg, L"btn_add_macro_item")) {
+        OnClick_btn_add_macro_item(msg);
+    } else if (SenderIs(msg, L"btn_delete_macro_item")) {
+        OnClick_btn_delete_macro_item(msg);
     } else if (SenderIs(msg, L"btn_restore_macro")) {
         OnClick_btn_restore_macro(msg);
+    } else if (SenderIs(msg, L"btn_save_macro")) {
+        OnClick_btn_save_macro(msg);
+    } else if (SenderIs(msg, L"btn_add_macro")) {
+        OnClick_btn_add_macro(msg);
+    } else if (SenderIs(msg, L"btn_macro_import")) {
+        OnClick_btn_macro_import(msg);
+    } else if (SenderIs(msg, L"btn_macro_clear")) {
+        OnClick_btn_macro_clear(msg);
+    } else if (SenderIs(msg, L"btnTriggerKey")) {
+        OnClick_btnTriggerKey(msg);
+    } else if (SenderIs(msg, L"btnStartMacroRecord")) {
+        OnClick_btnStartMacroRecord(msg);
+    } else if (SenderIs(msg, L"btnStopMacroRecord")) {
+        OnClick_btnStopMacroRecord(msg);
     }
 }
 
 // ---- the step buttons
-
-int CMacroUIMgr::StepButtonIndex(const wchar_t* group, DuiLib::CControlUI* button) const {
-    const std::vector<DuiLib::CControlUI*>* buttons =
-        m_pPaintManager ? m_pPaintManager->GetOptionGroup(group) : nullptr;
-    if (!buttons) return -1;
-    auto it = std::find(buttons->begin(), buttons->end(), button);
-    return it == buttons->end() ? -1 : int(it - buttons->begin());
-}
 
 stMacroStep* CMacroUIMgr::OpenStep(size_t index) {
     stMacroProfile* macro = FindEditMacro(m_sEditMacroTag);
@@ -258,39 +272,53 @@ void StoreKeys(stMacroStep& step, const std::vector<int>& keys) {
     step.nKeyCount = uint8_t(count);
 }
 
+IDevice* Device() {
+    return CGlobal::GetInstance()->GetGlobalParam()->pDevice;
+}
+
 } // namespace
 
+// A step button's step is the one its row shows: rows inserted in the middle register their buttons
+// after the others.
 void CMacroUIMgr::NotifyKeyDown(UINT uMsg, WPARAM, LPARAM lParam) {
     if (uMsg != WM_PAD_KEY_DOWN || !lParam || !m_pPaintManager) return;
     DuiLib::CControlUI* steps = m_pPaintManager->FindControl(L"macro_list_vlayout");
     if (!steps || !steps->IsVisible()) return;
     const std::vector<DuiLib::CControlUI*>* buttons = m_pPaintManager->GetOptionGroup(kCaptureGroup);
     if (!buttons) return;
-    for (size_t i = 0; i < buttons->size(); ++i) {
-        auto* button = dynamic_cast<CMacromapBtnUI*>((*buttons)[i]);
+    for (DuiLib::CControlUI* control : *buttons) {
+        auto* button = dynamic_cast<CMacromapBtnUI*>(control);
         if (!button || !button->IsSelected()) continue;
         const auto* report = reinterpret_cast<const stPadKeyDown*>(lParam);
         button->AddPadKeys(report->nKeys, report->nState);
-        if (stMacroStep* step = OpenStep(i)) StoreKeys(*step, button->GetMapKeys());
+        if (stMacroStep* step = OpenStep(size_t(StepNumberOf(button) - 1))) StoreKeys(*step, button->GetMapKeys());
         return;
     }
 }
 
-void CMacroUIMgr::OnMacroMapStart(DuiLib::CControlUI*, WPARAM, LPARAM) {}
+void CMacroUIMgr::OnMacroMapStart(DuiLib::CControlUI*, WPARAM, LPARAM) {
+    CScopeLog trace("CMacroUIMgr::OnMacroMapStart");
+    if (IDevice* device = Device()) device->StartKeymap(1);
+}
 
-void CMacroUIMgr::OnMacroMapStop(DuiLib::CControlUI*, WPARAM, LPARAM) {}
+void CMacroUIMgr::OnMacroMapStop(DuiLib::CControlUI*, WPARAM, LPARAM) {
+    CScopeLog trace("CMacroUIMgr::OnMacroMapStop");
+    if (IDevice* device = Device()) device->StartKeymap(0);
+    ApplyOpenMacro();
+}
 
 void CMacroUIMgr::OnMacroMapChange(DuiLib::CControlUI* sender, WPARAM, LPARAM) {
     auto* button = dynamic_cast<DuiLib::COptionUI*>(sender);
     if (!button || !button->IsSelected()) return;
-    const int index = StepButtonIndex(kCaptureGroup, sender);
-    if (stMacroStep* step = OpenStep(size_t(std::max(index, 0)))) StoreKeys(*step, {});
+    if (stMacroStep* step = OpenStep(size_t(StepNumberOf(sender) - 1))) StoreKeys(*step, {});
 }
 
 void CMacroUIMgr::OnMacroMapSave(DuiLib::CControlUI* sender, WPARAM, LPARAM) {
+    CScopeLog trace("CMacroUIMgr::OnMacroMapSave");
     auto* button = dynamic_cast<CMacromapSelBtnUI*>(sender);
     if (!button) return;
-    const int index = StepButtonIndex(kPickerGroup, sender);
-    if (index < 0) return;
-    if (stMacroStep* step = OpenStep(size_t(index))) StoreKeys(*step, button->GetMapKeys());
+    stMacroStep* step = OpenStep(size_t(StepNumberOf(sender) - 1));
+    if (!step) return;
+    StoreKeys(*step, button->GetMapKeys());
+    ApplyOpenMacro();
 }

@@ -14,11 +14,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/KeyHandlers.h"
 #include "core/PageBase.h"
 #include "core/UIPathMgr.h"
+#include "keymap/MacroRecorder.h"
 #include "keymap/MacromapHandler.h"
 #include "profile/MacroRecords.h"
 #include "web/WebResults.h"
@@ -46,6 +48,7 @@ public:
     // ---- what the main window calls
     CUIPathMgr& GetUIPathMgr() { return m_uiPathMgr; }
     void SetRootPath(LPCTSTR layoutName, int index) { m_uiPathMgr.set_root_path(layoutName, index); }
+    void GoPath(LPCTSTR layoutName, int index) { m_uiPathMgr.go_path(layoutName, index); }
     void ResetPath() { m_uiPathMgr.reset_path(); }
     // The row menu's items; false for any other name.
     bool OnMenuClicked(const std::wstring& name, const std::wstring& userData);
@@ -72,6 +75,32 @@ public:
     void RefreshAddMacroButton();
     // The tag of the macro open in the editor; empty for a new macro.
     void SetEditMacroTag(const std::wstring& tag) { m_sEditMacroTag = tag; }
+    const std::wstring& EditMacroTag() const { return m_sEditMacroTag; }
+    const stMacroProfile& NewMacro() const { return m_newMacro; }
+
+    // ---- the editor of one macro. Every change goes to the controller's slot of the macro's trigger
+    // key at once; the service hears of it when the macro is saved.
+    // Shows the macro's trigger key, mode and repeat time and one row per step.
+    void LoadMacroMap(stMacroProfile* macro);
+    // Gives the open macro, which has no step, a default one with its row.
+    void AddDefaultStepItem();
+    // No step rows, and the open macro without steps.
+    void ClearStepItems();
+    // Drops steps from the end until the open macro fits the controller's macro area (never the last
+    // one); true when steps were dropped.
+    bool TrimMacroToCapacity();
+    void ShowTriggerKey(int key);
+    // "M1" to "M4" for keys 0 to 3; empty otherwise.
+    static std::wstring GetTriggerKeyName(int key);
+    // Ends a running capture of controller keys into a step.
+    void StopStepKeyCapture();
+    // Every trigger key's slot on the controller gets the first selected row's macro on that key, or is
+    // emptied; the macros written are saved on the controller.
+    void ApplySelectedMacros();
+    // A recording on the controller runs.
+    bool IsRecording() const;
+    // One frame report of a recording (the block stays the main window's).
+    void OnReceiveMacroRecordDataPerFrame(const uint8_t* block);
 
     // ---- server operations; each returns whether the request was queued
     // Stores the macro as a new one of this computer and controller and counts it; nothing is sent
@@ -99,6 +128,9 @@ public:
     SKIN_DECLARE_NOTIFY_MAP(CMacroUIMgr);
     void OnClick(DuiLib::TNotifyUI& msg);
     void OnSelectChanged(DuiLib::TNotifyUI& msg);
+    void OnItemSelect(DuiLib::TNotifyUI& msg);
+    void OnTextChanged(DuiLib::TNotifyUI& msg);
+    void OnEditValueSave(DuiLib::TNotifyUI& msg);
 
     // A completion as the worker hands it over.
     struct stCompletionBase {
@@ -127,6 +159,47 @@ private:
     void OnClick_btn_macro_import(DuiLib::TNotifyUI& msg);
     void OnClick_btn_add_macro(DuiLib::TNotifyUI& msg);
     void OnClick_btn_restore_macro(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_save_macro(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_back_macro(DuiLib::TNotifyUI& msg);
+    bool OnMenuClicked_Edit(const std::wstring& name, const std::wstring& tag);
+
+    // ---- the editor (MacroEditor.cpp)
+    void OnClick_btn_add_macro_item(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_delete_macro_item(DuiLib::TNotifyUI& msg);
+    void OnClick_btn_macro_clear(DuiLib::TNotifyUI& msg);
+    void OnClick_btnTriggerKey(DuiLib::TNotifyUI& msg);
+    void OnItemSelect_combo_trigger_mode(DuiLib::TNotifyUI& msg);
+    void OnClick_btnStartMacroRecord(DuiLib::TNotifyUI& msg);
+    void OnClick_btnStopMacroRecord(DuiLib::TNotifyUI& msg);
+    void ArrangeIndex();
+    // Refuses with a toast while a recording runs.
+    bool RecordingLocked();
+    DuiLib::CContainerUI* StepList() const;
+    int MarkerIndex() const;
+    // A step row showing the step as step `number`; null when the row layout cannot be built.
+    DuiLib::CControlUI* BuildStepRow(stMacroStep& step, int number);
+    // The row of the step list that holds the control; null when it is in none.
+    DuiLib::CControlUI* StepRowOf(DuiLib::CControlUI* control) const;
+    // The 1-based number the row of the control shows; 0 when it is in no step row.
+    int StepNumberOf(DuiLib::CControlUI* control) const;
+    DuiLib::CControlUI* RowControl(DuiLib::CControlUI* row, const wchar_t* name) const;
+    // The last row ends without a pause, and its step can be deleted only while another one remains.
+    void FinishLastRow(size_t stepCount);
+    // Removes the step rows, leaving the steps.
+    void RemoveStepRows();
+    void ApplyOpenMacro();
+    void AppendRecordedStepItem(stMacroStep& step);
+    void RefreshLastStepItem();
+    void EndRecordingControls();
+    // Opens the editor on the open macro under the name; closes it.
+    void OpenEditor(const std::wstring& name);
+    void CloseEditorHeader();
+    // Asks for the new macro's name and stores it as a new row.
+    enum class NewMacroOutcome { Stored, Cancelled, Failed };
+    NewMacroOutcome StoreNewMacro();
+    // The badge of the row again, and its option cleared when another selected row has its key.
+    void AfterRowChanged(stMacroCombination& row);
+    void SelectPathPage(const stUIPath& entry);
     bool OnMenuClicked_Delete(const std::wstring& name, const std::wstring& tag);
     bool OnMenuClicked_Share(const std::wstring& name, const std::wstring& tag);
     bool OnMenuClicked_Rename(const std::wstring& name, const std::wstring& tag);
@@ -136,8 +209,6 @@ private:
     void ShowRow(const stMacroCombination& row, bool inUse);
     // The step (counted from 0) of the macro open in the editor; null when there is none.
     stMacroStep* OpenStep(size_t index);
-    // The position of a step button among the step buttons of its group; -1 when it is none of them.
-    int StepButtonIndex(const wchar_t* group, DuiLib::CControlUI* button) const;
     void SetControlVisible(const wchar_t* name, bool visible);
     void SetControlEnabled(const wchar_t* name, bool enabled);
     HWND OwnerWindow() const;
@@ -151,6 +222,12 @@ private:
     int m_nMacroCount = 0;
     uint64_t m_nRowCounter = 0;    // row tags are numbered, never addresses
     bool m_bRenamePending = false; // the pending change is a rename, told when it fails
+    bool m_bFilling = false;       // the editor shows a macro: its controls' notifications write nothing
+    bool m_bReloadDeferred = false; // a list load waits for the editor of a stored macro to close
+    // The steps the step rows' edits stand for, by the serial number in the edits' tags.
+    std::unordered_map<UINT_PTR, stMacroStep*> m_stepTags;
+    UINT_PTR m_nStepSerial = 0;
+    CMacroRecorder m_recorder;
 
     // The mission each request waits for; written and read on the user-interface thread only.
     std::string m_listMission, m_addMission, m_deleteMission, m_changeMission, m_shareMission,

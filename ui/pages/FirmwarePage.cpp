@@ -332,15 +332,7 @@ void CFirmwarePage::OnClick_btn_back_upgrade() {
     const stUIPath path = m_uiPathMgr.cur_path();
     auto* tab = dynamic_cast<DuiLib::CTabLayoutUI*>(path.layout);
     if (!tab) return;
-    if (path.itemName == L"root_path") {
-        if (const std::vector<DuiLib::CControlUI*>* group = m_pPaintManager->GetOptionGroup(L"category"))
-            for (DuiLib::CControlUI* control : *group)
-                if (auto* option = dynamic_cast<DuiLib::COptionUI*>(control); option && option->IsSelected()) {
-                    option->Selected(false, false);
-                    break;
-                }
-        if (DuiLib::CControlUI* bar = m_pPaintManager->FindControl(L"bottom_bar")) bar->SetVisible(false);
-    }
+    if (path.itemName == L"root_path") LeaveToTopLevel();
     tab->SelectItem(path.selectIndex);
 }
 

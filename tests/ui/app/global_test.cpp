@@ -165,6 +165,7 @@ TEST_F(GlobalStateTest, ResetDeviceStateForgetsTheConnectionButKeepsTheDeviceNum
     p.nDeviceSubType = 9;
     global()->SetWirelessFlag(true);
     global()->SetConnectionMode(3);
+    global()->SetProfileSize(16, 280, 220);
 
     global()->ResetDeviceState();
 
@@ -174,6 +175,11 @@ TEST_F(GlobalStateTest, ResetDeviceStateForgetsTheConnectionButKeepsTheDeviceNum
     EXPECT_EQ(global()->GetDeviceVer(), p.sDeviceVer);
     EXPECT_FALSE(global()->GetWirelessFlag());
     EXPECT_EQ(global()->GetConnectionMode(), 6);
+    int board = -1, profile = -1, definitions = -1;
+    global()->GetProfileSize(&board, &profile, &definitions);
+    EXPECT_EQ(board, 0);
+    EXPECT_EQ(profile, 0);
+    EXPECT_EQ(definitions, 0) << "the next controller's macro area would be sized by this one's";
     EXPECT_EQ(p.nDeviceType, 0);
     EXPECT_EQ(p.nDeviceSubType, 9);
 }

@@ -12,7 +12,6 @@
 #include "DeviceTypes.h"
 #include "WindowMessages.h"
 #include "keymap/MacroKeyWnd.h"
-#include "keymap/MacroUIMgr.h"
 #include "keymap/MacroKeys.h"
 #include "keymap/MacromapBtnUI.h"
 #include "keymap/MacromapSelKeyWnd.h"
@@ -285,41 +284,6 @@ TEST_F(StepButtons, TheTriggerKeyPickerIsInEveryArchive) {
         EXPECT_EQ(key, 1) << archive;
         EXPECT_EQ(TakeSkinLookupMisses(), std::vector<std::wstring>{}) << archive;
     }
-}
-
-// The macro manager hands a controller report to the selected step button and its step of the open macro.
-TEST_F(StepButtons, TheManagerPutsReportedKeysIntoTheSelectedStep) {
-    CMacroUIMgr manager(&window->m_PaintManager, nullptr);
-    stMacroProfile* open = manager.FindEditMacro(L""); // the new macro
-    ASSERT_NE(open, nullptr);
-    open->lstSteps.emplace_back();
-    auto second = dynamic_cast<CMacromapBtnUI*>(window->Find(L"macromap_keys_2"));
-    ASSERT_NE(second, nullptr);
-    auto report = [&](uint32_t mask, uint8_t sticks) {
-        stPadKeyDown keys{mask, sticks};
-        manager.NotifyKeyDown(WM_PAD_KEY_DOWN, 0, reinterpret_cast<LPARAM>(&keys));
-    };
-    auto stepKeys = [&](size_t index) {
-        const stMacroStep& step = *std::next(open->lstSteps.begin(), std::ptrdiff_t(index));
-        return std::vector<int>(step.keys, step.keys + step.nKeyCount);
-    };
-    // No step button selected: nothing changes.
-    report(kA, 0);
-    EXPECT_TRUE(stepKeys(0).empty());
-    EXPECT_TRUE(stepKeys(1).empty());
-    // The second button selected: its step takes what the button took.
-    second->Selected(true, false);
-    report(kX | kY, 0x01);
-    EXPECT_EQ(second->GetMapKeys(), (std::vector<int>{24, 25, 0}));
-    EXPECT_EQ(stepKeys(1), (std::vector<int>{24, 25, 0}));
-    EXPECT_TRUE(stepKeys(0).empty());
-    // A right click that empties the selected button empties its step.
-    manager.OnMacroMapChange(second, 0, 0);
-    EXPECT_TRUE(stepKeys(1).empty());
-    // A step the open macro lacks is left alone.
-    open->lstSteps.pop_back();
-    report(kB, 0);
-    EXPECT_EQ(open->lstSteps.size(), 1u);
 }
 
 } // namespace

@@ -83,14 +83,13 @@ TEST_P(ArchiveWindow, TheTitleIsTheLanguageTitle) {
     EXPECT_STRNE(title, L"DariVozodazad_text");
 }
 
-// Names looked up by pages whose layouts are not built yet (the advanced editor's container, the macro
-// editor, the classic editor's remaining sections). Every other name the code looks up must be in a layout,
+// Names looked up by pages whose layouts are not built yet (the advanced editor's container, the
+// classic editor's remaining sections). Every other name the code looks up must be in a layout,
 // and a pending name that turns up in one fails, so the list only shrinks.
 const std::set<std::string> kPendingNames = {
     "btnAdvanceConfig",           "hlAdvanceConfigOptions",
     "labelDeviceNameInAdvanceConfig", "labelDeviceNameInConfigWindow", "labelDeviceVersionInConfigWindow",
-    "opt_motion",                       "tab_config_device_name",
-    "tab_macro_device_name",      "ImgContainerKeyPicture",
+    "opt_motion",                 "tab_config_device_name",           "ImgContainerKeyPicture",
 };
 
 TEST(CodeLookups, EveryNameTheCodeLooksUpIsInALayout) {

@@ -17,7 +17,8 @@ ModelSpec Controller(std::string name, uint16_t vid, uint16_t pid, std::string m
     model.version = version;
     model.kvzrVersion = kvzr;
     model.profileSize = profileSize;
-    model.profilePartLengths = {profileSize, 0, model.macroSlotSize};
+    // Board, profile and macro definition lengths, as the 0xD3 reply gives them.
+    model.profilePartLengths = {16, profileSize, model.macroSlotSize};
     model.usbSwitchReplyLength = switchReply;
     for (size_t i = 0; i < model.uuid.size(); ++i) model.uuid[i] = uint8_t(uuidSeed + 0x11 * i);
     return model;
