@@ -144,12 +144,13 @@ protected:
         DuiLib::CControlUI* control = Editor(name);
         return control ? static_cast<T*>(control->GetInterface(iface)) : nullptr;
     }
-    // With KORVANE_RENDER_DIR set, a picture of the editor on the section the option shows.
-    void RenderSection(const wchar_t* option, const char* picture) {
+    // With KORVANE_RENDER_DIR set, a picture of the editor on the section the option shows, scrolled down by
+    // `scroll` pixels.
+    void RenderSection(const wchar_t* option, const std::string& picture, int scroll = 300) {
         const char* dir = std::getenv("KORVANE_RENDER_DIR");
         if (!dir) return;
         if (auto* page = dynamic_cast<DuiLib::COptionUI*>(Editor(option))) page->Selected(true, true);
-        if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))) body->SetScrollPos({0, 300});
+        if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))) body->SetScrollPos({0, scroll});
         m_host.PumpUntilIdle();
         m_host.WritePng(m_hWnd, std::string(dir) + "/config_" + picture + "_" + GetParam().name + ".png");
     }

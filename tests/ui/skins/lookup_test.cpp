@@ -89,7 +89,7 @@ TEST_P(ArchiveWindow, TheTitleIsTheLanguageTitle) {
 const std::set<std::string> kPendingNames = {
     "btnAdvanceConfig",           "hlAdvanceConfigOptions",
     "labelDeviceNameInAdvanceConfig", "labelDeviceNameInConfigWindow", "labelDeviceVersionInConfigWindow",
-    "macro_list_vlayout",         "opt_motion",                       "tab_config_device_name",
+    "macro_list_vlayout",         "tab_config_device_name",
     "tab_macro_device_name",      "ImgContainerKeyPicture",
 };
 
