@@ -4,6 +4,7 @@
 #include <skinkit/gif_anim.h>
 #include <skinkit/layouts.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr const wchar_t* kPages = L"tablayout_sub_config";
+// What a stick page lays around its stick tabs: the side options above them and the frame.
+constexpr int kStickTabsFrame = 100;
 
 // Motion and stick pages by protocol: the 0x36 and 0x37 forms share a motion page, each has its own
 // stick page; the older forms have one of each.
@@ -56,10 +59,14 @@ void CConfigUIMgr::OnTabSelect_tablayout_sub_config(DuiLib::TNotifyUI& msg) {
     std::wstring image;
     const int page = int(msg.wParam);
     if (page >= 0 && page < int(std::size(kPageLooks))) {
-        // The layout may carry a larger minimum from the model's layout; the page's own height holds.
-        msg.pSender->SetFixedHeight(kPageLooks[page].height);
-        msg.pSender->SetMinHeight(kPageLooks[page].height);
-        msg.pSender->SetMaxHeight(kPageLooks[page].height);
+        int height = kPageLooks[page].height;
+        // A stick page holds its stick tabs whole, however tall the model's layout made them.
+        if (page == 0 || page == 2 || page == 4)
+            if (DuiLib::CControlUI* sticks = FindConfigControl(L"tablayout_joystick"))
+                height = std::max(height, sticks->GetFixedHeight() + kStickTabsFrame);
+        msg.pSender->SetFixedHeight(height);
+        msg.pSender->SetMinHeight(height);
+        msg.pSender->SetMaxHeight(height);
         wchar_t text[512];
         swprintf_s(text, kPageLooks[page].picture, folder.c_str());
         image = text;

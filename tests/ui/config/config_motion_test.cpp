@@ -346,7 +346,8 @@ TEST_P(EditorPages, EachOptionShowsItsPageWithItsHeightAndPicture) {
         const wchar_t* picture;
     } cases[] = {
         {L"opt_trigger", 5, 875, L"trigger.gif"},
-        {L"opt_joystick", code == 0x37 ? 0 : code == 0x36 ? 2 : 4, 1500, L"joystick.gif"},
+        // The 0x37 stick tabs are 2000 high, and their page holds them whole.
+        {L"opt_joystick", code == 0x37 ? 0 : code == 0x36 ? 2 : 4, code == 0x37 ? 2100 : 1500, L"joystick.gif"},
         {L"opt_keymap", 6, 1212, L"keymap.gif"},
         {L"opt_other", 7, 1000, L"motion.gif"},
         {L"opt_motion", code == 0x35 ? 3 : 1, 1540, L"motion.gif"},
