@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # gallery.sh [build-dir]: builds the skin archives and renders what each archive holds, in each of the
-# five languages, and the curve, dead-zone and key pictures at 100 % and 200 %, to PNG under
-# <build-dir>/gallery/ (default build/) for people to look at.
+# five languages (the classic configuration editor on each of its section pages too), and the curve,
+# dead-zone and key pictures at 100 % and 200 %, to PNG under <build-dir>/gallery/ (default build/) for
+# people to look at.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -40,6 +41,19 @@ for row in "${rows[@]}"; do
                 status=1
             fi
         done
+        # The classic configuration editor: each page of its sections, scrolled to the section.
+        if [ "$layout" = 0 ]; then
+            for section in 0 1 2 3 4 5 6 7; do
+                png=$out/${stem}_${code}_editor_page${section}.png
+                if "$build/skins/skin_gallery" "$build/bin" "$archive" 0 "$value" 3 "$png" config_tab_switch=1 \
+                    tablayout_sub_config=$section scroll=300 2>/dev/null; then
+                    echo "$png"
+                else
+                    echo "failed: $archive $code editor page $section" >&2
+                    status=1
+                fi
+            done
+        fi
         if ! "$build/skins/dialog_gallery" "$build/bin" "$archive" "$value" "$out/${stem}_${code}_dialog"; then
             echo "failed: dialogs of $archive $code" >&2
             status=1

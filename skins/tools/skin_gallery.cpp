@@ -1,7 +1,9 @@
 // Renders a main window of one skin archive in one language to PNG, on the offscreen host:
 //   skin_gallery <program folder> <archive> <layout 0|1> <language 1-5> <page> <out.png> [tab=index ...]
+//   [scroll=y]
 // <page> is the index of "tabLayoutMain" shown; each further tab=index selects an item of another tab
 // layout, in order (the pages inside a page). Used by scripts/gallery.sh.
+#include <skinkit/container.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/paint_manager.h>
 
@@ -74,6 +76,13 @@ int main(int argc, char** argv) {
         const size_t equals = selection.find('=');
         if (equals == std::string::npos) continue;
         const std::wstring name = platform::win32::Utf8ToWide(selection.substr(0, equals).c_str());
+        // "scroll=y" scrolls the configuration editor's body.
+        if (name == L"scroll") {
+            if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(window->m_PaintManager.FindControl(L"tab_setting_vlayout")))
+                body->SetScrollPos({0, std::atoi(selection.c_str() + equals + 1)});
+            host.PumpUntilIdle();
+            continue;
+        }
         if (auto* tabs =
                 dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(name.c_str())))
             tabs->SelectItem(std::atoi(selection.c_str() + equals + 1));

@@ -278,6 +278,7 @@ void CConfigUIMgr::LoadProfile(const stProfile& profile) {
     if (!m_pPaintManager) return;
     ++m_nLoading;
     LoadStickSection(profile);
+    LoadMotionSection(profile);
     LoadVibrationSection(profile);
     LoadTriggerSection(profile);
     InitKeyMap(profile);

@@ -65,7 +65,6 @@ enum class Kind {
     OffsetArrow, // side, slot, index = direction
     Percent,     // side, slot, index = direction
     StepButton,  // index -1 minus, +1 plus
-    StickSection,
 };
 
 struct stEntry {
@@ -142,7 +141,6 @@ const std::vector<stEntry>& Entries() {
                 }
             }
         }
-        all.push_back({L"opt_joystick", Kind::StickSection});
         all.push_back({L"btn_minus", Kind::StepButton, 0, 0, -1});
         all.push_back({L"btn_plus", Kind::StepButton, 0, 0, 1});
         return all;
@@ -279,17 +277,9 @@ bool CConfigUIMgr::StickClick(DuiLib::TNotifyUI& msg) {
 bool CConfigUIMgr::StickSelectChanged(DuiLib::TNotifyUI& msg) {
     const stEntry* entry = EntryOf(msg);
     if (!entry) return false;
-    if (entry->kind != Kind::CurveType && entry->kind != Kind::SlotPage && entry->kind != Kind::StickTab &&
-        entry->kind != Kind::StickSection)
+    if (entry->kind != Kind::CurveType && entry->kind != Kind::SlotPage && entry->kind != Kind::StickTab)
         return false;
     if (msg.wParam == 0) return true;
-    if (entry->kind == Kind::StickSection) {
-        // The stick page of the connected protocol's group.
-        const int code = CGlobal::GetInstance()->GetProtocolCode();
-        if (auto* pages = dynamic_cast<DuiLib::CTabLayoutUI*>(FindConfigControl(L"tablayout_sub_config")))
-            pages->SelectItem(code == 0x37 ? 0 : code == 0x36 ? 2 : 4);
-        return true;
-    }
     if (entry->kind == Kind::StickTab) {
         if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(FindConfigControl(L"tablayout_joystick")))
             tabs->SelectItem(entry->side);

@@ -131,24 +131,28 @@ void CConfigUIMgr::OnSelectChanged(DuiLib::TNotifyUI& msg) {
         OnSelectChanged_opt_config_selected(msg);
         return;
     }
-    if (KeymapSelectChanged(msg) || SectionPageSelectChanged(msg) || TriggerSelectChanged(msg)) return;
+    if (KeymapSelectChanged(msg) || SectionPageSelectChanged(msg) || TriggerSelectChanged(msg) ||
+        MotionSelectChanged(msg))
+        return;
     StickSelectChanged(msg);
 }
 
 void CConfigUIMgr::OnValueChanged(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChanged", msg);
-    if (VibrationValueChanged(msg, true) || TriggerValueChanged(msg, true)) return;
+    if (VibrationValueChanged(msg, true) || TriggerValueChanged(msg, true) || MotionValueChanged(msg, true)) return;
     StickValueChanged(msg, true);
 }
 
 void CConfigUIMgr::OnValueChangedMove(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnValueChangedMove", msg);
-    if (VibrationValueChanged(msg, false) || TriggerValueChanged(msg, false)) return;
+    if (VibrationValueChanged(msg, false) || TriggerValueChanged(msg, false) || MotionValueChanged(msg, false))
+        return;
     StickValueChanged(msg, false);
 }
 
 void CConfigUIMgr::OnTabSelect(DuiLib::TNotifyUI& msg) {
     LogNotify("CConfigUIMgr::OnTabSelect", msg);
+    if (SenderIs(msg, L"tablayout_sub_config")) OnTabSelect_tablayout_sub_config(msg);
 }
 
 void CConfigUIMgr::OnItemSelect(DuiLib::TNotifyUI& msg) {

@@ -157,6 +157,10 @@ public:
     // "configqueued": the manager's own notifications, queued behind the ones a fill or a restore
     // caused (the code in wParam).
     void OnQueued(DuiLib::TNotifyUI& msg);
+    // The simulated stick as the motion section's four options have it: 0 off, 1 left, 2 right, 3 right
+    // with trigger keys (-1 none of them), read from (and, by the section, written to) the fields of the
+    // connected protocol.
+    static int SimulationModeOf(const stMotion& motion);
     // Whether the editor is being filled from a profile; no handler writes or sends meanwhile.
     bool Loading() const { return m_nLoading > 0; }
 
@@ -245,9 +249,22 @@ private:
     // A turbo box's tick into `bTurbo` of the key its button names, sent without read-back.
     void ToggleTurbo(DuiLib::TNotifyUI& msg);
 
-    // ---- the vibration section and the section page options (ConfigVibration.cpp); each returns
-    // whether the sender was one of its controls
+    // ---- the section pages (ConfigPages.cpp)
+    // A page option's selection shows its page for the connected protocol; true for a page option.
     bool SectionPageSelectChanged(DuiLib::TNotifyUI& msg);
+    // The page shown sets the pages' height and the picture of the part of the controller it is about.
+    void OnTabSelect_tablayout_sub_config(DuiLib::TNotifyUI& msg);
+    // ---- the motion section (ConfigMotion.cpp); each returns whether the sender was one of its controls
+    bool MotionValueChanged(DuiLib::TNotifyUI& msg, bool released);
+    bool MotionSelectChanged(DuiLib::TNotifyUI& msg);
+    void LoadMotionSection(const stProfile& profile);
+    static void SetSimulationMode(stMotion& motion, int mode);
+    // The axis picture and its text for the Z or the Y axis.
+    static void ShowAxis(DuiLib::CControlUI* picture, bool yAxis);
+    // Ticks or unticks, without notification, the trigger-key options of the listed codes.
+    void TickTriggerKeys(const std::vector<int>& codes, bool ticked);
+    // ---- the vibration section (ConfigVibration.cpp); each returns whether the sender was one of its
+    // controls
     bool VibrationClick(DuiLib::TNotifyUI& msg);
     bool VibrationValueChanged(DuiLib::TNotifyUI& msg, bool released);
     void LoadVibrationSection(const stProfile& profile);

@@ -1,5 +1,5 @@
 // The editor's vibration section: the strength ranges of the motors and of each grip, the grade slider
-// with its text, and the grade step buttons; and the page options of the sections below the sticks.
+// with its text, and the grade step buttons.
 #include <skinkit/layouts.h>
 
 #include <string>
@@ -39,21 +39,6 @@ bool Named(const DuiLib::TNotifyUI& msg, const wchar_t* name) {
 }
 
 } // namespace
-
-bool CConfigUIMgr::SectionPageSelectChanged(DuiLib::TNotifyUI& msg) {
-    static const struct {
-        const wchar_t* option;
-        int page;
-    } pages[] = {{L"opt_trigger", 5}, {L"opt_keymap", 6}, {L"opt_other", 7}};
-    for (const auto& entry : pages) {
-        if (!Named(msg, entry.option)) continue;
-        if (msg.wParam != 0)
-            if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(FindConfigControl(L"tablayout_sub_config")))
-                tabs->SelectItem(entry.page);
-        return true;
-    }
-    return false;
-}
 
 bool CConfigUIMgr::VibrationClick(DuiLib::TNotifyUI& msg) {
     const bool minus = Named(msg, L"btn_grade_minus");

@@ -1,6 +1,6 @@
-// Both classic archives hold every control the stick, trigger, key map and vibration sections fill and their handlers look
-// up, for each profile protocol's copy of the sections: filling the editor and working each control notes no
-// missing name.
+// Both classic archives hold every control the stick, motion, trigger, key map and vibration sections and the
+// editor's pages fill and their handlers look up, for each profile protocol's copy of the sections: filling the
+// editor and working each control notes no missing name.
 #include <gtest/gtest.h>
 
 #include <skinkit/container.h>
@@ -195,6 +195,31 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheTriggerSectionFinds
     }
     const std::vector<std::wstring> misses = TakeSkinLookupMisses();
     RenderSection(L"opt_trigger", "trigger");
+    EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheMotionSectionAndThePagesFindsEveryControl) {
+    ASSERT_NE(Manager(), nullptr);
+    stProfile profile;
+    profile.motion.vecTriggerKeys = {0, 4, 20};
+    Manager()->LoadProfile(profile);
+    m_host.PumpUntilIdle();
+    for (const wchar_t* page : {L"opt_joystick", L"opt_trigger", L"opt_keymap", L"opt_other", L"opt_motion"})
+        Send(page, L"select");
+    for (const wchar_t* slider : {L"myslider_gyroscope_sens", L"myslider_gyroscope_hvratio",
+                                  L"myslider_gyroscope_response", L"myslider_gyroscope_deadzone"})
+        for (const wchar_t* kind : {L"movevaluechanged", L"valuechanged"}) Send(slider, kind);
+    for (const wchar_t* option :
+         {L"opt_axis_y", L"opt_axis_z", L"option_axis_reversal_x", L"option_axis_reversal_y",
+          L"opt_left_joystick_axis_reversal_x", L"opt_left_joystick_axis_reversal_y",
+          L"opt_right_joystick_axis_reversal_x", L"opt_right_joystick_axis_reversal_y", L"option_joystick_sim_left",
+          L"option_joystick_sim_right", L"option_joystick_sim_close", L"option_joystick_sim_responsive_right"})
+        Send(option, L"select");
+    for (const wchar_t* key : {L"LB", L"LT", L"RB", L"RT", L"A", L"B", L"X", L"Y", L"M1", L"M2", L"M3", L"M4", L"Up",
+                               L"Down", L"Left", L"Right", L"L3", L"R3", L"Capture", L"Select", L"Start"})
+        Send(std::wstring(L"option_") + key, L"select");
+    const std::vector<std::wstring> misses = TakeSkinLookupMisses();
+    RenderSection(L"opt_motion", "motion");
     EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
 }
 

@@ -53,15 +53,24 @@ struct ConnectedWindow {
 
     // Ends what the test set up, the window and the controller first.
     void CloseWindowAndController();
+    // Closes the window and its device as the program's end does; the controller stays plugged in.
+    void CloseWindow();
 };
 
-inline void ConnectedWindow::CloseWindowAndController() {
+inline void ConnectedWindow::CloseWindow() {
     m_host.SetModalLoopHook(nullptr);
     if (m_hWnd && IsWindow(m_hWnd)) m_window->m_PaintManager.RemoveMessageFilter(&m_reports);
     if (m_device) m_library.Destroy(m_device);
+    m_device = nullptr;
     CGlobal::GetInstance()->GetGlobalParam()->pDevice = nullptr;
     testwin::Drain();
     mainwnd_test::DestroyAndDrain(m_hWnd);
+    m_hWnd = nullptr;
+    m_window = nullptr;
+}
+
+inline void ConnectedWindow::CloseWindowAndController() {
+    CloseWindow();
     m_sim.reset();
     SetDeviceBlockReleaser(m_previousReleaser);
     BlockLibrary() = nullptr;

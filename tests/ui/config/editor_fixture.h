@@ -53,25 +53,7 @@ protected:
         config_test::BlockLibrary() = &m_library;
         m_previousReleaser = SetDeviceBlockReleaser(config_test::FreeThroughLibrary);
         m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(GetParam().vendor, GetParam().product));
-        DuiLib::CPaintManagerUI::SetResourceType(1);
-        DuiLib::CPaintManagerUI::SetResourcePath(
-            (std::wstring(platform::win32::Utf8ToWide(PROGRAM_DIR)) + L"/../skins/skin.dll").c_str());
-        RegisterCustomControls();
-        m_window = new CMainWnd();
-        m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
-        ASSERT_NE(m_hWnd, nullptr);
-        m_window->m_PaintManager.AddMessageFilter(&m_reports);
-        m_device = m_library.Create(m_hWnd);
-        ASSERT_NE(m_device, nullptr);
-        CGlobal::GetInstance()->GetGlobalParam()->pDevice = m_device;
-        ASSERT_TRUE(Pump([&] { return Control(L"btn_connect_device")->IsEnabled(); }));
-        m_window->m_PaintManager.SendNotify(Control(L"btn_connect_device"), L"click");
-        dynamic_cast<DuiLib::COptionUI*>(Control(L"opt_setting"))->Selected(true, true);
-        ASSERT_TRUE(Pump([&] {
-            DuiLib::CControlUI* refresh = Control(L"btnRefreshConfigList");
-            return CGlobal::GetInstance()->GetProtocolCode() == GetParam().protocol && refresh &&
-                   refresh->IsVisible() && m_reports.reports > 0;
-        })) << "the controller did not connect";
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
         // The controller starts from the default curve slots, which leave every slider room to move.
         stProfile start = Stored();
         for (stJoystick& stick : start.joystick)
@@ -90,6 +72,30 @@ protected:
         web_service::ResetHosts();
     }
 
+    // The program starts with the controller plugged in: the classic window connects to it and shows
+    // the configuration page with its list.
+    void OpenWindow() {
+        DuiLib::CPaintManagerUI::SetResourceType(1);
+        DuiLib::CPaintManagerUI::SetResourcePath(
+            (std::wstring(platform::win32::Utf8ToWide(PROGRAM_DIR)) + L"/../skins/skin.dll").c_str());
+        RegisterCustomControls();
+        m_window = new CMainWnd();
+        m_hWnd = mainwnd_test::CreateShown(*m_window, m_host);
+        ASSERT_NE(m_hWnd, nullptr);
+        m_window->m_PaintManager.AddMessageFilter(&m_reports);
+        m_reports.reports = 0;
+        m_device = m_library.Create(m_hWnd);
+        ASSERT_NE(m_device, nullptr);
+        CGlobal::GetInstance()->GetGlobalParam()->pDevice = m_device;
+        ASSERT_TRUE(Pump([&] { return Control(L"btn_connect_device")->IsEnabled(); }));
+        m_window->m_PaintManager.SendNotify(Control(L"btn_connect_device"), L"click");
+        dynamic_cast<DuiLib::COptionUI*>(Control(L"opt_setting"))->Selected(true, true);
+        ASSERT_TRUE(Pump([&] {
+            DuiLib::CControlUI* refresh = Control(L"btnRefreshConfigList");
+            return CGlobal::GetInstance()->GetProtocolCode() == GetParam().protocol && refresh &&
+                   refresh->IsVisible() && m_reports.reports > 0;
+        })) << "the controller did not connect";
+    }
     bool Pump(const std::function<bool()>& done) { return testwin::PumpUntil(done, kPatienceMs); }
     CConfigUIMgr* Manager() const {
         return dynamic_cast<CConfigUIMgr*>(m_window->GetVirtualWnd(L"ConfigVirtualWnd"));
@@ -144,12 +150,13 @@ protected:
         DuiLib::CControlUI* control = Editor(name);
         return control ? static_cast<T*>(control->GetInterface(iface)) : nullptr;
     }
-    // With KORVANE_RENDER_DIR set, a picture of the editor on the section the option shows.
-    void RenderSection(const wchar_t* option, const char* picture) {
+    // With KORVANE_RENDER_DIR set, a picture of the editor on the section the option shows, scrolled down by
+    // `scroll` pixels.
+    void RenderSection(const wchar_t* option, const std::string& picture, int scroll = 300) {
         const char* dir = std::getenv("KORVANE_RENDER_DIR");
         if (!dir) return;
         if (auto* page = dynamic_cast<DuiLib::COptionUI*>(Editor(option))) page->Selected(true, true);
-        if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))) body->SetScrollPos({0, 300});
+        if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(Control(L"tab_setting_vlayout"))) body->SetScrollPos({0, scroll});
         m_host.PumpUntilIdle();
         m_host.WritePng(m_hWnd, std::string(dir) + "/config_" + picture + "_" + GetParam().name + ".png");
     }

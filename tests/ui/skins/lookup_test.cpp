@@ -89,7 +89,7 @@ TEST_P(ArchiveWindow, TheTitleIsTheLanguageTitle) {
 const std::set<std::string> kPendingNames = {
     "btnAdvanceConfig",           "hlAdvanceConfigOptions",
     "labelDeviceNameInAdvanceConfig", "labelDeviceNameInConfigWindow", "labelDeviceVersionInConfigWindow",
-    "opt_motion",                 "tab_config_device_name",           "ImgContainerKeyPicture",
+    "tab_config_device_name",     "ImgContainerKeyPicture",
 };
 
 TEST(CodeLookups, EveryNameTheCodeLooksUpIsInALayout) {
