@@ -185,14 +185,14 @@ LRESULT CAdvanceConfigJoystickVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM 
         CScopeLog trace("CAdvanceConfigJoystickVirtualWnd::OnDeviceConnect");
         SwitchDeviceUI();
         StartWithLeftStick();
-        m_bStartPending = true;
+        m_nStartedProtocol = CGlobal::GetInstance()->GetProtocolCode();
     } else if (uMsg == WM_PageSwitch) {
         // The controller names its profile size and protocol only after its arrival: the rows follow
-        // them once known, and the stick area of its protocol, which may be the other copy, starts on
-        // the left stick too.
+        // them once known, and the stick area of a protocol other than the one known at the arrival,
+        // which is the other copy, starts on the left stick too.
         SwitchDeviceUI();
-        if (m_bStartPending) {
-            m_bStartPending = false;
+        if (CGlobal::GetInstance()->GetProtocolCode() != m_nStartedProtocol) {
+            m_nStartedProtocol = CGlobal::GetInstance()->GetProtocolCode();
             StartWithLeftStick();
         }
     } else if (uMsg == WM_DeviceLastConfigReport) {

@@ -66,5 +66,5 @@ private:
     // The key's caption in the user's language on the button, its picker name in the user data.
     void ShowCurveKey(const wchar_t* button, int number);
 
-    bool m_bStartPending = false; // a controller arrived and its stick area has not been shown yet
+    int m_nStartedProtocol = 0; // the protocol whose stick area was last put on the left stick
 };
