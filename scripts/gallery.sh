@@ -60,6 +60,27 @@ for row in "${rows[@]}"; do
         fi
     done
 done
+# The stick pages of the advanced editor, in the stick area of each protocol: every stick and curve slot
+# in English in a light and a dark archive, and one page in every language.
+stick_page() { # archive language protocol stick slot
+    local group=vlJoystick_v${3#0x} png=$out/${1%.dll}_$2_sticks_$3_$4_$5.png value
+    for entry in "${languages[@]}"; do [ "${entry#*:}" = "$2" ] && value=${entry%%:*}; done
+    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 2 "$png" protocol=$3 "*$group/optionJoystick$4" \
+        "!$group/btnJoystickConfig_$5_$4" 2>/dev/null; then
+        echo "$png"
+    else
+        echo "failed: sticks of $1 $2 $3 $4 $5" >&2
+        status=1
+    fi
+}
+for archive in skin_Modern.dll skin_Modern_Dark.dll; do
+    for protocol in 0x36 0x37; do
+        for stick in Left Right; do
+            for slot in Default Curve1 Curve2; do stick_page "$archive" en "$protocol" "$stick" "$slot"; done
+        done
+    done
+done
+for entry in "${languages[@]}"; do stick_page skin_Modern.dll "${entry#*:}" 0x37 Right Curve1; done
 # The curve, dead-zone and key pictures on their own, at 100 % and 200 %.
 if ! "$build/bin/controls_gallery" "$out" 2>/dev/null; then
     echo "failed: controls gallery" >&2

@@ -2,12 +2,19 @@
 //   skin_gallery <program folder> <archive> <layout 0|1> <language 1-5> <page> <out.png> [tab=index ...]
 //   [scroll=y]
 // <page> is the index of "tabLayoutMain" shown; each further tab=index selects an item of another tab
-// layout, in order (the pages inside a page). Used by scripts/gallery.sh.
+// layout, in order (the pages inside a page), +name shows a control and -name hides it, *name selects an
+// option as a click does and !name sends a control's click to its page; a name may be
+// given inside a container as container/name, protocol=code (first) lays the window out for a
+// controller of that profile protocol, and scroll=y scrolls the configuration editor's body.
+// Used by scripts/gallery.sh.
 #include <skinkit/container.h>
 #include <skinkit/offscreen_host.h>
+#include <skinkit/option.h>
 #include <skinkit/paint_manager.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,6 +22,7 @@
 #include "StaticPubFunc.h"
 #include "app/MainWnd.h"
 #include "app/MainWndModern.h"
+#include "core/Global.h"
 #include "keymap/ControlRegistry.h"
 #include "win32/text.h"
 
@@ -58,6 +66,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     RegisterCustomControls();
+    if (argc > 7 && std::strncmp(argv[7], "protocol=", 9) == 0)
+        CGlobal::GetInstance()->GetGlobalParam()->nProtocolCode = int(std::strtol(argv[7] + 9, nullptr, 0));
 
     DuiLib::WindowImplBase* window = layout == 1 ? Open<CMainWndModern>() : Open<CMainWnd>();
     if (!window) {
@@ -71,8 +81,24 @@ int main(int argc, char** argv) {
             dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(L"tabLayoutMain")))
         tabs->SelectItem(page);
     host.PumpUntilIdle();
+    auto find = [&](const std::string& path) -> DuiLib::CControlUI* {
+        DuiLib::CPaintManagerUI& pm = window->m_PaintManager;
+        const size_t slash = path.find('/');
+        if (slash == std::string::npos) return pm.FindControl(platform::win32::Utf8ToWide(path.c_str()).c_str());
+        DuiLib::CControlUI* container = pm.FindControl(platform::win32::Utf8ToWide(path.substr(0, slash).c_str()).c_str());
+        return pm.FindSubControlByName(container, platform::win32::Utf8ToWide(path.substr(slash + 1).c_str()).c_str());
+    };
     for (int i = 7; i < argc; ++i) {
         const std::string selection = argv[i];
+        if (!selection.empty() && std::strchr("+-*!", selection[0])) {
+            DuiLib::CControlUI* control = find(selection.substr(1));
+            if (control && (selection[0] == '+' || selection[0] == '-')) control->SetVisible(selection[0] == '+');
+            if (auto* option = dynamic_cast<DuiLib::COptionUI*>(control); option && selection[0] == '*')
+                option->Selected(true, true);
+            if (control && selection[0] == '!') window->m_PaintManager.SendNotify(control, L"click", 1, 0);
+            host.PumpUntilIdle();
+            continue;
+        }
         const size_t equals = selection.find('=');
         if (equals == std::string::npos) continue;
         const std::wstring name = platform::win32::Utf8ToWide(selection.substr(0, equals).c_str());
@@ -83,8 +109,7 @@ int main(int argc, char** argv) {
             host.PumpUntilIdle();
             continue;
         }
-        if (auto* tabs =
-                dynamic_cast<DuiLib::CTabLayoutUI*>(window->m_PaintManager.FindControl(name.c_str())))
+        if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(find(selection.substr(0, equals))))
             tabs->SelectItem(std::atoi(selection.c_str() + equals + 1));
         host.PumpUntilIdle();
     }

@@ -3,6 +3,8 @@
 #include <skinkit/resources.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
@@ -10,6 +12,7 @@
 #include "IDevice.h"
 #include "Log.h"
 #include "win32/format.h"
+#include "win32/text.h"
 #include "controls/Toast.h"
 #include "core/ControlLookup.h"
 #include "core/Global.h"
@@ -260,8 +263,50 @@ bool CAdvancedPage::IsCurrentReport() {
     return g_currentVerdict;
 }
 
+void CAdvancedPage::AskForReport() {
+    IDevice* device = ConnectedVorbo();
+    if (device && device->GetBaseProfile()) ++g_reportsOutstanding;
+}
+
 void CAdvancedPage::ForgetOutstandingReports() {
     g_reportsOutstanding = 0;
+}
+
+bool CAdvancedPage::LoadReportedProfile(WPARAM wParam, LPARAM lParam, const std::string& className,
+                                        stProfile& profile) {
+    const int code = int(lParam & 0xFF);
+    const auto* block = reinterpret_cast<const uint8_t*>(wParam);
+    if (!block || code < 0x35 || code > 0x37) return false;
+    // The image follows the reply's 4-byte head.
+    const uint8_t* image = block + 4;
+    const char* form = code == 0x35 ? "240_v35" : code == 0x36 ? "280_v36" : "484_v37";
+    const size_t sensorAt = code == 0x35   ? offsetof(gamepad_set_240_v35_t, sensorRightKey0)
+                            : code == 0x36 ? offsetof(gamepad_set_280_v36_t, sensorRightKey0)
+                                           : offsetof(gamepad_set_484_v37_t, sensorRightKey0);
+    for (int i = 0; i < 2; ++i)
+        LogPrintfA("pstruct_DEV_PROTOCOL_GET_BASE_PROFILE_%s_RESP->set.pa.sensor_r_key[%d] (%d)", form, i,
+                   int(image[sensorAt + i]));
+    if (code == 0x35 || !IsCurrentReport()) return false;
+    CScopeLog load(className + (code == 0x36 ? "::LoadProfile_v36" : "::LoadProfile_v37"));
+    if (code == 0x36) {
+        gamepad_set_280_v36_t set{};
+        std::memcpy(&set, image, sizeof(set));
+        CProfileAdaptor::ExtractFromPadSet_280_v36(set, profile);
+        CProfileAdaptor::GetInstance()->Set_gamepad_set_t(&set);
+    } else {
+        gamepad_set_484_v37_t set{};
+        std::memcpy(&set, image, sizeof(set));
+        CProfileAdaptor::ExtractFromPadSet_484_v37(set, profile);
+        CProfileAdaptor::GetInstance()->Set_gamepad_set_t(&set);
+    }
+    return true;
+}
+
+void CAdvancedPage::LogNotification(const std::string& handler, const DuiLib::TNotifyUI& msg) {
+    const std::wstring name = platform::win32::Utf8ToWide(handler.c_str());
+    LogPrintfW(L"%s, msg.sType(%s), msg.pSender->GetClass(%s), msg.pSender->GetName(%s), msg.wParam(%d)", name.c_str(),
+               msg.sType.GetData(), msg.pSender ? msg.pSender->GetClass() : L"",
+               msg.pSender ? msg.pSender->GetName().GetData() : L"", int(msg.wParam));
 }
 
 std::wstring CAdvancedPage::LanguageText(const wchar_t* id) {

@@ -4,6 +4,7 @@
 // protocol with the same names, so nothing found may outlive a plug), writes edits back through the
 // profile adaptor and shows key bindings as custom attributes of a control.
 #include <skinkit/control.h>
+#include <skinkit/notify_pump.h>
 
 #include <functional>
 #include <string>
@@ -66,9 +67,18 @@ protected:
     // before a later write shows the controller as it was before that write. Judged once per report,
     // by the first page alive, and the same for every page.
     bool IsCurrentReport();
+    // Asks the controller for its report, counted as every read-back is, so that a write made before
+    // the answer arrives is not reverted by it.
+    static void AskForReport();
     // A plug starts afresh: what the last controller left unanswered never comes.
     static void ForgetOutstandingReports();
+    // A profile report (wParam the reply block, the protocol code in lParam's low byte): logs its
+    // sensor key bytes and, for protocol 0x36 or 0x37 and the latest report, decodes it into `profile`
+    // and makes its image the adaptor's current one. False when there is nothing to fill.
+    bool LoadReportedProfile(WPARAM wParam, LPARAM lParam, const std::string& className, stProfile& profile);
 
+    // The log line of a notification that a handler only records, under the handler's "Class::Method".
+    static void LogNotification(const std::string& handler, const DuiLib::TNotifyUI& msg);
     // A language text; a format with (minimum, maximum) filled in.
     static std::wstring LanguageText(const wchar_t* id);
     static std::wstring RangeText(const wchar_t* id, int minimum, int maximum);

@@ -204,36 +204,8 @@ LRESULT CStickCurvePage::OnDeviceConnect(WPARAM, LPARAM, BOOL&) {
 
 LRESULT CStickCurvePage::OnDeviceLastConfigReport(WPARAM wParam, LPARAM lParam, BOOL&) {
     CScopeLog trace(Trace("OnDeviceLastConfigReport"));
-    const int code = int(lParam & 0xFF);
-    const auto* block = reinterpret_cast<const uint8_t*>(wParam);
-    if (!block || code < 0x35 || code > 0x37) return 0;
-    // The image follows the reply's 4-byte head.
-    const uint8_t* image = block + 4;
-    const char* form = code == 0x35 ? "240_v35" : code == 0x36 ? "280_v36" : "484_v37";
-    const size_t sensorAt = code == 0x35   ? offsetof(gamepad_set_240_v35_t, sensorRightKey0)
-                            : code == 0x36 ? offsetof(gamepad_set_280_v36_t, sensorRightKey0)
-                                           : offsetof(gamepad_set_484_v37_t, sensorRightKey0);
-    for (int i = 0; i < 2; ++i)
-        LogPrintfA("pstruct_DEV_PROTOCOL_GET_BASE_PROFILE_%s_RESP->set.pa.sensor_r_key[%d] (%d)", form, i,
-                   int(image[sensorAt + i]));
-    if (code == 0x35) return 0;
-    if (!IsCurrentReport()) return 0;
     stProfile profile;
-    if (code == 0x36) {
-        CScopeLog load(Trace("LoadProfile_v36"));
-        gamepad_set_280_v36_t set{};
-        std::memcpy(&set, image, sizeof(set));
-        CProfileAdaptor::ExtractFromPadSet_280_v36(set, profile);
-        CProfileAdaptor::GetInstance()->Set_gamepad_set_t(&set);
-        FillControls(&profile);
-    } else {
-        CScopeLog load(Trace("LoadProfile_v37"));
-        gamepad_set_484_v37_t set{};
-        std::memcpy(&set, image, sizeof(set));
-        CProfileAdaptor::ExtractFromPadSet_484_v37(set, profile);
-        CProfileAdaptor::GetInstance()->Set_gamepad_set_t(&set);
-        FillControls(&profile);
-    }
+    if (LoadReportedProfile(wParam, lParam, m_className, profile)) FillControls(&profile);
     return 0;
 }
 

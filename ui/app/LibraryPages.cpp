@@ -7,7 +7,9 @@
 #include "advanced/KeymapPage.h"
 #include "advanced/MotionPage.h"
 #include "advanced/ShakePage.h"
+#include "advanced/StickContainerPage.h"
 #include "advanced/StickCurvePage.h"
+#include "advanced/StickSettingsPage.h"
 #include "advanced/TriggerPage.h"
 #include "app/PageHost.h"
 #include "config/ConfigUIMgr.h"
@@ -64,6 +66,9 @@ const std::vector<stPageKind>& PageKinds() {
         {L"AdvanceConfigTriggerVirtualWnd", Make<CAdvanceConfigTriggerVirtualWnd>},
         {L"AdvanceConfigKeymapVirtualWnd", Make<CAdvanceConfigKeymapVirtualWnd>},
         {L"AdvanceConfigShakeVirtualWnd", Make<CAdvanceConfigShakeVirtualWnd>},
+        {L"AdvanceConfigJoystickVirtualWnd", Make<CAdvanceConfigJoystickVirtualWnd>},
+        {L"AdvanceConfigJoystickLeftVirtualWnd", Make<CAdvanceConfigJoystickLeftVirtualWnd>},
+        {L"AdvanceConfigJoystickRightVirtualWnd", Make<CAdvanceConfigJoystickRightVirtualWnd>},
         {L"AdvanceConfigJoystickLeftDefaultVirtualWnd", Make<CAdvanceConfigJoystickLeftDefaultVirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve1VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve1VirtualWnd>},
         {L"AdvanceConfigJoystickLeftCurve2VirtualWnd", Make<CAdvanceConfigJoystickLeftCurve2VirtualWnd>},

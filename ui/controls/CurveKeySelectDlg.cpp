@@ -30,6 +30,12 @@ void LogSender(const DuiLib::TNotifyUI& msg) {
 
 } // namespace
 
+const wchar_t* CurveKeyName(int number) {
+    for (const stCurveKey& key : kCurveKeys)
+        if (key.number == number) return key.name;
+    return nullptr;
+}
+
 SKIN_BEGIN_NOTIFY_MAP(CCurveKeySelectDlg, CModalDialog)
 SKIN_ON_NOTIFY(L"windowinit", OnWindowInitialized)
 SKIN_ON_NOTIFY(L"click", OnClick)
@@ -62,21 +68,31 @@ bool CCurveKeySelectDlg::SetOptionSelected(LPCTSTR name, bool selected) {
 }
 
 void CCurveKeySelectDlg::ConfirmSelection() {
-    m_bConfirmed = true;
-    m_strSelectedKeys.clear();
-    m_vecSelectedKeys.clear();
+    std::wstring names;
+    std::vector<int> numbers;
     for (const stCurveKey& key : kCurveKeys) {
         if (!IsOptionSelected(OptionName(key.name).c_str())) continue;
-        m_strSelectedKeys += key.name;
-        m_strSelectedKeys += L"/";
-        m_vecSelectedKeys.push_back(key.number);
+        names += key.name;
+        names += L"/";
+        numbers.push_back(key.number);
     }
-    if (m_vecSelectedKeys.empty()) {
-        // The caller stores the first key: nothing chosen is the "no key" choice.
+    // A slot takes one key: a choice of several is refused, and the dialog stays open.
+    if (numbers.size() > 1) {
+        if (DuiLib::CControlUI* tip = FindControl(L"labelCurveKeyTip")) {
+            tip->SetText(DuiLib::CResourceManager::GetInstance()->GetText(L"curve_key_one_only_text"));
+            tip->SetVisible(true);
+        }
+        return;
+    }
+    m_bConfirmed = true;
+    if (numbers.empty()) {
+        // The caller stores the key: nothing chosen is the "no key" choice.
         m_strSelectedKeys = kCurveKeys[0].name;
-        m_vecSelectedKeys.push_back(kNoCurveKey);
+        m_vecSelectedKeys = {kNoCurveKey};
     } else {
-        m_strSelectedKeys.pop_back();
+        names.pop_back();
+        m_strSelectedKeys = names;
+        m_vecSelectedKeys = numbers;
     }
     Close(1);
 }
@@ -135,5 +151,10 @@ void CCurveKeySelectDlg::OnClick(DuiLib::TNotifyUI& msg) {
 
 void CCurveKeySelectDlg::OnSelectChanged(DuiLib::TNotifyUI& msg) {
     LogSender(msg);
+    // The key just clicked is the choice, whatever was chosen before; clicking the chosen key clears it.
+    for (const stCurveKey& key : kCurveKeys) {
+        const std::wstring name = OptionName(key.name);
+        if (msg.pSender && msg.pSender->GetName() != name.c_str()) SetOptionSelected(name.c_str(), false);
+    }
     ConfirmSelection();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The curve key picker: one option per controller key. Its caller creates it on the main window,
 // centres it, fills in the current choice with SetSelectedKeys, runs it modally and then reads
-// m_bConfirmed, m_strSelectedKeys and m_vecSelectedKeys. Choosing a key closes it at once. While it
+// m_bConfirmed, m_strSelectedKeys and m_vecSelectedKeys. Choosing a key closes it at once with that
+// key alone as the choice. While it
 // is open the controller's D-pad moves the focus between the keys; no other button acts on it.
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 
 // The controller's key number that stands for "no key".
 constexpr int kNoCurveKey = 32;
+// The picker's name of a controller key number ("Empty" for kNoCurveKey); null for a number without one.
+const wchar_t* CurveKeyName(int number);
 
 class CCurveKeySelectDlg : public CModalDialog {
 public:
@@ -21,8 +24,9 @@ public:
     bool IsOptionSelected(LPCTSTR name);
     // False when there is no such option.
     bool SetOptionSelected(LPCTSTR name, bool selected);
-    // Takes over the options selected now, in key-table order, and closes with 1. With none selected
-    // the choice is "no key": "Empty" and {32}, as if its option were chosen.
+    // Takes over the option selected now and closes with 1. With none selected the choice is "no key":
+    // "Empty" and {32}, as if its option were chosen. Several selected are refused with a tip, and
+    // the dialog stays open.
     void ConfirmSelection();
 
     void SetControlFocus(LPCTSTR name);

@@ -1,5 +1,6 @@
 // The curve key picker as its caller drives it: created on the owner, filled in, run, read.
 #include <skinkit/option.h>
+#include <skinkit/resources.h>
 
 #include <ostream>
 #include <string>
@@ -85,11 +86,36 @@ TEST_F(CurveKeyTest, ClickingAKeyConfirmsItAtOnce) {
     EXPECT_EQ(result, 1u);
 }
 
-TEST_F(CurveKeyTest, TheKeyTableDecidesTheOrderNotTheOrderOfSelection) {
-    Run(L"Up", [&](HWND hwnd) { EXPECT_TRUE(Click(hwnd, L"option_A")); });
-    EXPECT_EQ(dialog.m_strSelectedKeys, L"A/Up");
-    EXPECT_EQ(dialog.m_vecSelectedKeys, (std::vector<int>{0, 16}));
+struct stClickCase {
+    const char* name;
+    std::wstring preset;
+    const wchar_t* clicked;
+    std::wstring keys;
+    std::vector<int> numbers;
+};
+
+void PrintTo(const stClickCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+const stClickCase kClickCases[] = {
+    {"ALaterKeyReplacesAnEarlierOne", L"A", L"option_Up", L"Up", {16}},
+    {"AKeyBeforeThePresetInTheTableStillWins", L"Up", L"option_A", L"A", {0}},
+    {"TheClickedKeyWinsOverSeveralPresetOnes", L"RB/M2", L"option_X", L"X", {3}},
+    {"ClickingThePresetKeyClearsIt", L"B", L"option_B", L"Empty", {kNoCurveKey}},
+};
+
+class CurveKeyClick : public ::testing::WithParamInterface<stClickCase>, public CurveKeyTest {};
+
+TEST_P(CurveKeyClick, TheKeyJustClickedIsTheChoice) {
+    Run(GetParam().preset, [&](HWND hwnd) { EXPECT_TRUE(Click(hwnd, GetParam().clicked)); });
+    EXPECT_TRUE(dialog.m_bConfirmed);
+    EXPECT_EQ(dialog.m_strSelectedKeys, GetParam().keys);
+    EXPECT_EQ(dialog.m_vecSelectedKeys, GetParam().numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, CurveKeyClick, ::testing::ValuesIn(kClickCases),
+                         [](const ::testing::TestParamInfo<stClickCase>& info) { return info.param.name; });
 
 TEST_F(CurveKeyTest, EmptyIsTheNoKeyNumber) {
     Run(L"", [&](HWND hwnd) { EXPECT_TRUE(Click(hwnd, L"option_Empty")); });
@@ -104,15 +130,29 @@ TEST_F(CurveKeyTest, ConfirmingWithNothingSelectedReadsAsNoKey) {
     EXPECT_EQ(dialog.m_vecSelectedKeys, std::vector<int>{kNoCurveKey});
 }
 
-TEST_F(CurveKeyTest, DeselectingTheOnlyKeyAlsoReadsAsNoKey) {
-    Run(L"B", [&](HWND hwnd) { EXPECT_TRUE(Click(hwnd, L"option_B")); });
-    EXPECT_EQ(dialog.m_vecSelectedKeys, std::vector<int>{kNoCurveKey});
+TEST_F(CurveKeyTest, ConfirmTakesTheOnePresetKey) {
+    Run(L"M2", [&](HWND hwnd) { EXPECT_TRUE(Click(hwnd, L"btnConfirm")); });
+    EXPECT_EQ(dialog.m_strSelectedKeys, L"M2");
+    EXPECT_EQ(dialog.m_vecSelectedKeys, std::vector<int>{24});
 }
 
-TEST_F(CurveKeyTest, ConfirmTakesThePresetKeys) {
-    Run(L"RB/M2", [&](HWND hwnd) { EXPECT_TRUE(Click(hwnd, L"btnConfirm")); });
-    EXPECT_EQ(dialog.m_strSelectedKeys, L"RB/M2");
-    EXPECT_EQ(dialog.m_vecSelectedKeys, (std::vector<int>{7, 24}));
+TEST_F(CurveKeyTest, ConfirmingSeveralKeysIsRefusedWithATipAndLeavesItOpen) {
+    bool open = false;
+    std::wstring tip;
+    Run(L"RB/M2", [&](HWND hwnd) {
+        DuiLib::CControlUI* label = Find(hwnd, L"labelCurveKeyTip");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->IsVisible());
+        EXPECT_TRUE(Click(hwnd, L"btnConfirm"));
+        open = IsWindow(hwnd) != FALSE;
+        if (label->IsVisible()) tip = label->GetText().GetData();
+        EXPECT_TRUE(Click(hwnd, L"btnCancel"));
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(tip, std::wstring(DuiLib::CResourceManager::GetInstance()->GetText(L"curve_key_one_only_text")));
+    EXPECT_NE(tip, L"curve_key_one_only_text") << "the tip has no text in the language file";
+    EXPECT_FALSE(dialog.m_bConfirmed);
+    EXPECT_TRUE(dialog.m_vecSelectedKeys.empty());
 }
 
 TEST_F(CurveKeyTest, EscapeLeavesItOpenAndCancelClosesUnconfirmed) {
