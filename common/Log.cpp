@@ -235,16 +235,27 @@ int CurrentDepth() {
 void SetWideLogDepthSeparate(bool separate) { g_wideDepthSeparate = separate; }
 bool WideLogDepthSeparate() { return g_wideDepthSeparate; }
 
-std::string ComposeA(int depth, const char* format, bool formatted, std::string message) {
-    std::string line = RepeatStringA("----", depth);
-    line += formatted ? message : std::string(format ? format : "");
+// The message is not copied on its way into the line: a line may carry a whole configuration text.
+template <class Char>
+std::basic_string<Char> Compose(int depth, const Char* format, bool formatted, std::basic_string<Char> message,
+                                const Char* step) {
+    std::basic_string_view<Char> text;
+    if (formatted) text = message;
+    else if (format) text = format;
+    std::basic_string<Char> line;
+    line.reserve(size_t(depth > 0 ? depth : 0) * 4 + text.size());
+    for (int i = 0; i < depth; ++i)
+        line.append(step, 4);
+    line += text;
     return line;
 }
 
+std::string ComposeA(int depth, const char* format, bool formatted, std::string message) {
+    return Compose(depth, format, formatted, std::move(message), "----");
+}
+
 std::wstring ComposeW(int depth, const wchar_t* format, bool formatted, std::wstring message) {
-    std::wstring line = RepeatStringW(L"----", depth);
-    line += formatted ? message : std::wstring(format ? format : L"");
-    return line;
+    return Compose(depth, format, formatted, std::move(message), L"----");
 }
 
 } // namespace common_log
