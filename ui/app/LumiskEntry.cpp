@@ -87,12 +87,16 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE hInstance, HWND hWnd) {
     param->hLauncherWnd = hWnd;
     param->hMainWnd = window->GetHWND();
     param->pMainWnd = mainWnd;
-    param->pDevice = CreateDeviceMgr(param->hMainWnd);
-    param->pNet = CreateWevrin(param->hMainWnd);
 
     window->CenterWindow();
     window->ShowWindow(true, true);
     SetForegroundWindow(param->hMainWnd);
+    // The window is on the screen before the managers start: they open the USB bus and start threads,
+    // and nothing of the first paint needs them (a controller already plugged in is reported to the
+    // window once the device manager has found it, as one plugged in later is).
+    UpdateWindow(param->hMainWnd);
+    param->pDevice = CreateDeviceMgr(param->hMainWnd);
+    param->pNet = CreateWevrin(param->hMainWnd);
     PostMessageW(param->hMainWnd, WM_RESTORE_WND, 0, 0);
     return param;
 }
