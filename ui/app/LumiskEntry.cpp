@@ -18,6 +18,7 @@
 #include "app/SkinSelection.h"
 #include "app/UIResource.h"
 #include "core/Global.h"
+#include "web/WebServiceAccessCenter.h"
 
 namespace {
 
@@ -59,6 +60,11 @@ void ReleaseDisplayHost() {
 
 extern "C" stGlobalParam* TesterWndCreate(HINSTANCE hInstance, HWND hWnd) {
     CScopeLog trace("TesterWndCreate");
+    // The requests the window queues while it starts wait for its first paint (or its failure).
+    struct HeldRequests {
+        HeldRequests() { CWebServiceAccessCenter::Hold(); }
+        ~HeldRequests() { CWebServiceAccessCenter::Release(); }
+    } held;
     LogPrintfA("hWnd(0x%08X)", hWnd);
     if (FAILED(CoInitialize(nullptr))) return nullptr;
 
