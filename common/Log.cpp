@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Log.h"
@@ -81,8 +82,36 @@ struct SecondCache {
 };
 thread_local SecondCache t_second;
 
-// A forked child is another process (and its thread another thread): its file name differs.
-void ForgetSecondInChild() { t_second.valid = false; }
+// The calling thread's file, kept open between lines: opening and closing it for every line costs more
+// than the line. Each line is still one write call, so it is in the file (the kernel's) when the call
+// returns and a crash of the process loses none. Constant-initialised with no destructor, like the cache.
+struct KeptFile {
+    int fd;
+    bool threadEnding; // the closer has run: each line opens and closes the file again
+};
+thread_local KeptFile t_file{-1, false};
+
+void CloseKeptFile() {
+    if (t_file.fd >= 0) close(t_file.fd);
+    t_file.fd = -1;
+}
+
+// Closes the thread's file when the thread ends. Lines written after it (by thread_local objects
+// destroyed later) go through a file opened for the line.
+struct KeptFileCloser {
+    ~KeptFileCloser() {
+        CloseKeptFile();
+        t_file.threadEnding = true;
+    }
+};
+thread_local KeptFileCloser t_fileCloser;
+
+// A forked child is another process (and its thread another thread): its file name differs, and the
+// parent's file is not its own.
+void ForgetSecondInChild() {
+    t_second.valid = false;
+    CloseKeptFile();
+}
 [[maybe_unused]] const int g_forkHandler = pthread_atfork(nullptr, nullptr, ForgetSecondInChild);
 
 // The stamp of the second, and the path of its file (in `path`, or in `overflow` when it is too long
@@ -93,11 +122,18 @@ void CurrentSecond(time_t second, std::string_view& stamp, const char*& path, st
         const std::string file = LogFilePath(second);
         if (text.size() >= sizeof t_second.stamp || file.size() >= sizeof t_second.path) {
             t_second.valid = false;
+            CloseKeptFile();
             overflow = text + '\0' + file;
             stamp = std::string_view(overflow.data(), text.size());
             path = overflow.c_str() + text.size() + 1;
             return;
         }
+        // Another hour's or process's file; or this one was deleted (a cleaner, a user), and lines
+        // must not go on into a file no one can open. Checked once a second.
+        struct stat kept {};
+        if (t_file.fd >= 0 && (!t_second.valid || file != t_second.path ||
+                               fstat(t_file.fd, &kept) != 0 || kept.st_nlink == 0))
+            CloseKeptFile();
         text.copy(t_second.stamp, text.size());
         t_second.stampLength = text.size();
         file.copy(t_second.path, file.size());
@@ -134,15 +170,23 @@ void AppendLine(std::atomic<bool>& folderPending, const std::string& text) {
         line += "\r\n";
         // Shared append; close-on-exec so that children started meanwhile never hold the file. One
         // write call puts the whole line at the end even when other writers append at the same time.
-        const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return;
+        const bool keep = overflow.empty() && !t_file.threadEnding;
+        int fd = keep ? t_file.fd : -1;
+        if (fd < 0) {
+            fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0) return;
+            if (keep) {
+                (void)&t_fileCloser; // registers the thread's closer
+                t_file.fd = fd;
+            }
+        }
         for (size_t done = 0; done < line.size();) {
             const ssize_t n = write(fd, line.data() + done, line.size() - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += size_t(n);
         }
-        close(fd);
+        if (!keep) close(fd);
     } catch (...) {
         // A lost line never reaches the caller.
     }
@@ -191,16 +235,27 @@ int CurrentDepth() {
 void SetWideLogDepthSeparate(bool separate) { g_wideDepthSeparate = separate; }
 bool WideLogDepthSeparate() { return g_wideDepthSeparate; }
 
-std::string ComposeA(int depth, const char* format, bool formatted, std::string message) {
-    std::string line = RepeatStringA("----", depth);
-    line += formatted ? message : std::string(format ? format : "");
+// The message is not copied on its way into the line: a line may carry a whole configuration text.
+template <class Char>
+std::basic_string<Char> Compose(int depth, const Char* format, bool formatted, std::basic_string<Char> message,
+                                const Char* step) {
+    std::basic_string_view<Char> text;
+    if (formatted) text = message;
+    else if (format) text = format;
+    std::basic_string<Char> line;
+    line.reserve(size_t(depth > 0 ? depth : 0) * 4 + text.size());
+    for (int i = 0; i < depth; ++i)
+        line.append(step, 4);
+    line += text;
     return line;
 }
 
+std::string ComposeA(int depth, const char* format, bool formatted, std::string message) {
+    return Compose(depth, format, formatted, std::move(message), "----");
+}
+
 std::wstring ComposeW(int depth, const wchar_t* format, bool formatted, std::wstring message) {
-    std::wstring line = RepeatStringW(L"----", depth);
-    line += formatted ? message : std::wstring(format ? format : L"");
-    return line;
+    return Compose(depth, format, formatted, std::move(message), L"----");
 }
 
 } // namespace common_log

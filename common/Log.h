@@ -3,8 +3,9 @@
 //
 // File: "<program folder>Log/<executable name>.<YYYY-MM-DD_HH>.<pid>.<tid>.data" (local hour).
 // Line: "<YYYY-MM-DD HH:MM:SS>:<mmm> - " + "----" per open trace scope of the thread + text + CRLF.
-// Narrow text is written byte for byte, wide text as UTF-8. Every line opens, appends to and closes
-// its file, so it is on disk when the call returns. Logging never fails its caller.
+// Narrow text is written byte for byte, wide text as UTF-8. Each thread keeps its file open and writes
+// every line with one write call, so the line is in the file when the call returns; the file is closed
+// when the thread ends, its hour or process changes, or it was deleted. Logging never fails its caller.
 #include <string>
 
 #include <windows.h>

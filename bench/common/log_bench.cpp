@@ -1,5 +1,5 @@
-// One log line, narrow and wide, beside a bare open/append/close of a line of the same length in the
-// same folder.
+// One log line, narrow and wide, beside a bare append of a line of the same length to a file kept open
+// in the same folder.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -25,15 +25,14 @@ void LogLineWide(benchmark::State& state) {
         LogPrintfW(kWideText);
 }
 
-// What a line costs at least: its file opened for appending, the line written, the file closed.
+// What a line costs at least: one write of it to a file kept open for appending.
 void BareAppend(benchmark::State& state) {
     const std::string path = GetModuleDirA() + "Log/baseline.data";
     const std::string line = "2026-01-01 00:00:00:000 - " + std::string(kText) + "\r\n";
-    for (auto _ : state) {
-        const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    for (auto _ : state)
         benchmark::DoNotOptimize(write(fd, line.data(), line.size()));
-        close(fd);
-    }
+    close(fd);
 }
 
 // File system times drift on a shared machine: several short runs each, and their medians compared.

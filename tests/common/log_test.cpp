@@ -54,6 +54,15 @@ const std::vector<DepthCase>& DepthCases() {
          },
          {"CDeviceMgr::Open Enter", "nPid(8452)", "----CDeviceVorbo::Send Enter", "----wide text narrow",
           "----CDeviceVorbo::Send Exit", "back", "CDeviceMgr::Open Exit"}},
+        {"a format the formatter refuses is written as it stands, at its scope's depth",
+         [] {
+             CScopeLog outer("CConfigPage::Fill");
+             CScopeLog inner("CConfigPage::AddRow");
+             LogPrintfA("nRow(%d)");
+             LogPrintfW(L"name(%s)");
+         },
+         {"CConfigPage::Fill Enter", "----CConfigPage::AddRow Enter", "----nRow(%d)", "----name(%s)",
+          "----CConfigPage::AddRow Exit", "CConfigPage::Fill Exit"}},
         {"a thread that logged first writes even its first trace one level deep",
          [] {
              LogPrintfA("started");

@@ -18,6 +18,7 @@
 #include "app/SkinSelection.h"
 #include "app/UIResource.h"
 #include "core/Global.h"
+#include "web/WebServiceAccessCenter.h"
 
 namespace {
 
@@ -59,6 +60,11 @@ void ReleaseDisplayHost() {
 
 extern "C" stGlobalParam* TesterWndCreate(HINSTANCE hInstance, HWND hWnd) {
     CScopeLog trace("TesterWndCreate");
+    // The requests the window queues while it starts wait for its first paint (or its failure).
+    struct HeldRequests {
+        HeldRequests() { CWebServiceAccessCenter::Hold(); }
+        ~HeldRequests() { CWebServiceAccessCenter::Release(); }
+    } held;
     LogPrintfA("hWnd(0x%08X)", hWnd);
     if (FAILED(CoInitialize(nullptr))) return nullptr;
 
@@ -87,12 +93,16 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE hInstance, HWND hWnd) {
     param->hLauncherWnd = hWnd;
     param->hMainWnd = window->GetHWND();
     param->pMainWnd = mainWnd;
-    param->pDevice = CreateDeviceMgr(param->hMainWnd);
-    param->pNet = CreateWevrin(param->hMainWnd);
 
     window->CenterWindow();
     window->ShowWindow(true, true);
     SetForegroundWindow(param->hMainWnd);
+    // The window is on the screen before the managers start: they open the USB bus and start threads,
+    // and nothing of the first paint needs them (a controller already plugged in is reported to the
+    // window once the device manager has found it, as one plugged in later is).
+    UpdateWindow(param->hMainWnd);
+    param->pDevice = CreateDeviceMgr(param->hMainWnd);
+    param->pNet = CreateWevrin(param->hMainWnd);
     PostMessageW(param->hMainWnd, WM_RESTORE_WND, 0, 0);
     return param;
 }

@@ -1,6 +1,7 @@
 // The byte-array configuration text: the profile image as a JSON array of its bytes, CRC, length and
 // 32-bit fields big-endian, the CRC taken over that array order.
 #include <algorithm>
+#include <cstring>
 
 #include "Log.h"
 #include "StaticPubFunc.h"
@@ -15,28 +16,39 @@ namespace {
 constexpr const char* kReadTrace = "CProfileAdaptor::Convert2AppBaseProfile";
 constexpr const char* kReadLine = "把从WebService获取下来的 数字串Json 配置数据，转换为 stProfile 结构体";
 
-bool ReadConfigBytes(CProfileAdaptor& adaptor, const std::string& strName, int64_t nId,
-                     const std::string& strJson, int nProtocolNumber, stProfile* profile) {
+// The first four numbers, big-endian; the bytes a short array does not reach keep what `kept` held.
+stGamepadSettingHeader HeaderOf(const std::vector<uint8_t>& bytes, const stGamepadSettingHeader& kept) {
+    uint8_t raw[4];
+    std::memcpy(raw, &kept.crc, 2);
+    std::memcpy(raw + 2, &kept.len, 2);
+    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), 4), raw);
+    stGamepadSettingHeader header;
+    header.crc = padset::LoadBE16(raw, 0);
+    header.len = padset::LoadBE16(raw, 2);
+    return header;
+}
+
+// The text is parsed once: its header picks the image's form, its bytes fill it.
+bool ReadConfigBytes(const std::string& strName, int64_t nId, const std::string& strJson, int nProtocolNumber,
+                     stProfile* profile) {
     LogPrintfA("%s", kReadLine);
     LogPrintfA("config.configName(%s)", strName);
     LogPrintfA("config.configJson(\r\n%s\r\n)", strJson);
     if (!profile) return false;
-
-    stGamepadSettingHeader header;
-    adaptor.GetGamepadSettingHeaderFromDigitalSettingJson(strJson, &header);
-    int nProtocol = ProtocolOfStoredConfig(nProtocolNumber, header.len);
+    const std::string text = Trimmed(strJson);
+    if (text.empty()) return false;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = BytesOf(Parse(text), SIZE_MAX);
+    } catch (const json::exception& e) {
+        LogException(kReadTrace, __LINE__, e);
+        return false;
+    }
+    const stGamepadSettingHeader header = HeaderOf(bytes, stGamepadSettingHeader());
+    const int nProtocol = ProtocolOfStoredConfig(nProtocolNumber, header.len);
 
     bool bRead = false;
     DispatchPadSetForm(header.len, nProtocol, [&]<class T>(std::type_identity<T>) {
-        std::string text = Trimmed(strJson);
-        if (text.empty()) return;
-        std::vector<uint8_t> bytes;
-        try {
-            bytes = BytesOf(Parse(text), SIZE_MAX);
-        } catch (const json::exception& e) {
-            LogException(kReadTrace, __LINE__, e);
-            return;
-        }
         T image;
         if (!padset::FromArrayOrder(bytes, image)) return;
         stProfile work = *profile;
@@ -84,26 +96,18 @@ bool CProfileAdaptor::GetGamepadSettingHeaderFromDigitalSettingJson(std::string 
         LogException("CProfileAdaptor::GetGamepadSettingHeaderFromDigitalSettingJson", __LINE__, e);
         return false;
     }
-    // The bytes a short array does not reach keep what the caller's header held.
-    uint8_t raw[4];
-    std::memcpy(raw, &header->crc, 2);
-    std::memcpy(raw + 2, &header->len, 2);
-    std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), 4), raw);
-    header->crc = padset::LoadBE16(raw, 0);
-    header->len = padset::LoadBE16(raw, 2);
+    *header = HeaderOf(bytes, *header);
     return true;
 }
 
 bool CProfileAdaptor::Convert2AppBaseProfile(stConfigInfo config, stProfile* profile) {
     CScopeLog trace(kReadTrace);
-    return ReadConfigBytes(*this, config.configName, config.id, config.configJson, config.kvzrVersionNumber,
-                           profile);
+    return ReadConfigBytes(config.configName, config.id, config.configJson, config.kvzrVersionNumber, profile);
 }
 
 bool CProfileAdaptor::Convert2AppBaseProfile(const stConfigData& config, stProfile* profile) {
     CScopeLog trace(kReadTrace);
-    return ReadConfigBytes(*this, config.configName, config.id, config.configJson, config.nKvzrVersion,
-                           profile);
+    return ReadConfigBytes(config.configName, config.id, config.configJson, config.nKvzrVersion, profile);
 }
 
 int ProtocolOfStoredConfig(int nProtocolNumber, uint16_t nLength) {

@@ -46,6 +46,7 @@ void CWebServiceAccessCenter::Restart() {
     CWebServiceAccessCenter* center = GetInstance();
     std::lock_guard<std::mutex> lock(center->m_lockMission);
     center->m_stopping = false;
+    center->m_held = false;
     center->m_requests.abort = false;
     center->m_transfers.abort = false;
 }
@@ -54,6 +55,22 @@ void CWebServiceAccessCenter::SetMainWindow(HWND hWnd) {
     CWebServiceAccessCenter* center = GetInstance();
     std::lock_guard<std::mutex> lock(center->m_lockMission);
     center->m_hMainWnd = hWnd;
+}
+
+void CWebServiceAccessCenter::Hold() {
+    CWebServiceAccessCenter* center = GetInstance();
+    std::lock_guard<std::mutex> lock(center->m_lockMission);
+    center->m_held = true;
+}
+
+void CWebServiceAccessCenter::Release() {
+    CWebServiceAccessCenter* center = GetInstance();
+    std::lock_guard<std::mutex> lock(center->m_lockMission);
+    center->m_held = false;
+    if (center->m_stopping) return;
+    for (Lane* lane : {&center->m_requests, &center->m_transfers})
+        if (!lane->missions.empty() && !lane->thread.joinable())
+            lane->thread = std::thread([center, lane] { center->Loop(*lane); });
 }
 
 void CWebServiceAccessCenter::Stop() {
@@ -89,7 +106,8 @@ bool CWebServiceAccessCenter::Queue(std::string& strMissionGuid, WebServiceMissi
             return false;
         }
         lane.missions.push_back({guid, kind, std::move(run)});
-        if (!lane.thread.joinable()) lane.thread = std::thread([center, &lane] { center->Loop(lane); });
+        if (!lane.thread.joinable() && !center->m_held)
+            lane.thread = std::thread([center, &lane] { center->Loop(lane); });
     }
     strMissionGuid = guid;
     lane.wake.notify_all();

@@ -91,6 +91,11 @@ public:
     static void Restart();
     // The window that gets WM_QuitApp after the installer was started.
     static void SetMainWindow(HWND hWnd);
+    // While held, missions are queued but no worker starts; Release starts the workers of the missions
+    // that wait. The main window's start holds them until its first paint is on the screen: a worker's
+    // first mission loads libcurl, and the loader lets one thread load at a time.
+    static void Hold();
+    static void Release();
 
     // ---- requests: true when queued, with the mission's id in strMissionGuid; false, with an empty id,
     // once the center is shut down
@@ -188,6 +193,7 @@ private:
     Lane m_requests{"WebService Access thread"};
     Lane m_transfers{"WebService file transfer thread"};
     bool m_stopping = false;
+    bool m_held = false;
     HWND m_hMainWnd = nullptr;
     CNamedCallbackList<stMission> m_callbacksSingleMission;
     CNamedCallbackList<> m_callbacksAllMissions;

@@ -1,6 +1,7 @@
 #include "skinkit/control.h"
 
 #include "attribute_values.h"
+#include "control_tree.h"
 #include "skinkit/paint_manager.h"
 #include "skinkit/resources.h"
 #include "win32/errors.h"
@@ -19,7 +20,13 @@ bool IsSelfOrAncestor(const CControlUI* candidate, const CControlUI* control) {
 CControlUI::CControlUI() = default;
 
 CControlUI::~CControlUI() {
+    skinkit::NoteTreeChange();
     if (m_pManager) m_pManager->OnControlDetached(this);
+}
+
+void CControlUI::SetName(LPCTSTR name) {
+    skinkit::NoteTreeChange();
+    m_sName = name;
 }
 
 LPCTSTR CControlUI::GetClass() const {
@@ -31,6 +38,7 @@ LPVOID CControlUI::GetInterface(LPCTSTR name) {
 }
 
 void CControlUI::SetManager(CPaintManagerUI* pm, CControlUI* parent, bool init) {
+    skinkit::NoteTreeChange();
     if (m_pManager && m_pManager != pm) m_pManager->OnControlDetached(this);
     m_pManager = pm;
     m_pParent = parent;

@@ -1,5 +1,7 @@
 #include "control_tree.h"
 
+#include <atomic>
+
 #include "skinkit/container.h"
 
 namespace skinkit {
@@ -13,6 +15,18 @@ DuiLib::CControlUI* FindInTree(DuiLib::CControlUI* start, bool includeStart,
             if (DuiLib::CControlUI* found = FindInTree(container->GetItemAt(i), true, match)) return found;
     }
     return nullptr;
+}
+
+namespace {
+std::atomic<uint64_t> g_treeGeneration{0};
+} // namespace
+
+uint64_t TreeGeneration() {
+    return g_treeGeneration.load(std::memory_order_relaxed);
+}
+
+void NoteTreeChange() {
+    g_treeGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ForEachInTree(DuiLib::CControlUI* start, const std::function<void(DuiLib::CControlUI*)>& visit) {

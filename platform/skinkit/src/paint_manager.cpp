@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "cairo_util.h"
+#include "name_lookups.h"
 #include "paint_manager_registry.h"
 #include "rect_util.h"
 #include "skinkit/dispatch.h"

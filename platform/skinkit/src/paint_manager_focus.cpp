@@ -3,20 +3,36 @@
 #include <vector>
 
 #include "control_tree.h"
+#include "name_lookups.h"
 #include "skinkit/dispatch.h"
 #include "skinkit/paint_manager.h"
 
 namespace DuiLib {
 
+CControlUI* CPaintManagerUI::LookUp(CControlUI* start, bool includeStart, LPCTSTR name) const {
+    if (!start) return nullptr;
+    if (!m_nameLookups) m_nameLookups = std::make_unique<TNameLookups>();
+    TNameLookups& lookups = *m_nameLookups;
+    if (lookups.generation != skinkit::TreeGeneration()) {
+        lookups.found.clear();
+        lookups.generation = skinkit::TreeGeneration();
+    }
+    TNameLookups::Key key{start, includeStart, name};
+    if (auto kept = lookups.found.find(key); kept != lookups.found.end()) return kept->second;
+    CControlUI* control = skinkit::FindInTree(start, includeStart, [name](CControlUI* c) { return c->GetName() == name; });
+    lookups.found.emplace(std::move(key), control);
+    return control;
+}
+
 CControlUI* CPaintManagerUI::FindControl(LPCTSTR name) const {
     if (!name) return nullptr;
-    return skinkit::FindInTree(m_pRoot, true, [name](CControlUI* c) { return c->GetName() == name; });
+    return LookUp(m_pRoot, true, name);
 }
 
 CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, LPCTSTR name) const {
     if (!parent) return FindControl(name);
     if (!name) return nullptr;
-    return skinkit::FindInTree(parent, false, [name](CControlUI* c) { return c->GetName() == name; });
+    return LookUp(parent, false, name);
 }
 
 void CPaintManagerUI::SetFocus(CControlUI* control) {

@@ -14,26 +14,40 @@
 namespace DuiLib {
 namespace {
 
-// The patches of a picture scaled to a size, kept with the picture's surface (and freed with it):
-// scaling is most of a repaint's cost, and a control paints its pictures at the same size each time.
+// What a picture drew at a size, kept with the picture's surface (and freed with it): scaling is most
+// of a repaint's cost, and a control paints its pictures at the same size each time. A plain patch is
+// one cell scaled; a nine-grid is all of its cells put together, so that it costs one draw, not nine.
+struct GridKey {
+    RECT corners{}; // the kept corner widths (left, top, right, bottom); all 0 for a plain patch
+    bool grid = false, hole = false, tiledX = false, tiledY = false;
+    bool operator==(const GridKey& o) const {
+        return skinkit::Equal(corners, o.corners) && grid == o.grid && hole == o.hole && tiledX == o.tiledX &&
+               tiledY == o.tiledY;
+    }
+};
+
 struct ScaledPatch {
     RECT src;
     int width, height;
+    GridKey key;
     cairo_surface_t* surface;
 };
 
 struct ScaledPatches {
     std::vector<ScaledPatch> patches;
+    long pixels = 0; // of all the kept surfaces
     ~ScaledPatches() {
         for (ScaledPatch& patch : patches)
             cairo_surface_destroy(patch.surface);
     }
 };
 
-// Patches kept for one picture, the oldest going first: enough for the nine-grid cells of one picture
-// at several control sizes. Very large stretches are drawn directly instead of kept.
+// Surfaces kept for one picture, the oldest going first: enough for one picture at several control
+// sizes, within a pixel budget so that a window resized again and again keeps no screenfuls of them.
+// Very large stretches are drawn directly instead of kept.
 constexpr size_t kScaledPerPicture = 32;
 constexpr long kLargestKeptPixels = 2560L * 1440L;
+constexpr long kKeptPixelsPerPicture = 2 * kLargestKeptPixels;
 const cairo_user_data_key_t kScaledKey{};
 std::mutex g_scaledLock; // pictures are shared by the windows of every thread
 
@@ -56,9 +70,11 @@ cairo_pattern_t* PatchPattern(cairo_surface_t* image, const RECT& src, const REC
     return pattern;
 }
 
-// The patch scaled to dw × dh once, the same pixels the pattern gives at that size; a reference the
-// caller releases.
-cairo_surface_t* ScaledPatchOf(cairo_surface_t* image, const RECT& src, int dw, int dh) {
+// The kept surface of a dw × dh draw of src as `key` says, made by `make` on a transparent surface of
+// that size the first time; a reference the caller releases, or null when none can be made.
+template <class Make>
+cairo_surface_t* KeptSurfaceOf(cairo_surface_t* image, const RECT& src, int dw, int dh, const GridKey& key,
+                               Make&& make) {
     std::lock_guard<std::mutex> lock(g_scaledLock);
     auto* kept = static_cast<ScaledPatches*>(cairo_surface_get_user_data(image, &kScaledKey));
     if (!kept) {
@@ -70,30 +86,50 @@ cairo_surface_t* ScaledPatchOf(cairo_surface_t* image, const RECT& src, int dw, 
         kept = made.release();
     }
     for (const ScaledPatch& patch : kept->patches)
-        if (patch.width == dw && patch.height == dh && skinkit::Equal(patch.src, src))
+        if (patch.width == dw && patch.height == dh && skinkit::Equal(patch.src, src) && patch.key == key)
             return cairo_surface_reference(patch.surface);
     cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh);
     cairo_t* cr = cairo_create(scaled);
+    make(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(scaled);
+    if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(scaled);
+        return nullptr;
+    }
+    const long pixels = long(dw) * dh;
+    while (!kept->patches.empty() &&
+           (kept->patches.size() >= kScaledPerPicture || kept->pixels + pixels > kKeptPixelsPerPicture)) {
+        const ScaledPatch& oldest = kept->patches.front();
+        kept->pixels -= long(oldest.width) * oldest.height;
+        cairo_surface_destroy(oldest.surface);
+        kept->patches.erase(kept->patches.begin());
+    }
+    kept->patches.push_back(ScaledPatch{src, dw, dh, key, scaled});
+    kept->pixels += pixels;
+    return cairo_surface_reference(scaled);
+}
+
+// The patch stretched over a dw × dh surface at its origin.
+void PaintStretched(cairo_t* cr, cairo_surface_t* image, const RECT& src, int dw, int dh) {
     cairo_pattern_t* pattern = PatchPattern(image, src, RECT{0, 0, dw, dh}, false, false);
     cairo_set_source(cr, pattern);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_pattern_destroy(pattern);
-    cairo_destroy(cr);
-    if (cairo_surface_status(scaled) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(scaled);
-        return nullptr;
-    }
-    if (kept->patches.size() >= kScaledPerPicture) {
-        cairo_surface_destroy(kept->patches.front().surface);
-        kept->patches.erase(kept->patches.begin());
-    }
-    kept->patches.push_back(ScaledPatch{src, dw, dh, scaled});
-    return cairo_surface_reference(scaled);
 }
 
+// The patch scaled to dw × dh once, the same pixels the pattern gives at that size.
+cairo_surface_t* ScaledPatchOf(cairo_surface_t* image, const RECT& src, int dw, int dh) {
+    return KeptSurfaceOf(image, src, dw, dh, GridKey{},
+                         [&](cairo_t* cr) { PaintStretched(cr, image, src, dw, dh); });
+}
+
+// A stretched patch comes from its kept scaled surface (`keep`), or from one scaled for this draw alone;
+// either way scaled at its own origin, so that sampling sees the same coordinates wherever it lands.
+// Very large stretches and tiles are drawn from the pattern.
 void DrawPatch(cairo_t* cr, cairo_surface_t* image, const RECT& src, const RECT& dst, bool tiledX, bool tiledY,
-               double alpha) {
+               double alpha, bool keep = true) {
     const int sw = src.right - src.left, sh = src.bottom - src.top;
     const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
@@ -101,7 +137,15 @@ void DrawPatch(cairo_t* cr, cairo_surface_t* image, const RECT& src, const RECT&
     skinkit::ClipRect(cr, dst);
     const bool stretched =
         !tiledX && !tiledY && (sw != dw || sh != dh) && static_cast<long>(dw) * dh <= kLargestKeptPixels;
-    cairo_surface_t* scaled = stretched ? ScaledPatchOf(image, src, dw, dh) : nullptr;
+    cairo_surface_t* scaled = nullptr;
+    if (stretched && keep) {
+        scaled = ScaledPatchOf(image, src, dw, dh);
+    } else if (stretched) {
+        scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, dw, dh);
+        cairo_t* own = cairo_create(scaled);
+        PaintStretched(own, image, src, dw, dh);
+        cairo_destroy(own);
+    }
     cairo_pattern_t* pattern = nullptr;
     if (scaled) cairo_set_source_surface(cr, scaled, dst.left, dst.top);
     else cairo_set_source(cr, pattern = PatchPattern(image, src, dst, tiledX, tiledY));
@@ -133,15 +177,52 @@ void CRenderEngine::DrawImageFrame(HDC hDC, const TImageInfo* image, int frame, 
     const LONG sy[4] = {s.top, s.top + std::max(ct, 0), s.bottom - std::max(cb, 0), s.bottom};
     const LONG dx[4] = {d.left, d.left + std::max(cl, 0), d.right - std::max(cr_, 0), d.right};
     const LONG dy[4] = {d.top, d.top + std::max(ct, 0), d.bottom - std::max(cb, 0), d.bottom};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const bool middle = row == 1 && col == 1;
-            if (middle && hole) continue;
-            const RECT src{sx[col], sy[row], sx[col + 1], sy[row + 1]};
-            const RECT dst{dx[col], dy[row], dx[col + 1], dy[row + 1]};
-            DrawPatch(cr, surface, src, dst, middle && tiledX, middle && tiledY, alpha);
-        }
+    const int sw = s.right - s.left, sh = s.bottom - s.top;
+    const int dw = d.right - d.left, dh = d.bottom - d.top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    const bool corners = cl > 0 || cr_ > 0 || ct > 0 || cb > 0;
+    if (!corners && hole) return; // the middle is all of it
+    // At its own size, and whole, the grid is the picture itself.
+    if (!corners || (sw == dw && sh == dh && !hole)) {
+        DrawPatch(cr, surface, s, d, !corners && tiledX, !corners && tiledY, alpha);
+        return;
     }
+    auto eachCell = [&](auto&& draw) {
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                const bool middle = row == 1 && col == 1;
+                if (middle && hole) continue;
+                draw(RECT{sx[col], sy[row], sx[col + 1], sy[row + 1]}, RECT{dx[col], dy[row], dx[col + 1], dy[row + 1]},
+                     middle && tiledX, middle && tiledY);
+            }
+        }
+    };
+    cairo_surface_t* grid = nullptr;
+    if (static_cast<long>(dw) * dh <= kLargestKeptPixels) {
+        const GridKey key{RECT{std::max(cl, 0), std::max(ct, 0), std::max(cr_, 0), std::max(cb, 0)}, true, hole,
+                          tiledX, tiledY};
+        grid = KeptSurfaceOf(surface, s, dw, dh, key, [&](cairo_t* target) {
+            // The cells do not overlap: together they are the pixels each would put down on its own.
+            eachCell([&](const RECT& src, const RECT& dst, bool cellTiledX, bool cellTiledY) {
+                // Not kept on their own: the grid holds them (and the kept list is locked meanwhile).
+                const RECT at{dst.left - d.left, dst.top - d.top, dst.right - d.left, dst.bottom - d.top};
+                DrawPatch(target, surface, src, at, cellTiledX, cellTiledY, 1.0, false);
+            });
+        });
+    }
+    if (!grid) {
+        eachCell([&](const RECT& src, const RECT& dst, bool cellTiledX, bool cellTiledY) {
+            DrawPatch(cr, surface, src, dst, cellTiledX, cellTiledY, alpha);
+        });
+        return;
+    }
+    cairo_save(cr);
+    skinkit::ClipRect(cr, d);
+    cairo_set_source_surface(cr, grid, d.left, d.top);
+    if (alpha >= 1.0) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(grid);
 }
 
 bool CRenderEngine::DrawImageInfo(HDC hDC, CPaintManagerUI* pm, const RECT& rcItem, const RECT& rcPaint,

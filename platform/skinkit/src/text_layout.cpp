@@ -158,7 +158,14 @@ void TextLayout::Draw(cairo_t* cr, const RECT& rc, DWORD color) const {
     ClipRect(cr, rc);
     cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0);
     cairo_move_to(cr, std::floor(x), std::floor(y));
-    pango_cairo_update_layout(cr, m_layout);
+    // Updating the layout from the context lays it out again even when nothing changed: only a scaled or
+    // turned context (translations do not count) needs it.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const PangoMatrix* made = pango_context_get_matrix(pango_layout_get_context(m_layout));
+    const PangoMatrix identity = PANGO_MATRIX_INIT;
+    const PangoMatrix& was = made ? *made : identity;
+    if (m.xx != was.xx || m.yx != was.yx || m.xy != was.xy || m.yy != was.yy) pango_cairo_update_layout(cr, m_layout);
     pango_cairo_show_layout(cr, m_layout);
     cairo_restore(cr);
 }

@@ -1,6 +1,10 @@
 // Image descriptions, decoding, the picture cache and DrawImage geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "TempDir.h"
 #include "canvas.h"
 #include "skin_files.h"
@@ -26,6 +30,9 @@ protected:
                 {"UI/half.png", skintest::MakePng(2, 2, skintest::Solid(0x80FF0000))},
                 {"UI/anim.gif", skintest::MakeTwoFrameGif()},
                 {"UI/broken.png", "\x89PNG not really"},
+                {"UI/grid.png", skintest::MakePng(9, 9, [](int x, int y) {
+                     return uint32_t((0x40 + 0x17 * ((x + y) % 9)) << 24 | (x * 28) << 16 | (y * 28) << 8 | 0x60);
+                 })},
             });
         CPaintManagerUI::SetResourceType(2);
         CPaintManagerUI::SetResourcePath(dir.wstr().c_str());
@@ -191,6 +198,71 @@ TEST_F(Images, MaskAndFadeChangeWhatIsDrawn) {
     scene.canvas.Clear(0);
     ASSERT_TRUE(Draw(L"file='UI/strip.png' fade='128'"));
     EXPECT_TRUE(skintest::Near(scene.Pixel(21, 40), 0x80FF0000, 3));
+}
+
+// A nine-grid drawn in one go puts down exactly what its cells drawn one by one do, whatever sizes it was
+// drawn at before: over a translucent background, faded, with a hole or a tiled middle.
+TEST_F(Images, ANineGridDrawsTheSamePixelsAsItsCellsOneByOne) {
+    const struct {
+        const wchar_t* options;
+        int corner[4], width, height;
+    } cases[] = {
+        {L"", {2, 3, 3, 2}, 31, 17},          {L"fade='150'", {2, 3, 3, 2}, 31, 17},
+        {L"hole='true'", {3, 3, 3, 3}, 40, 40}, {L"xtiled='true' ytiled='true'", {2, 2, 2, 2}, 37, 23},
+        {L"", {1, 0, 0, 1}, 12, 30},          {L"hole='true'", {2, 2, 2, 2}, 9, 9},
+        {L"", {4, 4, 4, 4}, 6, 40},
+    };
+    const DWORD background = 0x80336699;
+    auto pixels = [&] {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                all.push_back(scene.Pixel(x, y));
+        return all;
+    };
+    for (const auto& c : cases) {
+        const bool hole = std::wstring(c.options).find(L"hole") != std::wstring::npos;
+        // The cells as the grid splits the 9 × 9 picture and the width × height box.
+        // No corner is more than half of the picture or of the box.
+        const int l = std::min({c.corner[0], 4, c.width / 2}), t = std::min({c.corner[1], 4, c.height / 2});
+        const int r = std::min({c.corner[2], 4, c.width / 2}), b = std::min({c.corner[3], 4, c.height / 2});
+        const int sx[4] = {0, l, 9 - r, 9}, sy[4] = {0, t, 9 - b, 9};
+        const int dx[4] = {0, l, c.width - r, c.width}, dy[4] = {0, t, c.height - b, c.height};
+        scene.canvas.Clear(background);
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const bool middle = row == 1 && col == 1;
+                if ((middle && hole) || sx[col] == sx[col + 1] || sy[row] == sy[row + 1]) continue;
+                std::wstring options = c.options;
+                if (!middle) options = options.find(L"fade") != std::wstring::npos ? L"fade='150'" : L"";
+                else if (hole) options.clear();
+                const std::wstring cell = L"file='UI/grid.png' source='" + std::to_wstring(sx[col]) + L"," +
+                                          std::to_wstring(sy[row]) + L"," + std::to_wstring(sx[col + 1]) + L"," +
+                                          std::to_wstring(sy[row + 1]) + L"' dest='" + std::to_wstring(dx[col]) +
+                                          L"," + std::to_wstring(dy[row]) + L"," + std::to_wstring(dx[col + 1]) +
+                                          L"," + std::to_wstring(dy[row + 1]) + L"' " + options;
+                ASSERT_TRUE(Draw(cell.c_str()));
+            }
+        const std::vector<uint32_t> expected = pixels();
+        const std::wstring corner = L"corner='" + std::to_wstring(c.corner[0]) + L"," + std::to_wstring(c.corner[1]) +
+                                    L"," + std::to_wstring(c.corner[2]) + L"," + std::to_wstring(c.corner[3]) + L"'";
+        const std::wstring grid = L"file='UI/grid.png' " + corner + L" dest='0,0," +
+                                  std::to_wstring(c.width) + L"," + std::to_wstring(c.height) + L"' " + c.options;
+        // Drawn a little narrower before and lower in between, the grid kept for this size is still its own.
+        auto sized = [&](int width, int height) {
+            return L"file='UI/grid.png' " + corner + L" dest='0,0," + std::to_wstring(width) + L"," +
+                   std::to_wstring(height) + L"' " + c.options;
+        };
+        for (const std::wstring& draw : {sized(c.width - 2, c.height), grid, sized(c.width, c.height - 2), grid}) {
+            scene.canvas.Clear(background);
+            ASSERT_TRUE(Draw(draw.c_str()));
+            if (draw != grid) continue;
+            const std::vector<uint32_t> drawn = pixels();
+            for (size_t i = 0; i < drawn.size(); ++i)
+                ASSERT_EQ(drawn[i], expected[i]) << c.options << " " << c.width << "x" << c.height << " at "
+                                                 << i % 60 << "," << i / 60;
+        }
+    }
 }
 
 } // namespace

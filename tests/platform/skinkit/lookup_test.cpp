@@ -1,7 +1,9 @@
 // Finding controls by name, effective visibility, removal and the keyboard focus order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "canvas.h"
 
@@ -129,6 +131,69 @@ TEST_F(LookupTest, RemovedControlsAreNotFound) {
     scene.FindAs<CContainerUI>(L"page0")->RemoveAll();
     EXPECT_EQ(Find(L"on_page0"), nullptr);
     EXPECT_FALSE(root->Remove(nullptr));
+}
+
+// Lookups are answered from memory once made: each change of the tree must show in the next answer.
+TEST(LookupAfterChange, EachChangeOfTheTreeShowsInTheNextAnswer) {
+    auto button = [](const wchar_t* name, const wchar_t* userdata) {
+        auto* control = new CButtonUI();
+        control->SetName(name);
+        control->SetUserData(userdata);
+        return control;
+    };
+    struct Expect {
+        const wchar_t* name;
+        const wchar_t* userdata; // null: not found
+    };
+    const struct {
+        const char* change;
+        std::function<void(skintest::Scene&)> apply;
+        std::vector<Expect> after;
+    } cases[] = {
+        {"a control added where none had the name",
+         [&](skintest::Scene& s) { s.FindAs<CContainerUI>(L"row")->Add(button(L"late", L"new")); },
+         {{L"late", L"new"}, {L"a", L"first"}}},
+        {"a control of the same name put before the found one",
+         [&](skintest::Scene& s) { s.FindAs<CContainerUI>(L"root")->AddAt(button(L"a", L"earlier"), 0); },
+         {{L"a", L"earlier"}}},
+        {"the found control renamed, another given its name",
+         [&](skintest::Scene& s) {
+             s.Find(L"a")->SetName(L"renamed");
+             s.Find(L"b")->SetName(L"a");
+         },
+         {{L"a", L"second"}, {L"renamed", L"first"}, {L"b", nullptr}}},
+        {"the found control's container removed",
+         [&](skintest::Scene& s) { s.FindAs<CContainerUI>(L"root")->Remove(s.Find(L"row")); },
+         {{L"a", nullptr}, {L"row", nullptr}, {L"b", L"second"}}},
+        {"a combo's item added",
+         [&](skintest::Scene& s) { s.FindAs<CComboUI>(L"combo")->Add(button(L"item", L"in combo")); },
+         {{L"item", L"in combo"}}},
+        {"another tree attached",
+         [&](skintest::Scene& s) { s.Load(L"<VerticalLayout name='other'><Button name='b' userdata='third'/></VerticalLayout>"); },
+         {{L"a", nullptr}, {L"b", L"third"}, {L"root", nullptr}}},
+    };
+    for (const auto& c : cases) {
+        skintest::Scene scene(100, 100);
+        ASSERT_NE(scene.Load(L"<VerticalLayout name='root'><HorizontalLayout name='row'><Button name='a' userdata='first'/>"
+                             L"</HorizontalLayout><Button name='b' userdata='second'/><Combo name='combo'/></VerticalLayout>"),
+                  nullptr);
+        for (const Expect& e : c.after) {
+            scene.Find(e.name);
+            scene.pm.FindSubControlByName(scene.Find(L"root"), e.name);
+        }
+        c.apply(scene);
+        for (const Expect& e : c.after) {
+            CControlUI* found = scene.Find(e.name);
+            CControlUI* below = scene.Find(L"root") ? scene.pm.FindSubControlByName(scene.Find(L"root"), e.name) : found;
+            if (!e.userdata) {
+                EXPECT_EQ(found, nullptr) << c.change << ": " << e.name;
+                EXPECT_EQ(below, nullptr) << c.change << ": " << e.name;
+                continue;
+            }
+            EXPECT_EQ(found ? found->GetUserData().str() : L"(none)", e.userdata) << c.change << ": " << e.name;
+            EXPECT_EQ(below, found) << c.change << ": " << e.name;
+        }
+    }
 }
 
 TEST_F(LookupTest, ControlRemovedDuringDispatchStaysValidUntilTheDispatchEnds) {

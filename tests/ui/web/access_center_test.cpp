@@ -68,6 +68,27 @@ TEST_F(CenterTest, MissionsRunInQueueOrderAndReportTheirIds) {
     EXPECT_EQ(notices[2].detail, "one;two;") << "the list ran after both additions";
 }
 
+// The main window's start holds the workers until its first paint: what it queued meanwhile runs
+// afterwards, in order, and a release with nothing queued starts nothing.
+TEST_F(CenterTest, MissionsQueuedWhileHeldRunInQueueOrderOnceReleased) {
+    m_center->RegisterCallbackNoticeCompleteAddConfig("CTest::OnNoticeCompleteAddConfig",
+                                                      {&OnAddConfig, &m_recorder});
+    m_center->RegisterCallbackNoticeCompleteGetConfigList("CTest::OnNoticeCompleteGetConfigList",
+                                                          {&OnConfigList, &m_recorder});
+    CWebServiceAccessCenter::Hold();
+    CWebServiceAccessCenter::Release();
+    CWebServiceAccessCenter::Hold();
+    std::string first, list;
+    EXPECT_TRUE(CWebServiceAccessCenter::AddConfig(NewConfig("held"), first));
+    EXPECT_TRUE(CWebServiceAccessCenter::GetConfigList("001A2B3C4D5E", "DEV-1", "", list, 1));
+    CWebServiceAccessCenter::Release();
+    std::vector<Notice> notices = m_recorder.WaitFor(2);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].guid, first);
+    EXPECT_EQ(notices[1].guid, list);
+    EXPECT_EQ(notices[1].detail, "held;");
+}
+
 namespace {
 
 struct Copies {

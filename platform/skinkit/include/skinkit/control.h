@@ -20,7 +20,7 @@ public:
 
     // Identity.
     virtual const CDuiString& GetName() const { return m_sName; }
-    virtual void SetName(LPCTSTR name) { m_sName = name; }
+    virtual void SetName(LPCTSTR name);
     virtual LPCTSTR GetClass() const;
     // This control when `name` (any case) is an interface of its class or a base; null otherwise.
     virtual LPVOID GetInterface(LPCTSTR name);

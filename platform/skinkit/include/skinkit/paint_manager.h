@@ -215,7 +215,12 @@ private:
     bool SendEvent(CControlUI* control, TEventUI& event);
     POINT ScreenToClientPoint(LPARAM screen) const;
 
+    // Name lookups walk the whole tree; their answers are kept until any tree changes.
+    struct TNameLookups;
+    CControlUI* LookUp(CControlUI* start, bool includeStart, LPCTSTR name) const;
+
     std::thread::id m_owner = std::this_thread::get_id();
+    mutable std::unique_ptr<TNameLookups> m_nameLookups;
     // Cleared when the manager is destroyed: code that called out to handlers checks it before going on.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     HWND m_hWndPaint = nullptr;
