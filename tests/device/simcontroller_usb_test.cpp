@@ -313,7 +313,8 @@ TEST_F(SimulatedController, AnswersEveryCommandSoThatItsParserAcceptsTheReply) {
     EXPECT_EQ(kvzr.GetVersion(), 0x37);
     CParserGetProfileSize sizes;
     ASSERT_TRUE(Exchange(sizes));
-    EXPECT_EQ(sizes.GetBoardLength(), 484);
+    EXPECT_EQ(sizes.GetBoardLength(), 16);
+    EXPECT_EQ(sizes.GetPaLength(), 484);
     EXPECT_EQ(sizes.GetDefLength(), 220);
     CParserGetUUID uuid;
     ASSERT_TRUE(Exchange(uuid));

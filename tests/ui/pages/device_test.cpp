@@ -380,7 +380,9 @@ TYPED_TEST(PagesOverTarnox, StepAccuracyStaysInItsRangeAndWritesNothingAtTheEnd)
     this->m_sim->ClearRecords();
     this->Click(L"btnStepAccuracyDown");
     this->m_host.PumpUntilIdle();
-    EXPECT_TRUE(this->Commands(0xF7).empty()) << "nothing below 0";
+    // A read the opening queued may still arrive; no write may.
+    for (const Bytes& c : this->Commands(0xF7))
+        EXPECT_EQ(c, SimController::ShortPacket(0xF7, {})) << "nothing below 0";
     EXPECT_EQ(this->TextOf(L"labelStepAccuracyValue"), L"0");
 }
 
