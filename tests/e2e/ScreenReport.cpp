@@ -79,6 +79,25 @@ bool ClickAt(const std::string& display, int x, int y) {
                {{"DISPLAY", display}}, "/dev/null") == 0;
 }
 
+bool DragFromTo(const std::string& display, int fromX, int fromY, int toX, int toY) {
+    // The steps between let the window see the move as a user's, not one jump.
+    std::vector<std::string> command{XDOTOOL, "mousemove", "--sync", std::to_string(fromX), std::to_string(fromY),
+                                     "mousedown", "1"};
+    for (int step = 1; step <= 4; ++step)
+        command.insert(command.end(), {"mousemove", "--sync", std::to_string(fromX + (toX - fromX) * step / 4),
+                                       std::to_string(fromY + (toY - fromY) * step / 4)});
+    command.insert(command.end(), {"mouseup", "1"});
+    return Run(command, {{"DISPLAY", display}}, "/dev/null") == 0;
+}
+
+bool WheelAt(const std::string& display, int x, int y, int notches) {
+    if (notches == 0) return true;
+    // No --sync: it waits for a move that never comes when the pointer is there already.
+    return Run({XDOTOOL, "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+                std::to_string(notches < 0 ? -notches : notches), notches < 0 ? "4" : "5"},
+               {{"DISPLAY", display}}, "/dev/null") == 0;
+}
+
 bool TypeText(const std::string& display, const std::string& text) {
     return Run({XDOTOOL, "type", "--delay", "20", "--", text}, {{"DISPLAY", display}}, "/dev/null") == 0;
 }

@@ -40,6 +40,10 @@ private:
 
 // Clicks the left button at a point of the X display, as a user's mouse does (xdotool).
 bool ClickAt(const std::string& display, int x, int y);
+// Presses the left button at one point, moves to another and lets go, as a user's drag does (xdotool).
+bool DragFromTo(const std::string& display, int fromX, int fromY, int toX, int toY);
+// Turns the mouse wheel at a point by `notches`, towards the user (down) when positive (xdotool).
+bool WheelAt(const std::string& display, int x, int y, int notches);
 // Types text into the window that has the keyboard focus, as a user's keyboard does (xdotool).
 bool TypeText(const std::string& display, const std::string& text);
 

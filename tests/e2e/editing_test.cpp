@@ -1,0 +1,166 @@
+// Editing a controller's profile in the real program, as a user does it with mouse and keyboard: one
+// setting changed in each section of the classic editor, saved to the web account as a new
+// configuration; the controller's stored image and the account's stored configuration are then the
+// start image with exactly those settings changed.
+#include "ProgramFixture.h"
+#include "profile/ProfileAdaptor.h"
+
+namespace {
+
+using namespace e2e;
+
+struct stModel {
+    const char* name;  // korvane-simulate's
+    const char* shown; // the program's
+    int protocol;
+    size_t size;
+};
+
+class ClassicEditing : public ProgramFixture, public testing::WithParamInterface<stModel> {
+protected:
+    void SetUp() override { Prepare(kClassic); }
+
+    // Wheels the editor's scrolled body until the control lies wholly inside it.
+    testing::AssertionResult ScrollIntoView(const std::string& name, const std::string& body = "tab_setting_vlayout") {
+        for (int turn = 0; turn < 40; ++turn) {
+            const std::optional<ShownControl> view = m_report.WaitFor(body);
+            const std::optional<ShownControl> control = m_report.WaitFor(name);
+            if (!view || !control) return testing::AssertionFailure() << name << " or " << body << " is not shown";
+            int notches = 0;
+            if (control->bottom > view->bottom) notches = 1;
+            else if (control->top < view->top) notches = -1;
+            if (notches == 0) return testing::AssertionSuccess();
+            // Over the body's scroll bar: a slider under the wheel would take the turn as an edit.
+            if (!WheelAt(m_x.Display(), view->right - 4, view->CentreY(), notches))
+                return testing::AssertionFailure() << "xdotool could not turn the wheel";
+            // The report follows the scroll once the window has painted it.
+            m_report.WaitFor(name, [&](const ShownControl& moved) { return moved.top != control->top; },
+                             std::chrono::seconds(3));
+        }
+        return testing::AssertionFailure() << name << " never came into view:\n" << m_report.Text();
+    }
+    testing::AssertionResult ClickInView(const std::string& name,
+                                         const std::function<bool(const ShownControl&)>& condition = nullptr) {
+        if (testing::AssertionResult shown = ScrollIntoView(name); !shown) return shown;
+        return Click(name, condition);
+    }
+
+    // The offsets at which two images differ, for a failure message.
+    static std::string DifferingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        std::string at;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) at += std::to_string(i) + " ";
+        return at;
+    }
+    // The sections whose fields differ, for a failure message.
+    static std::string Differences(const stProfile& a, const stProfile& b) {
+        std::string sections;
+        if (!(a.motion == b.motion)) sections += "motion ";
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 3; ++j)
+                if (!(a.joystick[i].curve[j] == b.joystick[i].curve[j]))
+                    sections += "stick" + std::to_string(i) + ".slot" + std::to_string(j) + " ";
+            if (!(a.joystick[i] == b.joystick[i])) sections += "stick" + std::to_string(i) + " ";
+            if (!(a.trigger[i] == b.trigger[i])) sections += "trigger" + std::to_string(i) + " ";
+        }
+        for (size_t i = 0; i < std::size(a.keymap); ++i)
+            if (!(a.keymap[i] == b.keymap[i])) sections += "key" + std::to_string(i) + " ";
+        return sections.empty() ? "elsewhere" : sections;
+    }
+    static stProfile Decoded(const std::vector<uint8_t>& image, int protocol) {
+        stConfigInfo config;
+        config.configJson = nlohmann::json(image).dump();
+        config.kvzrVersionNumber = protocol;
+        stProfile profile;
+        EXPECT_TRUE(CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(config, &profile))
+            << "an image the program cannot read";
+        return profile;
+    }
+};
+
+TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfiguration) {
+    const stModel& model = GetParam();
+    const std::vector<uint8_t> startImage = StartImageOf(model.name);
+    ASSERT_EQ(startImage.size(), model.size);
+
+    StartProgram(model.name);
+    const Window window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << ProgramLog();
+    const stProfile start = Decoded(startImage, model.protocol);
+    ASSERT_TRUE(Shown("labelDeviceName", Showing(model.shown))) << ProgramLog();
+    ASSERT_TRUE(ClickUntilShown("btn_connect_device", "opt_debug"));
+    ASSERT_TRUE(Click("opt_setting"));
+    ASSERT_TRUE(ClickUntilShown("btn_config_shortcut", "btn_save_config"));
+    stProfile expected = start;
+
+    // Sticks: the left stick's default curve restored (the simulated controller starts from a flat one).
+    ASSERT_TRUE(ClickInView("opt_joystick"));
+    ASSERT_TRUE(ClickInView("btn_joystick_curve_restore_left_Default"));
+    ASSERT_TRUE(Shown("labelJoystickCurveStrongerCoord_left_Default", Showing("(30,30)-(70,70)")));
+
+    // Triggers: the left trigger's quick mode switched.
+    ASSERT_TRUE(ClickInView("opt_trigger"));
+    const bool quick = start.trigger[0].bMode != 0;
+    ASSERT_TRUE(ClickInView("opt_left_trigger", [&](const ShownControl& c) { return c.selected == quick; }));
+    ASSERT_TRUE(Shown("opt_left_trigger", [&](const ShownControl& c) { return c.selected != quick; }));
+    expected.trigger[0].bMode = !quick;
+
+    // Key map: turbo on A.
+    ASSERT_TRUE(ClickInView("opt_keymap"));
+    const bool turbo = start.keymap[4].bTurbo != 0;
+    ASSERT_TRUE(ClickInView("checkbox_turbo_a", [&](const ShownControl& c) { return c.selected == turbo; }));
+    ASSERT_TRUE(Shown("checkbox_turbo_a", [&](const ShownControl& c) { return c.selected != turbo; }));
+    expected.keymap[4].bTurbo = !turbo;
+
+    // Vibration: the left grip's strong end dragged by about a fifth of its range, towards the side
+    // with room.
+    ASSERT_TRUE(ClickInView("opt_other"));
+    const std::string range = "bidslider_motor_shake_strength_adjust_LeftGrip";
+    ASSERT_TRUE(ScrollIntoView(range));
+    const std::optional<ShownControl> slider = m_report.Find(range);
+    ASSERT_TRUE(slider);
+    // The track is the slider's middle 480 px; a 16 px thumb's centre runs over its inner 464 px.
+    const int trackLeft = slider->left + (slider->right - slider->left - 480) / 2;
+    // The thumbs keep at least 10 apart, so a strong end stored below that shows at 10.
+    const int strong = std::max(start.motion.nMotorMaxLeft, start.motion.nMotorMinLeft + 10);
+    const int thumbX = trackLeft + 8 + 464 * strong / 255;
+    const int drag = strong < 128 ? 100 : -100;
+    ASSERT_TRUE(DragFromTo(m_x.Display(), thumbX, slider->CentreY(), thumbX + drag, slider->CentreY()));
+
+    // Saved as a new configuration under a name (of up to 10 characters).
+    const std::string name = "Edited " + std::to_string(model.size);
+    ASSERT_TRUE(Click("btn_save_config"));
+    ASSERT_TRUE(Click("editInput"));
+    ASSERT_TRUE(TypeText(m_x.Display(), name));
+    ASSERT_TRUE(Shown("editInput", Showing(name)));
+    ASSERT_TRUE(Click("btnConfirm"));
+    const std::optional<StoredConfig> stored = WaitForStoredConfig(name);
+    ASSERT_TRUE(stored) << ProgramLog();
+    EXPECT_EQ(stored->kvzrVersion, std::to_string(model.protocol));
+
+    CloseAndReadSettings(window);
+    const std::vector<uint8_t> account = ConfigBytes(stored->json), controller = FileBytes(m_profile);
+    EXPECT_EQ(controller, account) << "the controller and the account hold different images at "
+                                   << DifferingBytes(controller, account);
+    const stProfile saved = Decoded(account, model.protocol);
+    EXPECT_GT((saved.motion.nMotorMaxLeft - strong) * drag, 20 * 100)
+        << "the drag did not move the strong end: " << start.motion.nMotorMaxLeft << " to "
+        << saved.motion.nMotorMaxLeft;
+    expected.motion.nMotorMaxLeft = saved.motion.nMotorMaxLeft;
+    // The restored curve's control points are the ones shown; the rest of the slot is the restore's.
+    const stJoystickCurve& restored = saved.joystick[0].curve[0];
+    EXPECT_TRUE((restored.ptCurve[1] == stPoint{30, 30}) && (restored.ptCurve[2] == stPoint{70, 70}));
+    EXPECT_FALSE(restored == start.joystick[0].curve[0]) << "the restore did not reach the image";
+    expected.joystick[0].curve[0] = restored;
+    EXPECT_TRUE(saved == expected) << "a setting no one changed differs, or a change is missing: "
+                                   << Differences(saved, expected);
+    EXPECT_TRUE(Decoded(controller, model.protocol) == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing,
+                         testing::Values(stModel{"Fenk", "Fenk", 0x36, 280}, stModel{"FenkHall", "Fenk Hall", 0x37, 484}),
+                         [](const testing::TestParamInfo<stModel>& info) {
+                             return std::string(info.param.name) + std::to_string(info.param.size);
+                         });
+
+} // namespace
