@@ -163,7 +163,11 @@ protected:
     // The user's edit, held by the controller.
     void EditOnController(const stProfile& profile) {
         CProfileAdaptor::GetInstance()->Apply2Gamepad(&profile, true);
-        ASSERT_TRUE(Pump([&] { return web_test::DecodedV37(m_sim->Profile()) == profile; }));
+        // Until the window has the report of the edit too: the editor saves the profile it last heard of.
+        ASSERT_TRUE(Pump([&] {
+            return web_test::DecodedV37(m_sim->Profile()) == profile &&
+                   CProfileAdaptor::GetInstance()->GetCurrentProfile() == profile;
+        }));
     }
     // Opens the editor on a stored configuration's row, or on the controller's own (-1).
     void OpenEditor(int64_t id) {
