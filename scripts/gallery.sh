@@ -16,15 +16,17 @@ export KORVANE_HOST=offscreen
 # A sanitised build keeps the font caches until exit; they are not leaks of the skins.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 languages=(1:chs 2:en 3:jp 4:kr 5:cht)
-# archive, layout, then the pages of "tabLayoutMain" that have content
+# archive, layout, then the pages of "tabLayoutMain" to render (the classic page 5 is an empty
+# placeholder); the modern layout's page 1 is rendered once per function, chosen as its option's click does
 rows=(
-    "skin.dll 0 0 3"
-    "skin_Morvessa.dll 0 0 3"
+    "skin.dll 0 0 1 2 3 4 6 7 8 9"
+    "skin_Morvessa.dll 0 0 1 2 3 4 6 7 8 9"
     "skin_Modern.dll 1 0 1"
     "skin_Modern_Dark.dll 1 0 1"
     "skin_Modern_Morvessa.dll 1 0 1"
     "skin_Modern_Dark_Morvessa.dll 1 0 1"
 )
+modern_functions="Test Config Light Macro Firmware Setting"
 status=0
 for row in "${rows[@]}"; do
     read -r archive layout pages <<<"$row"
@@ -33,13 +35,21 @@ for row in "${rows[@]}"; do
         value=${entry%%:*}
         code=${entry#*:}
         for page in $pages; do
-            png=$out/${stem}_${code}_main_page${page}.png
-            if "$build/skins/skin_gallery" "$build/bin" "$archive" "$layout" "$value" "$page" "$png" 2>/dev/null; then
-                echo "$png"
-            else
-                echo "failed: $archive $code page $page" >&2
-                status=1
+            views=("")
+            if [ "$layout" = 1 ] && [ "$page" = 1 ]; then
+                views=()
+                for function in $modern_functions; do views+=("$function"); done
             fi
+            for view in "${views[@]}"; do
+                png=$out/${stem}_${code}_main_page${page}${view:+_$view}.png
+                if "$build/skins/skin_gallery" "$build/bin" "$archive" "$layout" "$value" "$page" "$png" \
+                    ${view:+"*optionMainFunction$view"} 2>/dev/null; then
+                    echo "$png"
+                else
+                    echo "failed: $archive $code page $page $view" >&2
+                    status=1
+                fi
+            done
         done
         # The classic configuration editor: each page of its sections, scrolled to the section.
         if [ "$layout" = 0 ]; then
