@@ -36,6 +36,11 @@
 
 namespace {
 
+// What the program passes: the tip in the current language.
+std::wstring LanguageText(const wchar_t* id) {
+    return DuiLib::CResourceManager::GetInstance()->GetText(id).GetData();
+}
+
 // The owner the dialogs centre on.
 class GalleryOwner : public DuiLib::WindowImplBase {
 public:
@@ -141,10 +146,11 @@ int main(int argc, char** argv) {
          }},
         {"menuprofile", [](HWND o) { CMenuProfileWnd::ShowMenuProfileWnd(o); }, nullptr},
         {"inputbox", [](HWND o) {
-             CInputBox::ShowInputBox(o, L"Name of the new profile", L"tip_text", L"Racing", 1, true);
+             CInputBox::ShowInputBox(o, LanguageText(L"Pls_input_config_name_text"), L"tip_text", L"Racing", 1, true);
          }, nullptr},
         {"digitalbox", [](HWND o) {
-             CDigitalBox::ShowDigitalBox(o, L"Dead zone of the left stick, in percent of its travel.", L"tip_text", 35, 0, 100);
+             CDigitalBox::ShowDigitalBox(o, LanguageText(L"Trigger_the_trip_text_percent_input_tips_text"), L"tip_text", 35, 0,
+                                       100);
          }, nullptr},
         {"curvekey", [](HWND o) {
              RunCreated<CCurveKeySelectDlg>(o, [](CCurveKeySelectDlg& d) { d.SetSelectedKeys(L"LT"); });

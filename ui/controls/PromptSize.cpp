@@ -27,5 +27,13 @@ std::optional<SIZE> PromptClientSize(DuiLib::CPaintManagerUI& pm, std::wstring_v
     if (!GetTextExtentPoint32W(pm.GetPaintDC(), text.c_str(), static_cast<int>(text.size()), &extent))
         return std::nullopt;
     const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    return PromptClientSize(tip, extent, margin, screen);
+    std::optional<SIZE> size = PromptClientSize(tip, extent, margin, screen);
+    // The rule can ask for less width than the layout was drawn for (a tip of three short lines);
+    // the window only grows, so its buttons are never cut off.
+    if (size) {
+        const SIZE layout = pm.GetInitSize();
+        size->cx = std::max(size->cx, std::min(layout.cx, screen.cx));
+        size->cy = std::max(size->cy, std::min(layout.cy, screen.cy));
+    }
+    return size;
 }

@@ -11,7 +11,8 @@
 // result is small (below 461 × 241) or the text measures no width (an empty tip).
 std::optional<SIZE> PromptClientSize(std::wstring_view tip, SIZE extent, int margin, SIZE screen);
 
-// The same for a window: measures `tip` on the paint manager's DC and reads the screen size.
+// The same for a window: measures `tip` on the paint manager's DC and reads the screen size; the
+// window never becomes smaller than its layout's size.
 namespace DuiLib {
 class CPaintManagerUI;
 }

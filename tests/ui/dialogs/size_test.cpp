@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "controls/DigitalBox.h"
 #include "controls/InputBox.h"
 #include "controls/PromptSize.h"
 #include "dialog_fixture.h"
@@ -117,6 +118,27 @@ TEST_F(InputBoxSize, ALongTipGrowsButNeverPastTheScreen) {
     const SIZE huge = SizeFor(LongTip(4000));
     EXPECT_EQ(huge.cx, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(huge.cy, GetSystemMetrics(SM_CYSCREEN));
+}
+
+// A tip of a few short lines: the rule asks for more height but less width than the layout has.
+TEST_F(InputBoxSize, ATipTallerButNarrowerThanTheLayoutGrowsOnlyInHeight) {
+    const std::wstring tip = LongTip(12);
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32W(owner.m_PaintManager.GetPaintDC(), tip.c_str(), -1, &extent));
+    const std::optional<SIZE> rule = PromptClientSize(tip, extent, 100, {1920, 1080});
+    ASSERT_TRUE(rule);
+    ASSERT_LT(rule->cx, 440);
+    const SIZE input = SizeFor(tip);
+    EXPECT_EQ(input.cx, 440);
+    EXPECT_GT(input.cy, 230);
+    SIZE digital{};
+    WhenOpen([&](HWND hwnd) {
+        digital = ClientSize(hwnd);
+        EXPECT_TRUE(Click(hwnd, L"btnCancel"));
+    });
+    CDigitalBox::ShowDigitalBox(ownerHwnd, tip, L"tip_text", 35, 0, 100);
+    EXPECT_EQ(digital.cx, 440);
+    EXPECT_GT(digital.cy, 240);
 }
 
 TEST_F(InputBoxSize, EachLineBreakAddsOneLine) {
