@@ -7,6 +7,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
 (cd "$top/build-asan" && ctest --no-tests=error --output-on-failure -j "$(nproc)" "$@")
+# A machine short of disk (CI on a clean clone) need not keep both trees at once.
+if [ "${KORVANE_DROP_SANITIZED_TREE:-0}" = 1 ]; then rm -rf "$top/build-asan"; fi
 "$top/scripts/build.sh" "$top/build-rel" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cd "$top/build-rel"
 exec ctest --no-tests=error --output-on-failure -j "$(nproc)" "$@"
