@@ -9,13 +9,6 @@ namespace {
 
 using namespace e2e;
 
-struct stModel {
-    const char* name;  // korvane-simulate's
-    const char* shown; // the program's
-    int protocol;
-    size_t size;
-};
-
 class ClassicEditing : public ProgramFixture, public testing::WithParamInterface<stModel> {
 protected:
     void SetUp() override { Prepare(kClassic); }
@@ -157,10 +150,6 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     EXPECT_TRUE(Decoded(controller, model.protocol) == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing,
-                         testing::Values(stModel{"Fenk", "Fenk", 0x36, 280}, stModel{"FenkHall", "Fenk Hall", 0x37, 484}),
-                         [](const testing::TestParamInfo<stModel>& info) {
-                             return std::string(info.param.name) + std::to_string(info.param.size);
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing, testing::ValuesIn(kLargeForms), ModelTestName);
 
 } // namespace
