@@ -97,7 +97,7 @@ protected:
         env["SKINKIT_SCREEN_REPORT"] = m_screen.string();
         env.insert(m_programEnv.begin(), m_programEnv.end());
         std::vector<std::string> command{KORVANE_SIMULATE, "--settings-out", m_settings.string(),
-                                         "--profile-out", m_profile.string()};
+                                         "--profile-out", m_profile.string(), "--macros-out", m_macros.string()};
         command.insert(command.end(), simulateOptions.begin(), simulateOptions.end());
         if (!profileIn.empty()) command.insert(command.end(), {"--profile-in", profileIn.string()});
         command.insert(command.end(), {model, "--", (m_dir / "program/Korvane").string()});
@@ -212,6 +212,15 @@ protected:
                                            << m_report.Text();
     }
 
+    // Clicks `button`, types the name into the name dialog that opens and confirms it.
+    testing::AssertionResult SaveUnderName(const std::string& button, const std::string& name) {
+        for (const std::string& step : {button, std::string("editInput")})
+            if (testing::AssertionResult clicked = Click(step); !clicked) return clicked;
+        if (!e2e::TypeText(m_x.Display(), name)) return testing::AssertionFailure() << "xdotool could not type";
+        if (testing::AssertionResult typed = Shown("editInput", Showing(name)); !typed) return typed;
+        return Click("btnConfirm");
+    }
+
     // The configuration of that name once the service has stored it.
     std::optional<e2e::StoredConfig> WaitForStoredConfig(const std::string& name) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
@@ -219,6 +228,21 @@ protected:
             for (const e2e::StoredConfig& config :
                  e2e::ReadStoredConfigs(m_dir / "service.sqlite3").value_or(std::vector<e2e::StoredConfig>{}))
                 if (config.name == name) return config;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < until);
+        return std::nullopt;
+    }
+
+    // The first stored macro of that name that meets `condition` (any, when none is given), once the
+    // service has stored it.
+    std::optional<e2e::StoredMacro> WaitForStoredMacro(
+        const std::string& name, const std::function<bool(const e2e::StoredMacro&)>& condition = nullptr,
+        std::chrono::milliseconds limit = std::chrono::minutes(2)) const {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        do {
+            for (const e2e::StoredMacro& macro :
+                 e2e::ReadStoredMacros(m_dir / "service.sqlite3").value_or(std::vector<e2e::StoredMacro>{}))
+                if (macro.name == name && (!condition || condition(macro))) return macro;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < until);
         return std::nullopt;
@@ -269,12 +293,25 @@ protected:
     const fs::path m_screen = m_dir / "screen.txt";
     const fs::path m_settings = m_dir / "settings.txt";
     const fs::path m_profile = m_dir / "profile.bin";
+    const fs::path m_macros = m_dir / "macros.txt";
     const e2e::ScreenReport m_report{m_screen};
     skintest::PrivateXServer m_x;
     std::unique_ptr<e2e::Process> m_service;
     std::unique_ptr<e2e::Process> m_program;
     std::map<std::string, std::string> m_programEnv;
 };
+
+// The two controllers of the large profile forms, as korvane-simulate and the program name them.
+struct stModel {
+    const char* name;  // korvane-simulate's
+    const char* shown; // the program's
+    int protocol;
+    size_t size;
+};
+inline const stModel kLargeForms[] = {{"Fenk", "Fenk", 0x36, 280}, {"FenkHall", "Fenk Hall", 0x37, 484}};
+inline std::string ModelTestName(const testing::TestParamInfo<stModel>& info) {
+    return std::string(info.param.name) + std::to_string(info.param.size);
+}
 
 class ProgramTest : public ProgramFixture, public testing::WithParamInterface<int> {
 protected:

@@ -70,6 +70,18 @@ std::optional<ShownControl> ScreenReport::WaitFor(const std::string& name,
     }
 }
 
+std::optional<ShownControl> ScreenReport::WaitForAny(const std::string& name,
+                                                     const std::function<bool(const ShownControl&)>& condition,
+                                                     std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (ShownControl& control : Read())
+            if (control.name == name && condition(control)) return std::move(control);
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 std::string ScreenReport::Text() const {
     return ReadFile(m_file);
 }

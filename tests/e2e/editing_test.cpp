@@ -10,13 +10,6 @@ namespace {
 
 using namespace e2e;
 
-struct stModel {
-    const char* name;  // korvane-simulate's
-    const char* shown; // the program's
-    int protocol;
-    size_t size;
-};
-
 class ClassicEditing : public ProgramFixture, public testing::WithParamInterface<stModel> {
 protected:
     void SetUp() override { Prepare(kClassic); }
@@ -164,11 +157,7 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
 
     // Saved as a new configuration under a name (of up to 10 characters).
     const std::string name = "Edited " + std::to_string(model.size);
-    ASSERT_TRUE(Click("btn_save_config"));
-    ASSERT_TRUE(Click("editInput"));
-    ASSERT_TRUE(TypeText(m_x.Display(), name));
-    ASSERT_TRUE(Shown("editInput", Showing(name)));
-    ASSERT_TRUE(Click("btnConfirm"));
+    ASSERT_TRUE(SaveUnderName("btn_save_config", name));
     const std::optional<StoredConfig> stored = WaitForStoredConfig(name);
     ASSERT_TRUE(stored) << ProgramLog();
     EXPECT_EQ(stored->kvzrVersion, std::to_string(model.protocol));
@@ -195,10 +184,6 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     EXPECT_TRUE(Decoded(controller, model.protocol) == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing,
-                         testing::Values(stModel{"Fenk", "Fenk", 0x36, 280}, stModel{"FenkHall", "Fenk Hall", 0x37, 484}),
-                         [](const testing::TestParamInfo<stModel>& info) {
-                             return std::string(info.param.name) + std::to_string(info.param.size);
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing, testing::ValuesIn(kLargeForms), ModelTestName);
 
 } // namespace
