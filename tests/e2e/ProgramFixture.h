@@ -212,6 +212,15 @@ protected:
                                            << m_report.Text();
     }
 
+    // Clicks `button`, types the name into the name dialog that opens and confirms it.
+    testing::AssertionResult SaveUnderName(const std::string& button, const std::string& name) {
+        for (const std::string& step : {button, std::string("editInput")})
+            if (testing::AssertionResult clicked = Click(step); !clicked) return clicked;
+        if (!e2e::TypeText(m_x.Display(), name)) return testing::AssertionFailure() << "xdotool could not type";
+        if (testing::AssertionResult typed = Shown("editInput", Showing(name)); !typed) return typed;
+        return Click("btnConfirm");
+    }
+
     // The configuration of that name once the service has stored it.
     std::optional<e2e::StoredConfig> WaitForStoredConfig(const std::string& name) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);

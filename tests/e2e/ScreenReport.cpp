@@ -1,5 +1,7 @@
 #include "ScreenReport.h"
 
+#include <X11/Xlib.h>
+
 #include <sstream>
 #include <thread>
 
@@ -29,6 +31,26 @@ std::string Unescaped(const std::string& text) {
         out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
     }
     return out;
+}
+
+// Whether the display's pointer is at the point now.
+bool PointerAt(const std::string& display, int x, int y) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection) return false;
+    Window root = 0, child = 0;
+    int rootX = -1, rootY = -1, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    const bool queried = XQueryPointer(connection, DefaultRootWindow(connection), &root, &child, &rootX, &rootY,
+                                       &windowX, &windowY, &mask);
+    XCloseDisplay(connection);
+    return queried && rootX == x && rootY == y;
+}
+
+// A synchronous move to the point, unless the pointer is there already: xdotool's --sync then waits for
+// a motion event that never comes.
+void AppendMoveTo(std::vector<std::string>& command, const std::string& display, int x, int y) {
+    if (!PointerAt(display, x, y))
+        command.insert(command.end(), {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
 } // namespace
@@ -70,19 +92,34 @@ std::optional<ShownControl> ScreenReport::WaitFor(const std::string& name,
     }
 }
 
+std::optional<ShownControl> ScreenReport::WaitForAny(const std::string& name,
+                                                     const std::function<bool(const ShownControl&)>& condition,
+                                                     std::chrono::milliseconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        for (ShownControl& control : Read())
+            if (control.name == name && condition(control)) return std::move(control);
+        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 std::string ScreenReport::Text() const {
     return ReadFile(m_file);
 }
 
 bool ClickAt(const std::string& display, int x, int y) {
-    return Run({XDOTOOL, "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"},
-               {{"DISPLAY", display}}, "/dev/null") == 0;
+    std::vector<std::string> command{XDOTOOL};
+    AppendMoveTo(command, display, x, y);
+    command.insert(command.end(), {"click", "1"});
+    return Run(command, {{"DISPLAY", display}}, "/dev/null") == 0;
 }
 
 bool DragFromTo(const std::string& display, int fromX, int fromY, int toX, int toY) {
     // The steps between let the window see the move as a user's, not one jump.
-    std::vector<std::string> command{XDOTOOL, "mousemove", "--sync", std::to_string(fromX), std::to_string(fromY),
-                                     "mousedown", "1"};
+    std::vector<std::string> command{XDOTOOL};
+    AppendMoveTo(command, display, fromX, fromY);
+    command.insert(command.end(), {"mousedown", "1"});
     for (int step = 1; step <= 4; ++step)
         command.insert(command.end(), {"mousemove", "--sync", std::to_string(fromX + (toX - fromX) * step / 4),
                                        std::to_string(fromY + (toY - fromY) * step / 4)});

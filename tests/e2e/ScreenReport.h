@@ -31,6 +31,9 @@ public:
     std::optional<ShownControl> WaitFor(const std::string& name,
                                         const std::function<bool(const ShownControl&)>& condition = nullptr,
                                         std::chrono::milliseconds limit = std::chrono::minutes(2)) const;
+    // As WaitFor, for any of the shown controls of that name (rows repeat their controls' names).
+    std::optional<ShownControl> WaitForAny(const std::string& name, const std::function<bool(const ShownControl&)>& condition,
+                                           std::chrono::milliseconds limit = std::chrono::minutes(2)) const;
     // The report as it stands, for failure messages.
     std::string Text() const;
 

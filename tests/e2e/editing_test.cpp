@@ -2,6 +2,7 @@
 // setting changed in each section of the classic editor, saved to the web account as a new
 // configuration; the controller's stored image and the account's stored configuration are then the
 // start image with exactly those settings changed.
+#include "ImageOrder.h"
 #include "ProgramFixture.h"
 #include "profile/ProfileAdaptor.h"
 
@@ -31,6 +32,13 @@ protected:
                              std::chrono::seconds(3));
         }
         return testing::AssertionFailure() << name << " never came into view:\n" << m_report.Text();
+    }
+    // The control of that name in the same row as `beside` (its centre within that row's height).
+    std::optional<ShownControl> BesideInRow(const ShownControl& beside, const std::string& name) const {
+        for (const ShownControl& control : m_report.Read())
+            if (control.name == name && control.CentreY() >= beside.top && control.CentreY() <= beside.bottom)
+                return control;
+        return std::nullopt;
     }
     testing::AssertionResult ClickInView(const std::string& name,
                                          const std::function<bool(const ShownControl&)>& condition = nullptr) {
@@ -86,6 +94,24 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     ASSERT_TRUE(ClickUntilShown("btn_config_shortcut", "btn_save_config"));
     stProfile expected = start;
 
+    // Motion: the gyroscope's sensitivity stepped by one with its row's step button, towards the side
+    // with room.
+    ASSERT_TRUE(ClickInView("opt_motion"));
+    const std::string sensitivity = "myslider_gyroscope_sens", sensitivityShown = "label_gyroscope_sens_value";
+    ASSERT_TRUE(ScrollIntoView(sensitivity));
+    const std::optional<ShownControl> sensitivitySlider = m_report.Find(sensitivity);
+    const std::optional<ShownControl> sensitivityLabel = m_report.WaitFor(sensitivityShown, [](const ShownControl& c) {
+        return !c.text.empty();
+    });
+    ASSERT_TRUE(sensitivitySlider && sensitivityLabel);
+    const int shownSensitivity = std::stoi(sensitivityLabel->text);
+    const bool up = shownSensitivity < 100;
+    const std::optional<ShownControl> step = BesideInRow(*sensitivitySlider, up ? "btn_plus" : "btn_minus");
+    ASSERT_TRUE(step) << m_report.Text();
+    ASSERT_TRUE(ClickAt(m_x.Display(), step->CentreX(), step->CentreY()));
+    ASSERT_TRUE(Shown(sensitivityShown, Showing(std::to_string(shownSensitivity + (up ? 1 : -1)))));
+    expected.motion.nSensitivity = shownSensitivity + (up ? 1 : -1);
+
     // Sticks: the left stick's default curve restored (the simulated controller starts from a flat one).
     ASSERT_TRUE(ClickInView("opt_joystick"));
     ASSERT_TRUE(ClickInView("btn_joystick_curve_restore_left_Default"));
@@ -105,6 +131,15 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     ASSERT_TRUE(Shown("checkbox_turbo_a", [&](const ShownControl& c) { return c.selected != turbo; }));
     expected.keymap[4].bTurbo = !turbo;
 
+    // The left default slot's centre offset stepped up once, on the form that holds one; the restore
+    // above set it to (0,0).
+    const bool centreOffset = model.size == 484;
+    if (centreOffset) {
+        ASSERT_TRUE(ClickInView("opt_joystick"));
+        ASSERT_TRUE(ClickInView("btnUp_JoystickCenterPointOffset_left_Default"));
+        ASSERT_TRUE(Shown("labelJoystickCenterPointOffset_left_Default", Showing("(0,1)")));
+    }
+
     // Vibration: the left grip's strong end dragged by about a fifth of its range, towards the side
     // with room.
     ASSERT_TRUE(ClickInView("opt_other"));
@@ -122,17 +157,15 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
 
     // Saved as a new configuration under a name (of up to 10 characters).
     const std::string name = "Edited " + std::to_string(model.size);
-    ASSERT_TRUE(Click("btn_save_config"));
-    ASSERT_TRUE(Click("editInput"));
-    ASSERT_TRUE(TypeText(m_x.Display(), name));
-    ASSERT_TRUE(Shown("editInput", Showing(name)));
-    ASSERT_TRUE(Click("btnConfirm"));
+    ASSERT_TRUE(SaveUnderName("btn_save_config", name));
     const std::optional<StoredConfig> stored = WaitForStoredConfig(name);
     ASSERT_TRUE(stored) << ProgramLog();
     EXPECT_EQ(stored->kvzrVersion, std::to_string(model.protocol));
 
     CloseAndReadSettings(window);
-    const std::vector<uint8_t> account = ConfigBytes(stored->json), controller = FileBytes(m_profile);
+    const std::vector<uint8_t> account = ConfigBytes(stored->json),
+                               controller = InTextOrder(FileBytes(m_profile), model.protocol);
+    ASSERT_FALSE(controller.empty()) << "the controller holds no image of its form";
     EXPECT_EQ(controller, account) << "the controller and the account hold different images at "
                                    << DifferingBytes(controller, account);
     const stProfile saved = Decoded(account, model.protocol);
@@ -144,6 +177,7 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     const stJoystickCurve& restored = saved.joystick[0].curve[0];
     EXPECT_TRUE((restored.ptCurve[1] == stPoint{30, 30}) && (restored.ptCurve[2] == stPoint{70, 70}));
     EXPECT_FALSE(restored == start.joystick[0].curve[0]) << "the restore did not reach the image";
+    EXPECT_EQ(restored.ptCenterOffset, (stPoint{0, centreOffset ? 1 : 0}));
     expected.joystick[0].curve[0] = restored;
     EXPECT_TRUE(saved == expected) << "a setting no one changed differs, or a change is missing: "
                                    << Differences(saved, expected);

@@ -4,9 +4,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #include "Process.h"
 #include "TempDir.h"
@@ -132,10 +135,65 @@ TEST(SimulateTest, SettingsOutHoldsWhatTheControllerKeepsBesideTheProfile) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
+TEST(SimulateTest, MacrosOutHoldsEverySlotTheControllerStores) {
+    testing_support::TempDir dir;
+    const std::string macros = (dir / "macros.txt").string();
+    EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--macros-out", macros, "Fenk", "/bin/true"}, {}, dir / "log"), 0)
+        << e2e::ReadFile(dir / "log");
+    // A fresh controller: four empty slots, each its number and then its bytes, the length first
+    // (big-endian, after the CRC).
+    std::istringstream lines(e2e::ReadFile(macros));
+    int slots = 0;
+    for (std::string line; std::getline(lines, line); ++slots) {
+        std::istringstream in(line);
+        int slot = -1;
+        in >> slot;
+        EXPECT_EQ(slot, slots) << line;
+        std::vector<unsigned> bytes;
+        for (unsigned value; in >> std::hex >> value;)
+            bytes.push_back(value);
+        ASSERT_GT(bytes.size(), 10u) << line;
+        EXPECT_EQ(bytes[2] << 8 | bytes[3], bytes.size()) << line;
+        EXPECT_TRUE(std::all_of(bytes.begin() + 4, bytes.end(), [](unsigned b) { return b == 0; })) << line;
+    }
+    EXPECT_EQ(slots, 4);
+}
+
+// The frames a user would play are checked before anything runs.
+TEST(SimulateTest, RecordFramesThatAreNotFourteenHexBytesAreRefusedBeforeTheCommandRuns) {
+    testing_support::TempDir dir;
+    const std::string frames = (dir / "frames.txt").string(), ran = (dir / "ran").string();
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"00 00 00 00 01 00 00 00 00 00 00 00 00 00\n\n01 00 00 00 00 00 00 00 00 00 00 00 1e 00\n", true},
+        {"", true},
+        {"00 00 00 00 01 00 00 00 00 00 00 00 00\n", false},       // 13 bytes
+        {"00 00 00 00 01 00 00 00 00 00 00 00 00 00 00\n", false}, // 15 bytes
+        {"00 00 00 00 01 00 00 00 00 00 00 00 00 zz\n", false},
+        {"00 00 00 00 01 00 00 00 00 00 00 00 00 100\n", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(frames) << c.text;
+        std::filesystem::remove(ran);
+        const int status = e2e::Run({KORVANE_SIMULATE, "--record-frames", frames, "Fenk", "/bin/sh", "-c",
+                                     "touch " + ran},
+                                    {}, dir / "log");
+        EXPECT_EQ(status == 0, c.taken) << c.text << e2e::ReadFile(dir / "log");
+        EXPECT_EQ(std::filesystem::exists(ran), c.taken) << c.text;
+    }
+    EXPECT_NE(e2e::Run({KORVANE_SIMULATE, "--record-frames", (dir / "missing").string(), "Fenk", "/bin/true"}, {},
+                       dir / "log"),
+              0);
+    EXPECT_NE(e2e::ReadFile(dir / "log").find("cannot read the frames"), std::string::npos)
+        << e2e::ReadFile(dir / "log");
+}
+
 TEST(SimulateTest, AnOutputThatCannotBeWrittenFailsTheRun) {
     testing_support::TempDir dir;
     const std::string out = (dir / "missing-folder/out").string();
-    for (const char* option : {"--profile-out", "--settings-out"}) {
+    for (const char* option : {"--profile-out", "--settings-out", "--macros-out"}) {
         EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, option, out, "Vandrel", "/bin/true"}, {}, dir / "log"), 1)
             << option;
         EXPECT_NE(e2e::ReadFile(dir / "log").find("cannot write"), std::string::npos)

@@ -62,6 +62,10 @@ TEST_P(EditorRoundTrip, ASavedConfigurationPickedAfterARestartPutsTheSameBytesOn
     ASSERT_NE(centre, nullptr);
     centre->SetSlideValue(12, false);
     Notify(L"twowayslider_rocker_center_left_Default", L"valuechanged");
+    // The 484-byte image's centre offset is a 16-bit field, which the controller keeps high byte first
+    // and the account's text low byte first.
+    const stPoint offset = start.joystick[0].curve[0].ptCenterOffset;
+    if (Large()) Click(L"btnUp_JoystickCenterPointOffset_left_Default");
     Choose(L"opt_trigger", true);
     Choose(L"opt_right_trigger", start.trigger[1].bMode == 0);
     Choose(L"opt_keymap", true);
@@ -80,6 +84,7 @@ TEST_P(EditorRoundTrip, ASavedConfigurationPickedAfterARestartPutsTheSameBytesOn
     EXPECT_EQ(CConfigUIMgr::SimulationModeOf(changed.motion), 3);
     EXPECT_EQ(changed.motion.vecTriggerKeys, std::vector<int>{2});
     EXPECT_EQ(changed.joystick[0].curve[0].ptCurve[0], (stPoint{12, 0}));
+    if (Large()) EXPECT_EQ(changed.joystick[0].curve[0].ptCenterOffset, (stPoint{offset.x, offset.y + 1}));
     EXPECT_NE(changed.trigger[1].bMode, start.trigger[1].bMode);
     EXPECT_NE(changed.keymap[4].bTurbo, start.keymap[4].bTurbo);
     EXPECT_EQ(changed.motion.nMotorMinLeft, 40);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,8 @@ void ListModels(FILE* out) {
 int Usage(FILE* out, int status) {
     fprintf(out,
             "usage: korvane-simulate [--wireless] [--no-return] [--profile-in FILE] [--profile-out FILE]\n"
-            "                        [--settings-out FILE] MODEL [--] COMMAND [ARGUMENT...]\n"
+            "                        [--settings-out FILE] [--macros-out FILE] [--record-frames FILE]\n"
+            "                        MODEL [--] COMMAND [ARGUMENT...]\n"
             "       korvane-simulate --list | --check MODEL | --unplug [PID] | --plug [PID]\n"
             "Runs COMMAND with a simulated controller of MODEL plugged in by cable (--wireless: through\n"
             "its wireless connection). Its upgrade disk gives the controller back once it took its\n"
@@ -64,7 +67,11 @@ int Usage(FILE* out, int status) {
             "step. --profile-in starts the controller with the profile image in FILE (what\n"
             "--profile-out writes). When the command ends, --profile-out writes the profile image the\n"
             "controller stores to FILE, and --settings-out writes the settings it keeps, one line\n"
-            "each: the command byte, then its values, in hex.\n"
+            "each: the command byte, then its values, in hex; --macros-out writes the macro slots it\n"
+            "stores, one a line: the slot's number, then its bytes, in hex. With --record-frames, each\n"
+            "macro recording the command starts gets the frames FILE lists, as a user playing keys on\n"
+            "the controller makes them: one a line, the 14 bytes that follow the command byte of the\n"
+            "frame report, in hex.\n"
             "While it runs, SIGUSR1 unplugs the controller and SIGUSR2 plugs it in again (kill -USR1\n"
             "PID, kill -USR2 PID, with the PID it prints at the start); korvane-simulate --unplug and\n"
             "--plug send them to every korvane-simulate of this build that runs, or to the one of that\n"
@@ -356,18 +363,66 @@ bool WriteFile(const std::string& path, const void* data, size_t size) {
     return fclose(out) == 0 && written;
 }
 
+// The frames a --record-frames file lists: one a line, 14 bytes in hex; nothing when it cannot be read or
+// a line holds another count of bytes.
+std::optional<std::vector<std::array<uint8_t, 14>>> RecordFrames(const std::string& path) {
+    std::optional<simcontroller::Bytes> text = ReadFile(path);
+    if (!text) {
+        fprintf(stderr, "korvane-simulate: cannot read the frames %s: %s\n", path.c_str(), strerror(errno));
+        return std::nullopt;
+    }
+    std::vector<std::array<uint8_t, 14>> frames;
+    std::istringstream lines(std::string(text->begin(), text->end()));
+    size_t lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNumber;
+        std::istringstream in(line);
+        std::vector<uint8_t> bytes;
+        bool hex = true;
+        for (std::string token; hex && in >> token;) {
+            char* stop = nullptr;
+            const unsigned long value = strtoul(token.c_str(), &stop, 16);
+            hex = token.size() <= 2 && *stop == 0;
+            bytes.push_back(uint8_t(value));
+        }
+        if (hex && bytes.empty()) continue;
+        if (!hex || bytes.size() != 14) {
+            fprintf(stderr, "korvane-simulate: line %zu of %s is not 14 bytes in hex\n", lineNumber, path.c_str());
+            return std::nullopt;
+        }
+        std::array<uint8_t, 14> frame;
+        std::copy(bytes.begin(), bytes.end(), frame.begin());
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// One line of an output file: its label, then the bytes in hex, each after a blank.
+std::string HexLine(const std::string& label, const simcontroller::Bytes& bytes) {
+    std::string line = label;
+    char hex[4];
+    for (uint8_t value : bytes) {
+        snprintf(hex, sizeof hex, " %02x", value);
+        line += hex;
+    }
+    return line + '\n';
+}
+
+// "0 00 5a ...": each macro slot's number, then the bytes the controller stores in it.
+std::string MacrosText(const simcontroller::SimController& controller) {
+    std::string text;
+    for (uint8_t slot = 0; slot < 4; ++slot)
+        text += HexLine(std::to_string(slot), controller.MacroSlot(slot));
+    return text;
+}
+
 // "f6 04 00": the command byte, then the values the controller answers it with.
 std::string SettingsText(const simcontroller::SimController& controller) {
     std::string text;
     char hex[4];
     for (uint8_t command : simcontroller::SimController::SettingCommands()) {
         snprintf(hex, sizeof hex, "%02x", command);
-        text += hex;
-        for (uint8_t value : controller.Setting(command)) {
-            snprintf(hex, sizeof hex, " %02x", value);
-            text += hex;
-        }
-        text += '\n';
+        text += HexLine(hex, controller.Setting(command));
     }
     return text;
 }
@@ -398,10 +453,10 @@ int main(int argc, char** argv) {
             fprintf(stderr, "korvane-simulate: no simulated controller is plugged in\n");
         return 1;
     }
-    std::string profileIn, profileOut, settingsOut;
+    std::string profileIn, profileOut, settingsOut, macrosOut, recordFrames;
     bool wireless = false, noReturn = false;
     while (args[0] == "--wireless" || args[0] == "--no-return" || args[0] == "--profile-in" || args[0] == "--profile-out" ||
-           args[0] == "--settings-out") {
+           args[0] == "--settings-out" || args[0] == "--macros-out" || args[0] == "--record-frames") {
         if (args[0] == "--wireless" || args[0] == "--no-return") {
             (args[0] == "--wireless" ? wireless : noReturn) = true;
             args.erase(args.begin());
@@ -409,9 +464,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (args.size() < 2) return Usage(stderr, 2);
-        (args[0] == "--profile-in"    ? profileIn
-         : args[0] == "--profile-out" ? profileOut
-                                      : settingsOut) = args[1];
+        (args[0] == "--profile-in"      ? profileIn
+         : args[0] == "--profile-out"   ? profileOut
+         : args[0] == "--macros-out"    ? macrosOut
+         : args[0] == "--record-frames" ? recordFrames
+                                        : settingsOut) = args[1];
         args.erase(args.begin(), args.begin() + 2);
         if (args.empty()) return Usage(stderr, 2);
     }
@@ -432,6 +489,12 @@ int main(int argc, char** argv) {
     }
     std::optional<simcontroller::Bytes> startingProfile;
     if (!profileIn.empty() && !(startingProfile = StartingProfile(profileIn, *model))) return 1;
+    std::vector<std::array<uint8_t, 14>> frames;
+    if (!recordFrames.empty()) {
+        std::optional<std::vector<std::array<uint8_t, 14>>> listed = RecordFrames(recordFrames);
+        if (!listed) return 1;
+        frames = std::move(*listed);
+    }
 
     if (!PreloadNamed()) RestartWithPreload(argv);
 
@@ -454,6 +517,13 @@ int main(int argc, char** argv) {
         if (startingProfile) controller.LoadProfile(*startingProfile);
         // The wireless query's answer: 0 for a wireless connection, 1 for the cable.
         controller.SetSetting(0xFA, {uint8_t(wireless ? 0x00 : 0x01)});
+        // A recording starts with A5 0B FC 01 and its parameters; the user then plays the keys.
+        if (!frames.empty())
+            controller.OnCommand(0xFC, [&controller, frames](const simcontroller::Bytes& packet) {
+                if (packet.size() > 3 && packet[3] == 0x01)
+                    for (const std::array<uint8_t, 14>& frame : frames)
+                        controller.SendMacroRecordFrame(frame);
+            });
         simcontroller::ModeSwitch::Options upgrade;
         upgrade.disk.productCode = DiskProductCode(*model);
         // The disk gives the controller back once it took its file, as the real one restarts.
@@ -474,10 +544,11 @@ int main(int argc, char** argv) {
                 int(getpid()), int(getpid()));
         status = RunCommand(command, waited, oldMask, modeSwitch);
         const simcontroller::Bytes profile = controller.Profile();
-        const std::string settings = SettingsText(controller);
+        const std::string settings = SettingsText(controller), macros = MacrosText(controller);
         const std::pair<const std::string&, std::pair<const void*, size_t>> outputs[] = {
             {profileOut, {profile.data(), profile.size()}},
             {settingsOut, {settings.data(), settings.size()}},
+            {macrosOut, {macros.data(), macros.size()}},
         };
         for (const auto& [path, bytes] : outputs)
             if (!path.empty() && !WriteFile(path, bytes.first, bytes.second)) {
