@@ -24,7 +24,9 @@ protected:
         StartProgram(model, {}, simulateOptions);
         const Window window = WaitForMainWindow();
         EXPECT_NE(window, 0u) << ProgramLog();
-        if (window) EXPECT_TRUE(Connect());
+        if (window) {
+            EXPECT_TRUE(Connect());
+        }
         return window;
     }
 

@@ -255,7 +255,9 @@ TEST_F(FileDownloadTest, AnAddressWithAQueryFindsItsCompleteFileAndIsNotFetchedA
         ASSERT_EQ(page.readyPaths.size(), 2u);
         EXPECT_EQ(fs::path(page.readyPaths[0]), bin);
         // A transfer would write the file anew: the second round must leave it as the first left it.
-        if (round == 1) EXPECT_EQ(fs::last_write_time(bin), longAgo);
+        if (round == 1) {
+            EXPECT_EQ(fs::last_write_time(bin), longAgo);
+        }
         fs::last_write_time(bin, longAgo);
     }
 }
