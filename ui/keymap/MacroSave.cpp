@@ -195,8 +195,9 @@ void CMacroUIMgr::ApplySelectedMacros() {
     for (const stMacroCombination& row : m_rows)
         if (row.pElement && RowInUse(row.pElement)) selected.push_back(row.macro);
     IDevice* device = Device();
-    const int keys = device ? device->GetMacroTriggerKeyNum() : 0;
-    if (keys != 2 && keys != 4) return;
+    const int keys = TriggerKeyCount();
+    // Without the macro area every slot would be written empty (the user heard of it on opening).
+    if (!device || keys == 0 || CProfileAdaptor::GetMacroFrameLimit() < 1) return;
     CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
     for (int key = 0; key < keys; ++key) {
         auto first = std::find_if(selected.begin(), selected.end(),

@@ -73,6 +73,8 @@ public:
     static bool RowInUse(DuiLib::CControlUI* row);
     // The add button says when the list is full.
     void RefreshAddMacroButton();
+    // The macro keys of the connected controller (2 or 4); 0 without a controller that tells.
+    static int TriggerKeyCount();
     // The tag of the macro open in the editor; empty for a new macro.
     void SetEditMacroTag(const std::wstring& tag) { m_sEditMacroTag = tag; }
     const std::wstring& EditMacroTag() const { return m_sEditMacroTag; }
