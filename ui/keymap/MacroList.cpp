@@ -199,6 +199,17 @@ void CMacroUIMgr::OnSelectChanged_option_macro_selected(DuiLib::TNotifyUI& msg) 
     if (!row) return;
     IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice;
     CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
+    if (RefuseWithoutMacroArea()) {
+        // A macro that cannot be written is not put in use. One taken out of use leaves the list
+        // and the service; its slot is rewritten from the selection once the area is known.
+        if (option->IsSelected()) {
+            option->Selected(false, false);
+            return;
+        }
+        ColourRowName(row->pElement);
+        ChangeMacroOnServer(&row->macro);
+        return;
+    }
     if (option->IsSelected()) {
         // The controller has one slot per trigger key.
         if (IsTriggerKeyInUse(row->pElement)) {

@@ -189,7 +189,11 @@ private:
     void FinishLastRow(size_t stepCount);
     // Removes the step rows, leaving the steps.
     void RemoveStepRows();
+    // Writes the open macro to its trigger key's slot, unless the macro area is not known.
     void ApplyOpenMacro();
+    // True, and the user told, while the controller has not told how long its macro area is: a
+    // macro written then would reach it without frames and take the place of the slot's macro.
+    bool RefuseWithoutMacroArea();
     void AppendRecordedStepItem(stMacroStep& step);
     void RefreshLastStepItem();
     void EndRecordingControls();

@@ -114,6 +114,9 @@ protected:
             return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown() &&
                    m_server->switches().List().count(kListPath) == 0;
         })) << "the controller's id did not load the list";
+        // Macros are written to the controller only once it told how much they may hold.
+        ASSERT_TRUE(Pump([&] { return CProfileAdaptor::GetMacroFrameLimit() > 0; }))
+            << "the controller did not tell its macro area";
         m_host.PumpUntilIdle();
     }
 
