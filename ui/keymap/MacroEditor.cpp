@@ -191,7 +191,15 @@ void CMacroUIMgr::AddDefaultStepItem() {
 }
 
 void CMacroUIMgr::ApplyOpenMacro() {
-    if (stMacroProfile* macro = FindEditMacro(m_sEditMacroTag)) CProfileAdaptor::GetInstance()->Apply2Gamepad(macro);
+    stMacroProfile* macro = FindEditMacro(m_sEditMacroTag);
+    if (!macro || RefuseWithoutMacroArea()) return;
+    CProfileAdaptor::GetInstance()->Apply2Gamepad(macro);
+}
+
+bool CMacroUIMgr::RefuseWithoutMacroArea() {
+    if (CProfileAdaptor::GetMacroFrameLimit() >= 1) return false;
+    CToast::ShowToast(OwnerWindow(), L"macro_capacity_unknown_text", L"", 0x40, 1500);
+    return true;
 }
 
 bool CMacroUIMgr::RecordingLocked() {
@@ -207,12 +215,8 @@ void CMacroUIMgr::OnClick_btn_add_macro_item(DuiLib::TNotifyUI& msg) {
     stMacroProfile* macro = FindEditMacro(m_sEditMacroTag);
     DuiLib::CContainerUI* list = StepList();
     if (!macro || !list) return;
-    const int limit = CProfileAdaptor::GetMacroFrameLimit();
-    if (limit < 1) {
-        CToast::ShowToast(OwnerWindow(), L"macro_capacity_unknown_text", L"", 0x40, 1500);
-        return;
-    }
-    if (CProfileAdaptor::GetMacroFrameCount(macro) >= limit) return;
+    if (RefuseWithoutMacroArea()) return;
+    if (CProfileAdaptor::GetMacroFrameCount(macro) >= CProfileAdaptor::GetMacroFrameLimit()) return;
     const int n = StepNumberOf(msg.pSender);
     DuiLib::CControlUI* clicked = StepRowOf(msg.pSender);
     if (n < 1 || !clicked) return;
@@ -362,6 +366,7 @@ void CMacroUIMgr::OnClick_btnTriggerKey(DuiLib::TNotifyUI&) {
     if (!macro) return;
     macro->nTriggerKey = key;
     ShowTriggerKey(key);
+    if (RefuseWithoutMacroArea()) return;
     // The old key's slot loses the macro before the new key's slot gets it.
     stMacroProfile empty;
     empty.nTriggerKey = old;

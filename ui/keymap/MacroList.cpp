@@ -128,6 +128,21 @@ void CMacroUIMgr::ShowRow(const stMacroCombination& row, bool inUse) {
         }
         badge->SetTag(UINT_PTR(key));
     }
+    // A two-key controller has no M3 or M4: the macro would never play there.
+    if (DuiLib::CControlUI* missing = sub(L"labelMacroKeyMissing")) {
+        const int keys = TriggerKeyCount();
+        const int key = macro.nTriggerKey;
+        const bool lacking = keys > 0 && key >= keys && key < kMacroTriggerKeyCount;
+        const std::wstring text =
+            lacking ? platform::win32::SubstitutePlaceholders(
+                          DuiLib::CResourceManager::GetInstance()->GetText(L"macro_key_missing_text").GetData(),
+                          {GetTriggerKeyName(key)})
+                    : std::wstring();
+        missing->SetResourceText(false);
+        missing->SetText(text.c_str());
+        missing->SetToolTip(text.c_str());
+        missing->SetVisible(lacking);
+    }
     if (DuiLib::CControlUI* mode = sub(L"labelMacroDescription")) {
         const std::wstring format =
             DuiLib::CResourceManager::GetInstance()->GetText(MacroModeTextId(macro.nTriggerMode)).GetData();
@@ -184,6 +199,17 @@ void CMacroUIMgr::OnSelectChanged_option_macro_selected(DuiLib::TNotifyUI& msg) 
     if (!row) return;
     IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice;
     CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
+    if (RefuseWithoutMacroArea()) {
+        // A macro that cannot be written is not put in use. One taken out of use leaves the list
+        // and the service; its slot is rewritten from the selection once the area is known.
+        if (option->IsSelected()) {
+            option->Selected(false, false);
+            return;
+        }
+        ColourRowName(row->pElement);
+        ChangeMacroOnServer(&row->macro);
+        return;
+    }
     if (option->IsSelected()) {
         // The controller has one slot per trigger key.
         if (IsTriggerKeyInUse(row->pElement)) {
@@ -212,6 +238,12 @@ void CMacroUIMgr::OnSelectChanged_option_macro_selected(DuiLib::TNotifyUI& msg) 
 void CMacroUIMgr::RefreshRowTexts() {
     for (const stMacroCombination& row : m_rows)
         if (row.pElement) ShowRow(row, RowInUse(row.pElement));
+}
+
+int CMacroUIMgr::TriggerKeyCount() {
+    IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice;
+    const int keys = device ? device->GetMacroTriggerKeyNum() : 0;
+    return keys == 2 || keys == 4 ? keys : 0;
 }
 
 void CMacroUIMgr::RefreshAddMacroButton() {

@@ -133,7 +133,7 @@ void CMacroUIMgr::OnClick_btn_save_macro(DuiLib::TNotifyUI&) {
     } else if (stMacroCombination* row = FindRow(m_sEditMacroTag)) {
         row->shadow = row->macro;
         ChangeMacroOnServer(&row->macro);
-        CProfileAdaptor::GetInstance()->Apply2Gamepad(&row->macro);
+        ApplyOpenMacro();
         AfterRowChanged(*row);
         ApplySelectedMacros();
         StopStepKeyCapture();
@@ -163,7 +163,7 @@ void CMacroUIMgr::OnClick_btn_back_macro(DuiLib::TNotifyUI&) {
                     row = FindRow(m_sEditMacroTag);
                     if (row) {
                         row->shadow = row->macro;
-                        if (RowInUse(row->pElement)) {
+                        if (RowInUse(row->pElement) && !RefuseWithoutMacroArea()) {
                             CProfileAdaptor::GetInstance()->Apply2Gamepad(&row->macro);
                             if (IDevice* device = Device()) device->Save2Device();
                         }
@@ -171,7 +171,7 @@ void CMacroUIMgr::OnClick_btn_back_macro(DuiLib::TNotifyUI&) {
                     }
                 } else if ((row = FindRow(m_sEditMacroTag))) {
                     row->macro = row->shadow;
-                    CProfileAdaptor::GetInstance()->Apply2Gamepad(&row->macro);
+                    if (!RefuseWithoutMacroArea()) CProfileAdaptor::GetInstance()->Apply2Gamepad(&row->macro);
                 }
             }
             if (row) AfterRowChanged(*row);
@@ -195,8 +195,9 @@ void CMacroUIMgr::ApplySelectedMacros() {
     for (const stMacroCombination& row : m_rows)
         if (row.pElement && RowInUse(row.pElement)) selected.push_back(row.macro);
     IDevice* device = Device();
-    const int keys = device ? device->GetMacroTriggerKeyNum() : 0;
-    if (keys != 2 && keys != 4) return;
+    const int keys = TriggerKeyCount();
+    // Without the macro area every slot would be written empty (the user heard of it on opening).
+    if (!device || keys == 0 || CProfileAdaptor::GetMacroFrameLimit() < 1) return;
     CProfileAdaptor* adaptor = CProfileAdaptor::GetInstance();
     for (int key = 0; key < keys; ++key) {
         auto first = std::find_if(selected.begin(), selected.end(),

@@ -73,6 +73,8 @@ public:
     static bool RowInUse(DuiLib::CControlUI* row);
     // The add button says when the list is full.
     void RefreshAddMacroButton();
+    // The macro keys of the connected controller (2 or 4); 0 without a controller that tells.
+    static int TriggerKeyCount();
     // The tag of the macro open in the editor; empty for a new macro.
     void SetEditMacroTag(const std::wstring& tag) { m_sEditMacroTag = tag; }
     const std::wstring& EditMacroTag() const { return m_sEditMacroTag; }
@@ -187,7 +189,11 @@ private:
     void FinishLastRow(size_t stepCount);
     // Removes the step rows, leaving the steps.
     void RemoveStepRows();
+    // Writes the open macro to its trigger key's slot, unless the macro area is not known.
     void ApplyOpenMacro();
+    // True, and the user told, while the controller has not told how long its macro area is: a
+    // macro written then would reach it without frames and take the place of the slot's macro.
+    bool RefuseWithoutMacroArea();
     void AppendRecordedStepItem(stMacroStep& step);
     void RefreshLastStepItem();
     void EndRecordingControls();

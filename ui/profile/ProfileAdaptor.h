@@ -183,7 +183,8 @@ public:
     bool Apply2Gamepad(const stProfile* profile, bool bRequestReport);
     // Writes the macro's definition to its trigger key's slot (0 to 3; any other is refused with
     // ERROR_INVALID_PARAMETER): synchronously on protocol 0x34, send-only on the later ones. The
-    // write's result.
+    // write's result. Nothing is written while the controller's macro area is not known
+    // (ERROR_NOT_READY).
     bool Apply2Gamepad(const stMacroProfile* macro);
     // The backup image back as the current image, keeping the current image's controller-own speed
     // bytes. Nothing is sent. Always false.

@@ -116,6 +116,13 @@ bool CProfileAdaptor::Apply2Gamepad(const stMacroProfile* macro) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    // Until the controller told its macro area the builders would drop every frame, and the empty
+    // definition would take the place of the macro the slot holds.
+    if (GetMacroFrameLimit() < 1) {
+        LogPrintfA("the controller's macro area is not known: macro not written");
+        SetLastError(ERROR_NOT_READY);
+        return false;
+    }
     if (!DispatchConnectedForm(m_pParams, [](auto) {})) return false;
     IDevice* pDevice = DeviceOf(m_pParams);
     if (!pDevice) return false;

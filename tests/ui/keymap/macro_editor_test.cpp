@@ -298,6 +298,79 @@ TEST_P(MacroEditor, TheControllersMacroAreaBoundsTheSteps) {
     EXPECT_TRUE(Control(L"btnStartMacroRecord")->IsVisible());
 }
 
+// Until the controller tells its macro area a definition would reach it without frames and empty the
+// slot: the stored macro stays on the controller, and the user hears why nothing is written.
+TEST_P(MacroEditor, NothingIsWrittenToTheControllerBeforeItToldItsMacroArea) {
+    StoreOnServer({"Kept", 23, 0, 100, 1, {22}});
+    StoreOnServer({"Idle", 24});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    auto rowNamed = [&](const wchar_t* name) {
+        size_t row = 0;
+        while (row + 1 < Manager()->Macros().size() && RowText(row, L"labelMacroName") != name) ++row;
+        return row;
+    };
+    // Opened and left while the area is known: the macro is on M1 and kept there.
+    ChooseFromMenu(L"menu_edit_macro", RowTag(rowNamed(L"Kept")));
+    Click(L"btn_back_macro");
+    const std::vector<stStoredFrame> keptFrames = FramesOf({{{22}, 200, 100}});
+    ASSERT_TRUE(SlotHolds(0, keptFrames));
+    ASSERT_TRUE(Pump([&] { return SavesAfterLastMacroWrite() == 1; }));
+    const size_t writes = SlotWriteTimes(0).size();
+    auto saves = [&] {
+        const std::vector<simcontroller::Bytes> commands = m_sim->ReceivedCommands();
+        return std::count_if(commands.begin(), commands.end(), [](const simcontroller::Bytes& c) {
+            return c.size() > 2 && c[0] != 0xA4 && c[2] == 0x0E;
+        });
+    };
+    const auto savesBefore = saves();
+
+    int board = 0, profile = 0;
+    CGlobal::GetInstance()->GetProfileSize(&board, &profile, nullptr);
+    CGlobal::GetInstance()->SetProfileSize(0, 0, 0);
+    const wchar_t* unknown = L"macro_capacity_unknown_text";
+    // Opening, a change, and leaving with the change dropped each tell the user and write nothing.
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(unknown)});
+    ChooseFromMenu(L"menu_edit_macro", RowTag(rowNamed(L"Kept")));
+    ASSERT_EQ(Page(), 1);
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(unknown)});
+    Commit(In(1, L"edit_macrokey_duration"), L"480");
+    EXPECT_EQ(Durations(), std::vector<int>{480}) << "the editor keeps the change";
+    Expect({stAnswer::Kind::MsgWnd, L"", L"btnCancel"});
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(unknown)});
+    Click(L"btn_back_macro");
+    EXPECT_EQ(Page(), 0);
+    // A macro that cannot be written is not put in use.
+    auto* idle = dynamic_cast<DuiLib::COptionUI*>(RowControl(rowNamed(L"Idle"), L"option_macro_selected"));
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(unknown)});
+    idle->Selected(true, true);
+    m_host.PumpUntilIdle();
+    EXPECT_FALSE(idle->IsSelected());
+    EXPECT_EQ(ServerList().macroList.size(), 2u);
+    for (const stMacroInfo& listed : ServerList().macroList)
+        EXPECT_EQ(listed.inUse, listed.macroName == "Kept" ? 1 : 0) << listed.macroName;
+    // One taken out of use leaves the list and the service; its slot waits for the area.
+    auto* kept = dynamic_cast<DuiLib::COptionUI*>(RowControl(rowNamed(L"Kept"), L"option_macro_selected"));
+    const std::wstring shownRow = RowTag(0);
+    Expect({stAnswer::Kind::Toast, L"", L"", Text(unknown)});
+    kept->Selected(false, true);
+    m_host.PumpUntilIdle();
+    EXPECT_FALSE(kept->IsSelected());
+    // The change's answer loads the list again.
+    ASSERT_TRUE(Pump([&] { return ListShown() && Manager()->Macros().size() == 2 && RowTag(0) != shownRow; }));
+    EXPECT_EQ(m_account.Find("Kept").inUse, 0);
+
+    // Once the area is known the macro is written again, and nothing came before it.
+    CGlobal::GetInstance()->SetProfileSize(board, profile, m_defLength);
+    ChooseFromMenu(L"menu_edit_macro", RowTag(rowNamed(L"Kept")));
+    ASSERT_TRUE(Pump([&] { return SlotWriteTimes(0).size() > writes; }));
+    const std::vector<int> times = SlotWriteTimes(0);
+    ASSERT_EQ(times.size(), writes + 1) << "a definition went to M1 while the area was unknown";
+    EXPECT_EQ(times.back(), 200);
+    EXPECT_EQ(saves(), savesBefore) << "nothing was saved on the controller meanwhile";
+    ASSERT_TRUE(SlotHolds(0, keptFrames));
+    Click(L"btn_back_macro");
+}
+
 TEST_P(MacroEditor, ARecordingTurnsTheControllersFramesIntoSteps) {
     Click(L"btn_add_macro");
     dynamic_cast<DuiLib::CComboUI*>(Control(L"combo_trigger_mode"))->SelectItem(2);

@@ -31,6 +31,7 @@
 #include "core/Global.h"
 #include "keymap/MacroKeyWnd.h"
 #include "keymap/MacroUIMgr.h"
+#include "macro_account.h"
 #include "macro_slots.h"
 #include "main_window.h"
 #include "profile/ProfileAdaptor.h"
@@ -69,15 +70,8 @@ struct stAnswer {
     std::wstring toastText = {}; // the text a toast or a notice must show
 };
 
-// A stored macro as the service lists it.
-struct stStored {
-    std::string name;
-    int runKey = 23;
-    int isRepeat = 0;
-    int repeatTime = 100;
-    int inUse = 0;
-    std::vector<uint8_t> keys = {}; // of the one step
-};
+// A stored macro as the service lists it, with one step of these keys.
+using stStored = web_test::stStoredMacro;
 
 class MacroPage : public ::testing::TestWithParam<const char*> {
 protected:
@@ -93,8 +87,6 @@ protected:
             R"({"code":0,"msg":"","data":{"pageNum":1,"pageSize":15,"totalRows":0,"macroList":[]}})";
         firstList.times = 1;
         m_server->switches().Set(kListPath, firstList);
-        center()->RegisterCallbackNoticeCompleteGetMacroList("zz-macro-test", {&OnList, this});
-        center()->RegisterCallbackNoticeCompleteAddMacro("zz-macro-test", {&OnAdd, this});
         center()->RegisterCallbackNoticeCompleteShareConfig("zz-macro-test", {&OnShare, this});
         g_library = &m_library;
         m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
@@ -122,6 +114,9 @@ protected:
             return !CGlobal::GetInstance()->GetDeviceUUID().empty() && ListShown() &&
                    m_server->switches().List().count(kListPath) == 0;
         })) << "the controller's id did not load the list";
+        // Macros are written to the controller only once it told how much they may hold.
+        ASSERT_TRUE(Pump([&] { return CProfileAdaptor::GetMacroFrameLimit() > 0; }))
+            << "the controller did not tell its macro area";
         m_host.PumpUntilIdle();
     }
 
@@ -179,48 +174,9 @@ protected:
     }
 
     // Stores a macro for this computer and controller directly on the service.
-    void StoreOnServer(const stStored& stored) {
-        stAddMacroParam request;
-        request.phoneUuid = CMacAddress::GetMacAddressEx();
-        request.devUuid = CGlobal::GetInstance()->GetDeviceUUID();
-        request.macroName = stored.name;
-        request.runKey = stored.runKey;
-        request.runKeyName = "M" + std::to_string(stored.runKey - 22);
-        request.isRepeat = stored.isRepeat;
-        request.repeatTime = stored.repeatTime;
-        request.inUse = stored.inUse;
-        stMacroProfile steps;
-        stMacroStep& step = steps.lstSteps.front();
-        for (uint8_t key : stored.keys)
-            step.keys[step.nKeyCount++] = key;
-        ASSERT_TRUE(CProfileAdaptor::Convert2MacroJson(&steps, &request.macroJson));
-        std::string guid;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            CWebServiceAccessCenter::AddMacro(request, m_addGuid);
-            guid = m_addGuid;
-        }
-        ASSERT_TRUE(Pump([&] {
-            std::lock_guard<std::mutex> lock(m_lock);
-            return m_addDone == guid;
-        }));
-    }
+    void StoreOnServer(const stStored& stored) { m_account.Store(stored); }
     // What the service holds for this computer and controller.
-    stMacroListInfo ServerList() {
-        std::string guid;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            CWebServiceAccessCenter::GetMacroList(CMacAddress::GetMacAddressEx(),
-                                                  CGlobal::GetInstance()->GetDeviceUUID(), m_listGuid);
-            guid = m_listGuid;
-        }
-        EXPECT_TRUE(Pump([&] {
-            std::lock_guard<std::mutex> lock(m_lock);
-            return m_listDone == guid;
-        }));
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_list;
-    }
+    stMacroListInfo ServerList() { return m_account.List(); }
     int MacroWrites(uint8_t slot) const { return web_test::MacroWrites(*m_sim, slot); }
     static simcontroller::Bytes StepsOf(const simcontroller::Bytes& slot) { return web_test::StepsOf(slot); }
     // Whether no frame of a stored slot presses a key or moves a stick (frame bytes 2 to 9).
@@ -255,18 +211,6 @@ protected:
         }));
         std::lock_guard<std::mutex> lock(m_lock);
         return m_shareCode;
-    }
-    static void OnList(std::string guid, int, stMacroListInfo info, void* user) {
-        auto* self = static_cast<MacroPage*>(user);
-        std::lock_guard<std::mutex> lock(self->m_lock);
-        if (guid != self->m_listGuid) return;
-        self->m_list = std::move(info);
-        self->m_listDone = guid;
-    }
-    static void OnAdd(std::string guid, int, stAddMacroResult, void* user) {
-        auto* self = static_cast<MacroPage*>(user);
-        std::lock_guard<std::mutex> lock(self->m_lock);
-        if (guid == self->m_addGuid) self->m_addDone = guid;
     }
     static void OnShare(std::string guid, int, stShareConfigResult result, void* user) {
         auto* self = static_cast<MacroPage*>(user);
@@ -354,9 +298,9 @@ protected:
     std::deque<stAnswer> m_answers;
     int m_dialogs = 0;
     std::wstring m_shownText;
+    web_test::MacroAccount m_account{kPatienceMs};
     std::mutex m_lock;
-    std::string m_listGuid, m_listDone, m_addGuid, m_addDone, m_shareGuid, m_shareDone, m_shareCode;
-    stMacroListInfo m_list;
+    std::string m_shareGuid, m_shareDone, m_shareCode;
 };
 
 } // namespace macro_test

@@ -1,4 +1,5 @@
 // The macro list: stored macros shown, added, renamed, shared, imported, deleted and put in use.
+#include "control_fit.h"
 #include "macro_page.h"
 
 namespace {
@@ -290,6 +291,70 @@ TEST_P(MacroPage, AMacroPutInUseTakesItsKeysSlotAndEachKeyTakesOneMacro) {
     ASSERT_TRUE(
         Pump([&] { return ListShown() && Manager()->Macros().size() == 3 && !option(2)->IsSelected(); }));
     EXPECT_EQ(colour(2), option(2)->GetDisabledTextColor());
+}
+
+} // namespace
+
+namespace {
+
+using namespace macro_test;
+
+// One stored macro on each of M1 to M4, listed for the plugged controller.
+class MacroKeyNotes : public MacroPage {
+protected:
+    // Each row whose key the controller lacks says so, naming the key; the others say nothing.
+    void ExpectNotesFrom(int keys) {
+        ASSERT_EQ(m_device->GetMacroTriggerKeyNum(), keys);
+        const char* names[] = {"Jump", "Dash", "Spin", "Roll"};
+        for (int key = 0; key < 4; ++key)
+            StoreOnServer({names[key], 23 + key});
+        ASSERT_TRUE(ReloadUntilRows(4));
+        for (size_t row = 0; row < 4; ++row) {
+            const int key = Manager()->Macros()[row].macro.nTriggerKey;
+            SCOPED_TRACE(key);
+            DuiLib::CControlUI* note = RowControl(row, L"labelMacroKeyMissing");
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->IsVisible(), key >= keys);
+            const std::wstring expected =
+                key >= keys ? platform::win32::SubstitutePlaceholders(Text(L"macro_key_missing_text"),
+                                                                      {CMacroUIMgr::GetTriggerKeyName(key)})
+                            : L"";
+            EXPECT_EQ(std::wstring(note->GetText().GetData()), expected);
+            if (key >= keys) {
+                EXPECT_NE(expected.find(L"M" + std::to_wstring(key + 1)), std::wstring::npos)
+                    << platform::win32::WideToUtf8(expected);
+            }
+        }
+        m_host.PumpUntilIdle();
+        const std::vector<std::string> cut = fit_test::ControlsCutOff(Manager()->Macros()[2].pElement);
+        EXPECT_TRUE(cut.empty()) << cut.front();
+    }
+};
+
+class MacroKeyNotesOnFourKeys : public MacroKeyNotes {
+protected:
+    MacroKeyNotesOnFourKeys() {
+        m_vendorId = 0x054C;
+        m_productId = 0x0DF2;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ClassicArchives, MacroKeyNotes, ::testing::Values("skin.dll", "skin_Morvessa.dll"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+INSTANTIATE_TEST_SUITE_P(ClassicArchives, MacroKeyNotesOnFourKeys, ::testing::Values("skin.dll"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
+
+TEST_P(MacroKeyNotes, ATwoKeyControllerSaysSoOnTheRowsOfM3AndM4) {
+    ExpectNotesFrom(2);
+    Render("macro_rows_two_keys");
+}
+
+TEST_P(MacroKeyNotesOnFourKeys, AFourKeyControllerLeavesEveryRowWithoutANote) {
+    ExpectNotesFrom(4);
 }
 
 } // namespace

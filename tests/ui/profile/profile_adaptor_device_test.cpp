@@ -276,6 +276,28 @@ TYPED_TEST(AdaptorFormTest, AMacroWithoutATriggerKeySlotIsRefused) {
     EXPECT_TRUE(this->m_device.calls.empty());
 }
 
+// A macro area too short for one frame (or not told yet) would take every step off the macro and
+// leave the slot with an empty definition.
+TYPED_TEST(AdaptorFormTest, AMacroWaitsForTheControllersMacroArea) {
+    stMacroProfile macro(L"jab");
+    macro.lstSteps.front().keys[0] = 22;
+    macro.lstSteps.front().nKeyCount = 1;
+    for (int idef_len : {0, 10, 19}) {
+        SCOPED_TRACE(idef_len);
+        CGlobal::GetInstance()->SetProfileSize(0, 0, idef_len);
+        this->m_device.calls.clear();
+        EXPECT_FALSE(this->m_adaptor.Apply2Gamepad(&macro));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_READY));
+        EXPECT_TRUE(this->m_device.calls.empty());
+    }
+    // Room for the press alone: the press is written.
+    CGlobal::GetInstance()->SetProfileSize(0, 0, 20);
+    this->m_device.calls.clear();
+    this->m_adaptor.Apply2Gamepad(&macro);
+    ASSERT_EQ(this->m_device.calls.size(), 1u);
+    EXPECT_EQ(this->m_device.calls[0].index, 0);
+}
+
 // Without a known form, a controller or a parameter block no image changes and only the report
 // request (when there is a controller to ask) reaches the device.
 TEST_F(DeviceAdaptorTest, WithoutAFormOrAControllerNothingIsTouched) {

@@ -4,6 +4,7 @@
 // for its own answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ struct stStoredMacro {
     int isRepeat = 0;
     int repeatTime = 100;
     int inUse = 0;
-    std::vector<uint8_t> keys;
+    std::vector<uint8_t> keys = {};
 };
 
 class MacroAccount {
@@ -50,8 +51,9 @@ public:
         request.inUse = stored.inUse;
         stMacroProfile steps;
         stMacroStep& step = steps.lstSteps.front();
-        step.nKeyCount = uint8_t(stored.keys.size());
-        for (size_t i = 0; i < stored.keys.size() && i < kMacroStepKeyCount; ++i)
+        // A step holds at most eight keys.
+        step.nKeyCount = uint8_t(std::min(stored.keys.size(), size_t(kMacroStepKeyCount)));
+        for (size_t i = 0; i < step.nKeyCount; ++i)
             step.keys[i] = stored.keys[i];
         ASSERT_TRUE(CProfileAdaptor::Convert2MacroJson(&steps, &request.macroJson));
         std::string mine;
