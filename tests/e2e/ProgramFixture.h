@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "Process.h"
+#include "ProfileImages.h"
 #include "ScreenReport.h"
 #include "StoredConfigs.h"
 #include "TempDir.h"
@@ -222,6 +223,29 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < until);
         return std::nullopt;
+    }
+
+    // Answers a name prompt with `name`: typed into its edit, then confirmed.
+    testing::AssertionResult EnterName(const std::string& name, const std::string& edit = "editInput",
+                                       const std::string& confirm = "btnConfirm") {
+        if (testing::AssertionResult clicked = Click(edit); !clicked) return clicked;
+        if (!e2e::TypeText(m_x.Display(), name)) return testing::AssertionFailure() << "xdotool could not type";
+        if (testing::AssertionResult shown = Shown(edit, Showing(name)); !shown) return shown;
+        return Click(confirm);
+    }
+
+    // Once the account holds the configuration `name`, closes the window; the image the account and the
+    // controller both hold then (empty when they differ or none was stored).
+    std::vector<uint8_t> CloseWithSavedImage(Window window, const std::string& name, int protocol) {
+        const std::optional<e2e::StoredConfig> stored = WaitForStoredConfig(name);
+        EXPECT_TRUE(stored) << ProgramLog();
+        if (stored) EXPECT_EQ(stored->kvzrVersion, std::to_string(protocol));
+        CloseAndReadSettings(window);
+        if (!stored) return {};
+        const std::vector<uint8_t> account = ConfigBytes(stored->json), controller = FileBytes(m_profile);
+        EXPECT_EQ(controller, account) << "the controller and the account hold different images at "
+                                       << e2e::DifferingBytes(controller, account);
+        return controller == account ? account : std::vector<uint8_t>{};
     }
 
     // The bytes a configuration's text lists.

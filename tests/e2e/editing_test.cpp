@@ -2,19 +2,12 @@
 // setting changed in each section of the classic editor, saved to the web account as a new
 // configuration; the controller's stored image and the account's stored configuration are then the
 // start image with exactly those settings changed.
+#include "ProfileImages.h"
 #include "ProgramFixture.h"
-#include "profile/ProfileAdaptor.h"
 
 namespace {
 
 using namespace e2e;
-
-struct stModel {
-    const char* name;  // korvane-simulate's
-    const char* shown; // the program's
-    int protocol;
-    size_t size;
-};
 
 class ClassicEditing : public ProgramFixture, public testing::WithParamInterface<stModel> {
 protected:
@@ -43,38 +36,6 @@ protected:
                                          const std::function<bool(const ShownControl&)>& condition = nullptr) {
         if (testing::AssertionResult shown = ScrollIntoView(name); !shown) return shown;
         return Click(name, condition);
-    }
-
-    // The offsets at which two images differ, for a failure message.
-    static std::string DifferingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        std::string at;
-        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (a[i] != b[i]) at += std::to_string(i) + " ";
-        return at;
-    }
-    // The sections whose fields differ, for a failure message.
-    static std::string Differences(const stProfile& a, const stProfile& b) {
-        std::string sections;
-        if (!(a.motion == b.motion)) sections += "motion ";
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 3; ++j)
-                if (!(a.joystick[i].curve[j] == b.joystick[i].curve[j]))
-                    sections += "stick" + std::to_string(i) + ".slot" + std::to_string(j) + " ";
-            if (!(a.joystick[i] == b.joystick[i])) sections += "stick" + std::to_string(i) + " ";
-            if (!(a.trigger[i] == b.trigger[i])) sections += "trigger" + std::to_string(i) + " ";
-        }
-        for (size_t i = 0; i < std::size(a.keymap); ++i)
-            if (!(a.keymap[i] == b.keymap[i])) sections += "key" + std::to_string(i) + " ";
-        return sections.empty() ? "elsewhere" : sections;
-    }
-    static stProfile Decoded(const std::vector<uint8_t>& image, int protocol) {
-        stConfigInfo config;
-        config.configJson = nlohmann::json(image).dump();
-        config.kvzrVersionNumber = protocol;
-        stProfile profile;
-        EXPECT_TRUE(CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(config, &profile))
-            << "an image the program cannot read";
-        return profile;
     }
 };
 
@@ -130,18 +91,9 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     // Saved as a new configuration under a name (of up to 10 characters).
     const std::string name = "Edited " + std::to_string(model.size);
     ASSERT_TRUE(Click("btn_save_config"));
-    ASSERT_TRUE(Click("editInput"));
-    ASSERT_TRUE(TypeText(m_x.Display(), name));
-    ASSERT_TRUE(Shown("editInput", Showing(name)));
-    ASSERT_TRUE(Click("btnConfirm"));
-    const std::optional<StoredConfig> stored = WaitForStoredConfig(name);
-    ASSERT_TRUE(stored) << ProgramLog();
-    EXPECT_EQ(stored->kvzrVersion, std::to_string(model.protocol));
-
-    CloseAndReadSettings(window);
-    const std::vector<uint8_t> account = ConfigBytes(stored->json), controller = FileBytes(m_profile);
-    EXPECT_EQ(controller, account) << "the controller and the account hold different images at "
-                                   << DifferingBytes(controller, account);
+    ASSERT_TRUE(EnterName(name));
+    const std::vector<uint8_t> account = CloseWithSavedImage(window, name, model.protocol);
+    ASSERT_FALSE(account.empty());
     const stProfile saved = Decoded(account, model.protocol);
     EXPECT_GT((saved.motion.nMotorMaxLeft - strong) * drag, 20 * 100)
         << "the drag did not move the strong end: " << start.motion.nMotorMaxLeft << " to "
@@ -154,13 +106,9 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     expected.joystick[0].curve[0] = restored;
     EXPECT_TRUE(saved == expected) << "a setting no one changed differs, or a change is missing: "
                                    << Differences(saved, expected);
-    EXPECT_TRUE(Decoded(controller, model.protocol) == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing,
-                         testing::Values(stModel{"Fenk", "Fenk", 0x36, 280}, stModel{"FenkHall", "Fenk Hall", 0x37, 484}),
-                         [](const testing::TestParamInfo<stModel>& info) {
-                             return std::string(info.param.name) + std::to_string(info.param.size);
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing, testing::ValuesIn(kEditedModels),
+                         [](const testing::TestParamInfo<stModel>& info) { return ModelCaseName(info.param); });
 
 } // namespace
