@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "ImageOrder.h"
 #include "Process.h"
+#include "ProfileImages.h"
 #include "ScreenReport.h"
 #include "StoredConfigs.h"
 #include "TempDir.h"
@@ -212,13 +214,10 @@ protected:
                                            << m_report.Text();
     }
 
-    // Clicks `button`, types the name into the name dialog that opens and confirms it.
+    // Clicks `button`, then answers the name dialog that opens with `name`.
     testing::AssertionResult SaveUnderName(const std::string& button, const std::string& name) {
-        for (const std::string& step : {button, std::string("editInput")})
-            if (testing::AssertionResult clicked = Click(step); !clicked) return clicked;
-        if (!e2e::TypeText(m_x.Display(), name)) return testing::AssertionFailure() << "xdotool could not type";
-        if (testing::AssertionResult typed = Shown("editInput", Showing(name)); !typed) return typed;
-        return Click("btnConfirm");
+        if (testing::AssertionResult clicked = Click(button); !clicked) return clicked;
+        return EnterName(name);
     }
 
     // The configuration of that name once the service has stored it.
@@ -246,6 +245,32 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < until);
         return std::nullopt;
+    }
+
+    // Answers a name prompt with `name`: typed into its edit, then confirmed.
+    testing::AssertionResult EnterName(const std::string& name, const std::string& edit = "editInput",
+                                       const std::string& confirm = "btnConfirm") {
+        if (testing::AssertionResult clicked = Click(edit); !clicked) return clicked;
+        if (!e2e::TypeText(m_x.Display(), name)) return testing::AssertionFailure() << "xdotool could not type";
+        if (testing::AssertionResult shown = Shown(edit, Showing(name)); !shown) return shown;
+        return Click(confirm);
+    }
+
+    // Once the account holds the configuration `name`, closes the window; the image the account and the
+    // controller both hold then (empty when they differ or none was stored).
+    std::vector<uint8_t> CloseWithSavedImage(Window window, const std::string& name, int protocol) {
+        const std::optional<e2e::StoredConfig> stored = WaitForStoredConfig(name);
+        EXPECT_TRUE(stored) << ProgramLog();
+        if (stored) EXPECT_EQ(stored->kvzrVersion, std::to_string(protocol));
+        CloseAndReadSettings(window);
+        if (!stored) return {};
+        // The controller keeps some fields in another byte order than the account's text.
+        const std::vector<uint8_t> account = ConfigBytes(stored->json),
+                                   controller = e2e::InTextOrder(FileBytes(m_profile), protocol);
+        EXPECT_FALSE(controller.empty()) << "the controller holds no image of the form " << protocol;
+        EXPECT_EQ(controller, account) << "the controller and the account hold different images at "
+                                       << e2e::DifferingBytes(controller, account);
+        return controller == account ? account : std::vector<uint8_t>{};
     }
 
     // The bytes a configuration's text lists.
@@ -300,18 +325,6 @@ protected:
     std::unique_ptr<e2e::Process> m_program;
     std::map<std::string, std::string> m_programEnv;
 };
-
-// The two controllers of the large profile forms, as korvane-simulate and the program name them.
-struct stModel {
-    const char* name;  // korvane-simulate's
-    const char* shown; // the program's
-    int protocol;
-    size_t size;
-};
-inline const stModel kLargeForms[] = {{"Fenk", "Fenk", 0x36, 280}, {"FenkHall", "Fenk Hall", 0x37, 484}};
-inline std::string ModelTestName(const testing::TestParamInfo<stModel>& info) {
-    return std::string(info.param.name) + std::to_string(info.param.size);
-}
 
 class ProgramTest : public ProgramFixture, public testing::WithParamInterface<int> {
 protected:

@@ -139,6 +139,12 @@ bool TypeText(const std::string& display, const std::string& text) {
     return Run({XDOTOOL, "type", "--delay", "20", "--", text}, {{"DISPLAY", display}}, "/dev/null") == 0;
 }
 
+bool PressKeys(const std::string& display, const std::vector<std::string>& keys) {
+    std::vector<std::string> command{XDOTOOL, "key", "--"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    return Run(command, {{"DISPLAY", display}}, "/dev/null") == 0;
+}
+
 std::string LanguageText(const std::filesystem::path& languageFile, const std::string& id) {
     const std::string text = ReadFile(languageFile);
     const std::string open = "<Text id=\"" + id + "\">";

@@ -50,6 +50,10 @@ bool WheelAt(const std::string& display, int x, int y, int notches);
 // Types text into the window that has the keyboard focus, as a user's keyboard does (xdotool).
 bool TypeText(const std::string& display, const std::string& text);
 
+// Presses keys one after the other ("End", "BackSpace", "ctrl+a") in the window that has the keyboard
+// focus (xdotool).
+bool PressKeys(const std::string& display, const std::vector<std::string>& keys);
+
 // The text of one id in a language file of the skin ("lan_jp.xml").
 std::string LanguageText(const std::filesystem::path& languageFile, const std::string& id);
 

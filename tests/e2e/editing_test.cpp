@@ -2,9 +2,8 @@
 // setting changed in each section of the classic editor, saved to the web account as a new
 // configuration; the controller's stored image and the account's stored configuration are then the
 // start image with exactly those settings changed.
-#include "ImageOrder.h"
+#include "ProfileImages.h"
 #include "ProgramFixture.h"
-#include "profile/ProfileAdaptor.h"
 
 namespace {
 
@@ -45,38 +44,6 @@ protected:
         if (testing::AssertionResult shown = ScrollIntoView(name); !shown) return shown;
         return Click(name, condition);
     }
-
-    // The offsets at which two images differ, for a failure message.
-    static std::string DifferingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        std::string at;
-        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            if (a[i] != b[i]) at += std::to_string(i) + " ";
-        return at;
-    }
-    // The sections whose fields differ, for a failure message.
-    static std::string Differences(const stProfile& a, const stProfile& b) {
-        std::string sections;
-        if (!(a.motion == b.motion)) sections += "motion ";
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 3; ++j)
-                if (!(a.joystick[i].curve[j] == b.joystick[i].curve[j]))
-                    sections += "stick" + std::to_string(i) + ".slot" + std::to_string(j) + " ";
-            if (!(a.joystick[i] == b.joystick[i])) sections += "stick" + std::to_string(i) + " ";
-            if (!(a.trigger[i] == b.trigger[i])) sections += "trigger" + std::to_string(i) + " ";
-        }
-        for (size_t i = 0; i < std::size(a.keymap); ++i)
-            if (!(a.keymap[i] == b.keymap[i])) sections += "key" + std::to_string(i) + " ";
-        return sections.empty() ? "elsewhere" : sections;
-    }
-    static stProfile Decoded(const std::vector<uint8_t>& image, int protocol) {
-        stConfigInfo config;
-        config.configJson = nlohmann::json(image).dump();
-        config.kvzrVersionNumber = protocol;
-        stProfile profile;
-        EXPECT_TRUE(CProfileAdaptor::GetInstance()->Convert2AppBaseProfile(config, &profile))
-            << "an image the program cannot read";
-        return profile;
-    }
 };
 
 TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfiguration) {
@@ -87,7 +54,7 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     StartProgram(model.name);
     const Window window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << ProgramLog();
-    const stProfile start = Decoded(startImage, model.protocol);
+    const stProfile start = Decoded(InTextOrder(startImage, model.protocol), model.protocol);
     ASSERT_TRUE(Shown("labelDeviceName", Showing(model.shown))) << ProgramLog();
     ASSERT_TRUE(ClickUntilShown("btn_connect_device", "opt_debug"));
     ASSERT_TRUE(Click("opt_setting"));
@@ -158,16 +125,8 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     // Saved as a new configuration under a name (of up to 10 characters).
     const std::string name = "Edited " + std::to_string(model.size);
     ASSERT_TRUE(SaveUnderName("btn_save_config", name));
-    const std::optional<StoredConfig> stored = WaitForStoredConfig(name);
-    ASSERT_TRUE(stored) << ProgramLog();
-    EXPECT_EQ(stored->kvzrVersion, std::to_string(model.protocol));
-
-    CloseAndReadSettings(window);
-    const std::vector<uint8_t> account = ConfigBytes(stored->json),
-                               controller = InTextOrder(FileBytes(m_profile), model.protocol);
-    ASSERT_FALSE(controller.empty()) << "the controller holds no image of its form";
-    EXPECT_EQ(controller, account) << "the controller and the account hold different images at "
-                                   << DifferingBytes(controller, account);
+    const std::vector<uint8_t> account = CloseWithSavedImage(window, name, model.protocol);
+    ASSERT_FALSE(account.empty());
     const stProfile saved = Decoded(account, model.protocol);
     EXPECT_GT((saved.motion.nMotorMaxLeft - strong) * drag, 20 * 100)
         << "the drag did not move the strong end: " << start.motion.nMotorMaxLeft << " to "
@@ -181,9 +140,9 @@ TEST_P(ClassicEditing, OneSettingOfEachSectionReachesTheControllerAndTheNewConfi
     expected.joystick[0].curve[0] = restored;
     EXPECT_TRUE(saved == expected) << "a setting no one changed differs, or a change is missing: "
                                    << Differences(saved, expected);
-    EXPECT_TRUE(Decoded(controller, model.protocol) == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing, testing::ValuesIn(kLargeForms), ModelTestName);
+INSTANTIATE_TEST_SUITE_P(Forms, ClassicEditing, testing::ValuesIn(kEditedModels),
+                         [](const testing::TestParamInfo<stModel>& info) { return ModelCaseName(info.param); });
 
 } // namespace

@@ -130,6 +130,7 @@ TEST_P(ClassicMacros, ARecordedMacroSavedAndPutInUseFillsItsKeysSlotAndTheAccoun
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ClassicMacros, testing::ValuesIn(kLargeForms), ModelTestName);
+INSTANTIATE_TEST_SUITE_P(Forms, ClassicMacros, testing::ValuesIn(kEditedModels),
+                         [](const testing::TestParamInfo<stModel>& info) { return ModelCaseName(info.param); });
 
 } // namespace

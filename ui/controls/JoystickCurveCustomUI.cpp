@@ -98,8 +98,12 @@ void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
         if (!IsEnabled()) return;
-        // A wins where the thumbs overlap.
-        if (OnThumb(m_thumbA, event.ptMouse))
+        m_bPickOnMove = false;
+        if (OnThumb(m_thumbA, event.ptMouse) && OnThumb(m_thumbB, event.ptMouse) &&
+            GetThumbValue(0) == GetThumbValue(1)) {
+            m_bPickOnMove = true;
+            m_ptPress = event.ptMouse;
+        } else if (OnThumb(m_thumbA, event.ptMouse)) // A wins where the thumbs overlap.
             m_thumbA.state |= UISTATE_CAPTURED;
         else if (OnThumb(m_thumbB, event.ptMouse))
             m_thumbB.state |= UISTATE_CAPTURED;
@@ -109,10 +113,17 @@ void CJoystickCurveCustomUI::DoEvent(TEventUI& event) {
         if (!IsEnabled()) break;
         m_thumbA.state &= ~UISTATE_CAPTURED;
         m_thumbB.state &= ~UISTATE_CAPTURED;
+        m_bPickOnMove = false;
         Send(L"valuechanged");
         return;
     case UIEVENT_MOUSEMOVE: {
         if (!IsEnabled()) return;
+        if (m_bPickOnMove && (event.ptMouse.x != m_ptPress.x || event.ptMouse.y != m_ptPress.y)) {
+            m_bPickOnMove = false;
+            // A wins unless the move points where A cannot follow at all.
+            const bool upAndRight = event.ptMouse.x >= m_ptPress.x && event.ptMouse.y <= m_ptPress.y;
+            (upAndRight ? m_thumbB : m_thumbA).state |= UISTATE_CAPTURED;
+        }
         const bool dragging = ((m_thumbA.state | m_thumbB.state) & UISTATE_CAPTURED) != 0;
         if (m_thumbA.state & UISTATE_CAPTURED) DragTo(m_thumbA, true, event.ptMouse);
         if (m_thumbB.state & UISTATE_CAPTURED) DragTo(m_thumbB, false, event.ptMouse);

@@ -52,4 +52,9 @@ protected:
 private:
     bool OnThumb(const CurveThumb& thumb, POINT pt) const;
     void DragTo(CurveThumb& thumb, bool thumbA, POINT pt);
+
+    // Pressed where both thumbs lie on one point: A moves only down and left of B, B only up and
+    // right of A, so the first move picks the one that can follow it.
+    bool m_bPickOnMove = false;
+    POINT m_ptPress{};
 };

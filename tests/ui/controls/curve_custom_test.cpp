@@ -48,6 +48,27 @@ TEST_F(CustomCurve, DraggingAPastBStopsAtBAndTheNextPressTakesA) {
     EXPECT_EQ(curve->GetThumbValue(1), std::pair(70, 70));
 }
 
+TEST_F(CustomCurve, ThumbsOnOnePointGiveTheMoveToTheOneThatCanFollowIt) {
+    const struct {
+        const char* what;
+        std::pair<int, int> shared, to, a, b;
+    } cases[] = {
+        {"both at the origin, pulled up and right: B", {0, 0}, {40, 60}, {0, 0}, {40, 60}},
+        {"both at the origin, pulled up only: B", {0, 0}, {0, 50}, {0, 0}, {0, 50}},
+        {"both in the middle, pulled down and left: A", {50, 50}, {20, 30}, {20, 30}, {50, 50}},
+        {"both in the middle, pulled up and left: A, held below B", {50, 50}, {20, 80}, {20, 50}, {50, 50}},
+    };
+    for (const auto& c : cases) {
+        curve->SetThumbValue(0, c.shared.first, c.shared.second, false);
+        curve->SetThumbValue(1, c.shared.first, c.shared.second, false);
+        w.Press(At(c.shared.first, c.shared.second));
+        w.Move(At(c.to.first, c.to.second));
+        w.Release(At(c.to.first, c.to.second));
+        EXPECT_EQ(curve->GetThumbValue(0), c.a) << c.what;
+        EXPECT_EQ(curve->GetThumbValue(1), c.b) << c.what;
+    }
+}
+
 TEST_F(CustomCurve, DraggedValuesAreClampedToTheGrid) {
     const curve::Grid grid = curve->GridNow();
     const struct {
