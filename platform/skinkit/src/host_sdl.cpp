@@ -362,7 +362,12 @@ void CSdlHost::WindowTitleChanged(HWND hwnd, const std::wstring& title) {
 
 void CSdlHost::WindowRaised(HWND hwnd) {
     if (g_connectionLost) return;
-    if (SDL_Window* window = NativeOf(SurfaceOf(hwnd))) SDL_RaiseWindow(window);
+    SDL_Window* window = NativeOf(SurfaceOf(hwnd));
+    if (!window) return;
+    SDL_RaiseWindow(window);
+    // Raising only asks a window manager for the focus; without one (or when a modal window that had
+    // it is gone) the keyboard would reach no window at all.
+    SDL_SetWindowInputFocus(window);
 }
 
 void CSdlHost::CaptionDragRequested(HWND hwnd) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -155,6 +157,48 @@ TEST_F(SdlHost, TheClipboardIsSharedWithOtherProgramsOfTheDesktop) {
         CloseClipboard();
         return read == L"from another program";
     })) << platform::win32::WideToUtf8(read);
+}
+
+// Runs xdotool with those arguments to its end, handling the thread's messages meanwhile.
+bool XdotoolRan(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const pid_t xdotool = skintest::Spawn(command);
+    int status = -1;
+    return xdotool > 0 && PumpUntil([&] { return skintest::Reaped(xdotool, &status); }) && status == 0;
+}
+
+// A desktop without a window manager returns the keyboard to no one when a window goes; the owner of
+// a modal window that closes takes it back itself, so typing goes on where it was.
+TEST_F(SdlHost, TheKeyboardReturnsToTheOwnerWhenItsModalWindowCloses) {
+    skintest::Log log = skintest::NewLog();
+    skintest::TestWindow owner{kLayout, log};
+    std::vector<WPARAM> ownerKeys;
+    owner.onDefaultKey = [&](WPARAM key) {
+        ownerKeys.push_back(key);
+        return true;
+    };
+    const HWND ownerHwnd = owner.Make(nullptr, WS_POPUP | WS_VISIBLE, kLeft, kTop);
+    ASSERT_NE(ownerHwnd, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return server.ScreenPixel(kLeft + 2, kTop + 2) == 0x2040C0; }));
+    // The pointer away from both windows: the keyboard must not merely follow it.
+    ASSERT_TRUE(XdotoolRan({"mousemove", "600", "460"}));
+
+    skintest::TestWindow dialog{kLayout, log, L"SkinTestDialog"};
+    bool dialogShown = false;
+    host->SetModalLoopHook([&](HWND hwnd) {
+        dialogShown = PumpUntil([&] { return server.ScreenPixel(kLeft + 302, kTop + 2) == 0x2040C0; });
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    });
+    const HWND dialogHwnd = dialog.Make(ownerHwnd, WS_POPUP, kLeft + 300, kTop);
+    ASSERT_NE(dialogHwnd, nullptr);
+    dialog.ShowModal();
+    host->SetModalLoopHook(nullptr);
+    ASSERT_TRUE(dialogShown);
+
+    ASSERT_TRUE(XdotoolRan({"key", "Escape"}));
+    EXPECT_TRUE(PumpUntil([&] { return !ownerKeys.empty(); })) << "the owner never heard the key";
+    EXPECT_EQ(ownerKeys, std::vector<WPARAM>{VK_ESCAPE});
 }
 
 // Wake-ups from another thread never go through a window: windows come and go under a stream of
