@@ -29,6 +29,7 @@
 #include "WindowMessages.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWndModern.h"
+#include "control_fit.h"
 #include "controls/InputBox.h"
 #include "controls/MsgBox.h"
 #include "controls/NormalEditWnd.h"
@@ -132,6 +133,15 @@ protected:
     }
 
     static CWebServiceAccessCenter* center() { return CWebServiceAccessCenter::GetInstance(); }
+    // Switches the window to a language as the settings page does.
+    void UseLanguage(const wchar_t* code) {
+        DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
+        texts.SetLanguage(code);
+        ASSERT_TRUE(texts.LoadLanguage((std::wstring(L"lang\\lan_") + code + L".xml").c_str()));
+        texts.ReloadText();
+        PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
+        m_host.PumpUntilIdle();
+    }
     static int MacroRoom() {
         int length = 0;
         CGlobal::GetInstance()->GetProfileSize(nullptr, nullptr, &length);
@@ -406,11 +416,7 @@ TEST_P(ModernMacroPage, TheRowsModeTextsFollowALanguageChange) {
     StoreOnServer({"Jump", 26, 1, 100, 0});
     ASSERT_TRUE(ReloadUntilRows(2));
     EXPECT_EQ(RowText(0, L"labelMacroDescription"), L"Hold - repeat - 240ms");
-    DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
-    texts.SetLanguage(L"kr");
-    ASSERT_TRUE(texts.LoadLanguage(L"lang\\lan_kr.xml"));
-    texts.ReloadText();
-    PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(L"kr"));
     ASSERT_TRUE(Pump([&] { return RowText(1, L"labelMacroDescription") == L"탭 - 1회"; }));
     EXPECT_EQ(RowText(0, L"labelMacroDescription"), L"길게 누르기 - 반복 - 240ms");
     EXPECT_EQ(RowText(0, L"labelMacroName"), L"연사 매크로");
@@ -901,12 +907,7 @@ TEST_P(ModernMacroPage, DeletingTheOpenMacroClosesTheEditorAndRenamingItRenamesT
 TEST_P(ModernMacroPage, TheEditorAndTheItemMenuReadInJapanese) {
     StoreOnServer({"連射マクロ", 25, 2, 240, 1, {22, 24}});
     ASSERT_TRUE(ReloadUntilRows(1));
-    DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
-    texts.SetLanguage(L"jp");
-    ASSERT_TRUE(texts.LoadLanguage(L"lang\\lan_jp.xml"));
-    texts.ReloadText();
-    PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
-    m_host.PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(L"jp"));
     OpenEditor("連射マクロ");
     Notify(StepControl(0, L"btn_add_macro_item"), L"click");
     for (const auto& [control, id] : {std::pair{L"btnMacroEditSave", L"save_text"}, std::pair{L"btn_macro_clear", L"macro_clear_text"},
@@ -1171,6 +1172,30 @@ TEST_P(ModernMacroPage, ShowingThePageClearsTheOperationTipAndFocusesTheRefresh)
     PostMessageW(m_hWnd, WM_PageSwitch, 0, 0);
     ASSERT_TRUE(Pump([&] { return Control(L"labelOperationTips")->GetText().IsEmpty(); }));
     EXPECT_EQ(m_window->m_PaintManager.GetFocus(), Control(L"btnRefreshMacroList"));
+}
+
+TEST_P(ModernMacroPage, TheEditorAndARecordingReadInKoreanAndFitThePage) {
+    StoreOnServer({"연사 매크로", 25, 2, 240, 1, {22, 24}});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(L"kr"));
+    OpenEditor("연사 매크로");
+    EXPECT_EQ(fit_test::ControlsCutOff(Control(L"vlMainFunctionsMacro")), std::vector<std::string>{});
+    StartRecording();
+    SendFrame(0, {22, 24}, 0);
+    SendFrame(1, {}, 30);
+    SendFrame(2, {23}, 12);
+    for (const auto& [control, id] : {std::pair{L"btnStopMacroRecord", L"macro_record_stop_text"},
+                                      std::pair{L"btnMacroLoopOpen", L"macro_loop_on_text"},
+                                      std::pair{L"btnMacroTrigerTypePressHold", L"macro_hold_text"}}) {
+        EXPECT_EQ(DuiLib::CResourceManager::GetInstance()->GetText(Control(control)->GetText().GetData()), Text(id));
+        EXPECT_NE(Text(id), id);
+    }
+    EXPECT_EQ(std::wstring(Control(L"labelMacroStepCount")->GetText().GetData()),
+              platform::win32::SubstitutePlaceholders(Text(L"macro_record_count_text"), {2, 3, MacroRoom() / 10 - 1}));
+    EXPECT_EQ(fit_test::ControlsCutOff(Control(L"vlMainFunctionsMacro")), std::vector<std::string>{});
+    Render("modern_macro_recording_kr");
+    Click(L"btnStopMacroRecord");
+    ASSERT_TRUE(Pump([&] { return web_test::RecordingStopSent(*m_sim); }));
 }
 
 class ModernMacroPageOnAmbriel2Pro : public ModernMacroPage {
