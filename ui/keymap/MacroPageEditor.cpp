@@ -112,9 +112,7 @@ void CMainFunctionsMacroVirtualWnd::OnMenuClicked_Edit(int64_t id) {
     CScopeLog trace("CMainFunctionsMacroVirtualWnd::OnMenuClicked_Edit");
     const stMacroInfo& record = *FindMacro(id);
     // The frames of a recording belong to the macro it was started on.
-    if (IsRecording())
-        if (DuiLib::CControlUI* stop = Control(L"btnStopMacroRecord"))
-            m_pPaintManager->SendNotify(stop, L"click", 0, 0, false);
+    if (IsRecording()) OnClick_btnStopMacroRecord(0);
     stMacroProfile macro;
     // Steps that cannot be read are not opened: a save would store the empty step over them.
     if (!CProfileAdaptor::Convert2AppMacroProfile(record, &macro)) {
@@ -184,8 +182,7 @@ void CMainFunctionsMacroVirtualWnd::OnClick_btnMacroNameForEdit() {
 
 void CMainFunctionsMacroVirtualWnd::OnClick_btnMacroEditCancel() {
     // The controller is told to stop too.
-    if (DuiLib::CControlUI* stop = Control(L"btnStopMacroRecord"); stop && stop->IsVisible())
-        m_pPaintManager->SendNotify(stop, L"click", 0, 0, false);
+    if (IsRecording()) OnClick_btnStopMacroRecord(0);
     SetVisible(L"vlMacroEdit", false);
     if (DuiLib::CControlUI* refresh = Control(L"btnRefreshMacroList")) refresh->SetFocus();
 }
@@ -423,9 +420,9 @@ void CMainFunctionsMacroVirtualWnd::OnPageSwitch() {
 
 // ---- recording on the controller
 
+// The recorder's state, not the stop button's visibility: the button hides with the page.
 bool CMainFunctionsMacroVirtualWnd::RecordingLocked() {
-    DuiLib::CControlUI* stop = Control(L"btnStopMacroRecord");
-    if (!stop || !stop->IsVisible()) return false;
+    if (!IsRecording()) return false;
     ShowToast(L"StopMacroRecordTip_text");
     return true;
 }
@@ -489,8 +486,7 @@ void CMainFunctionsMacroVirtualWnd::OnClick_btnStartMacroRecord() {
 
 void CMainFunctionsMacroVirtualWnd::OnClick_btnStopMacroRecord(WPARAM wParam) {
     CScopeLog trace("CMainFunctionsMacroVirtualWnd::OnClick_btnStopMacroRecord");
-    DuiLib::CControlUI* stop = Control(L"btnStopMacroRecord");
-    if ((stop && !stop->IsVisible()) || !IsRecording()) return;
+    if (!IsRecording()) return;
     m_recorder.Stop();
     ShowRecordingControls(false);
     if (m_editMacro.lstSteps.empty()) m_editMacro.lstSteps.emplace_back();
@@ -549,9 +545,11 @@ void CMainFunctionsMacroVirtualWnd::OnReceiveMacroRecordDataPerFrame(const uint8
         AppendRecordedStepRow();
         break;
     case CMacroRecorder::Outcome::Full:
-        // The controller ends a full recording itself.
+        // The controller ends a full recording itself; the stop runs after this frame's handling.
         if (DuiLib::CControlUI* stop = Control(L"btnStopMacroRecord"))
             m_pPaintManager->SendNotify(stop, L"click", WPARAM(-1), 0, true);
+        else
+            OnClick_btnStopMacroRecord(WPARAM(-1));
         break;
     }
     if (IsRecording()) {
