@@ -3,7 +3,8 @@
 // one list row each, loaded when the controller's id is known and on the refresh button; the row's
 // item menu (put the macro in use on the controller or take it out, edit, rename, share, delete), adding
 // a macro under a name, importing one by share code, and the editor panel: the macro's name, trigger
-// key, mode, repeat cycle and steps, kept on the web service by its save.
+// key, mode, repeat cycle and steps (typed in or recorded on the controller), kept on the web service
+// by its save.
 //
 // Threads: the web-service completions run on the request worker; each keeps its answer in its
 // request's slot, only for the mission id the slot holds, and posts the request's completion message.
