@@ -87,7 +87,7 @@ for entry in "${languages[@]}"; do stick_page skin_Modern.dll "${entry#*:}" 0x37
 if grep -q '^KORVANE_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
     cmake --build "$build" --target ui_modern_macro_test
     macro_renders='ModernMacroPage\.(TheListShows|TheRowsModeTexts|ARecordingTurns|TheEditorAndARecordingReadInKorean|TheEditorAndTheItemMenuReadInJapanese)'
-    if KORVANE_RENDER_DIR=$out ctest --test-dir "$build" -R "$macro_renders" -j4 >/dev/null; then
+    if KORVANE_RENDER_DIR=$(cd "$out" && pwd) ctest --test-dir "$build" -R "$macro_renders" -j4 >/dev/null; then
         ls "$out"/modern_macro_*.png
     else
         echo "failed: the modern macro page" >&2
