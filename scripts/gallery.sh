@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # gallery.sh [build-dir]: builds the skin archives and renders what each archive holds, in each of the
-# five languages (the classic configuration editor on each of its section pages too), and the curve,
-# dead-zone and key pictures at 100 % and 200 %, to PNG under <build-dir>/gallery/ (default build/) for
-# people to look at.
+# five languages (the classic configuration editor on each of its section pages too, the modern macro
+# page with a simulated controller and account), and the curve, dead-zone and key pictures at 100 % and
+# 200 %, to PNG under <build-dir>/gallery/ (default build/) for people to look at.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -91,6 +91,19 @@ for archive in skin_Modern.dll skin_Modern_Dark.dll; do
     done
 done
 for entry in "${languages[@]}"; do stick_page skin_Modern.dll "${entry#*:}" 0x37 Right Curve1; done
+# The modern macro page as it looks with a controller and an account: the list, the editor open and a
+# recording on the controller, in a light and a dark archive, in Korean and Japanese too. The page's own
+# tests drive it (the simulated controller and the stand-in web service) and write the pictures.
+if grep -q '^KORVANE_TESTS:BOOL=ON' "$build/CMakeCache.txt"; then
+    cmake --build "$build" --target ui_modern_macro_test
+    macro_renders='ModernMacroPage\.(TheListShows|TheRowsModeTexts|ARecordingTurns|TheEditorAndARecordingReadInKorean|TheEditorAndTheItemMenuReadInJapanese)'
+    if KORVANE_RENDER_DIR=$(cd "$out" && pwd) ctest --test-dir "$build" -R "$macro_renders" -j4 >/dev/null; then
+        ls "$out"/modern_macro_*.png
+    else
+        echo "failed: the modern macro page" >&2
+        status=1
+    fi
+fi
 # The curve, dead-zone and key pictures on their own, at 100 % and 200 %.
 if ! "$build/bin/controls_gallery" "$out" 2>/dev/null; then
     echo "failed: controls gallery" >&2

@@ -84,6 +84,15 @@ void CMacroListContainerElementUI::SetMacroInfo(stMacroInfo info) {
     if (label && list)
         label->SetTextColor(m_macroInfo.inUse ? list->GetSelectedItemTextColor() : list->GetItemTextColor());
     if (m_pInUse) m_pInUse->SetVisible(m_macroInfo.inUse != 0);
+    // The row's command buttons name the macro by their parent's user data, and offer what the
+    // macro's state allows, as its menu does.
+    if (!m_pManager) return;
+    if (DuiLib::CControlUI* commands = m_pManager->FindSubControlByName(this, L"hlMacroRowCommands"))
+        commands->SetUserData(std::to_wstring(m_macroInfo.id).c_str());
+    if (DuiLib::CControlUI* activate = m_pManager->FindSubControlByName(this, L"btn_active_macro"))
+        activate->SetVisible(m_macroInfo.inUse == 0);
+    if (DuiLib::CControlUI* deactivate = m_pManager->FindSubControlByName(this, L"btn_deactive_macro"))
+        deactivate->SetVisible(m_macroInfo.inUse != 0);
 }
 
 void CMacroListContainerElementUI::RefreshTexts() {
@@ -91,4 +100,17 @@ void CMacroListContainerElementUI::RefreshTexts() {
     const std::wstring format =
         DuiLib::CResourceManager::GetInstance()->GetText(MacroModeTextId(mode)).GetData();
     ShowText(m_pDescription, platform::win32::SubstitutePlaceholders(format, {m_macroInfo.repeatTime}));
+    // Tooltips are shown as given: the language's texts of the commands.
+    static const struct {
+        const wchar_t* button;
+        const wchar_t* textId;
+    } kCommandTips[] = {
+        {L"btn_active_macro", L"macro_activate_text"}, {L"btn_deactive_macro", L"macro_deactivate_text"},
+        {L"btn_edit_macro", L"edit_text"},             {L"btn_rename_macro", L"rename_text"},
+        {L"btn_share_macro", L"share_text"},           {L"btn_delete_macro", L"delete_text"},
+    };
+    if (!m_pManager) return;
+    for (const auto& tip : kCommandTips)
+        if (DuiLib::CControlUI* button = m_pManager->FindSubControlByName(this, tip.button))
+            button->SetToolTip(DuiLib::CResourceManager::GetInstance()->GetText(tip.textId).GetData());
 }

@@ -71,12 +71,12 @@ void CMainFunctionsMacroVirtualWnd::RegisterCallbacks() {
 
 void CMainFunctionsMacroVirtualWnd::InitWindow() {
     ShowListState(false);
+    SetVisible(L"hlMacroStepCount", false);
     SetVisible(L"vlMacroEdit", false);
 }
 
 void CMainFunctionsMacroVirtualWnd::OnWindowInitialized(DuiLib::TNotifyUI&) {
-    ShowListState(false);
-    SetVisible(L"vlMacroEdit", false);
+    InitWindow();
 }
 
 DuiLib::CControlUI* CMainFunctionsMacroVirtualWnd::Control(const wchar_t* name) const {
@@ -158,8 +158,18 @@ LRESULT CMainFunctionsMacroVirtualWnd::HandleCustomMessage(UINT uMsg, WPARAM wPa
         }
         m_bListFailed = false;
         ShowListState(false);
-        // The editor's macro is another controller's.
+        // The editor's macro is another controller's, and so was a recording.
+        if (IsRecording()) {
+            m_recorder.Stop();
+            ShowRecordingControls(false);
+        }
         SetVisible(L"vlMacroEdit", false);
+        break;
+    case WM_ReceiveMacroRecordDataPerFrame:
+        OnReceiveMacroRecordDataPerFrame(reinterpret_cast<const uint8_t*>(wParam));
+        break;
+    case WM_PageSwitch:
+        OnPageSwitch();
         break;
     case WM_LanguageChanged:
         for (const stMacroInfo& entry : Macros())
@@ -213,7 +223,7 @@ void CMainFunctionsMacroVirtualWnd::OnClick(DuiLib::TNotifyUI& msg) {
         LoadMacroList();
     } else if (name.CompareNoCase(L"btn_macro_setting") == 0) {
         OnClick_btn_macro_setting(msg.pSender);
-    } else if (!OnEditorClick(name, msg.pSender)) {
+    } else if (!OnEditorClick(name, msg.pSender, msg.wParam)) {
         // A row's own command buttons name the macro by their parent's user data.
         static const struct {
             const wchar_t* button;

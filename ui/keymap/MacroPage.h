@@ -3,7 +3,8 @@
 // one list row each, loaded when the controller's id is known and on the refresh button; the row's
 // item menu (put the macro in use on the controller or take it out, edit, rename, share, delete), adding
 // a macro under a name, importing one by share code, and the editor panel: the macro's name, trigger
-// key, mode, repeat cycle and steps, kept on the web service by its save.
+// key, mode, repeat cycle and steps (typed in or recorded on the controller), kept on the web service
+// by its save.
 //
 // Threads: the web-service completions run on the request worker; each keeps its answer in its
 // request's slot, only for the mission id the slot holds, and posts the request's completion message.
@@ -18,6 +19,7 @@
 
 #include "core/PageBase.h"
 #include "keymap/MacroListElement.h"
+#include "keymap/MacroRecorder.h"
 #include "profile/MacroRecords.h"
 #include "web/RequestSlot.h"
 #include "web/WebResults.h"
@@ -52,6 +54,8 @@ public:
     int64_t EditMacroId() const { return m_nEditMacroId; }
     // Rebuilds the editor's step rows from the macro's steps.
     void LoadMacroMap(const stMacroProfile* macro);
+    // A recording on the controller fills the editor's macro.
+    bool IsRecording() const { return m_recorder.IsRecording(); }
 
     static void OnNoticeCompleteGetMacroList(std::string guid, int status, stMacroListInfo info, void* pUser);
     static void OnNoticeCompleteDeleteMacro(std::string guid, int status, stCommonResult result, void* pUser);
@@ -102,13 +106,28 @@ private:
     void OnMenuClicked_Edit(int64_t id);
 
     // ---- the editor panel
-    bool OnEditorClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender);
+    bool OnEditorClick(const DuiLib::CDuiString& name, DuiLib::CControlUI* sender, WPARAM msgParam);
     void OnClick_btnMacroNameForEdit();
     void OnClick_btn_macro_clear();
     void OnClick_btn_delete_macro_item(DuiLib::CControlUI* sender);
     void OnClick_btn_add_macro_item(DuiLib::CControlUI* sender);
     void OnClick_btnMacroEditCancel();
     void OnClick_btnMacroEditSave();
+    // Selects an item of one of the mode combos, as the user would.
+    void SelectComboItem(const wchar_t* combo, int item);
+    void OnPageSwitch();
+    // Refuses an edit with a toast while a recording runs.
+    bool RecordingLocked();
+
+    // ---- recording on the controller
+    void OnClick_btnStartMacroRecord();
+    // wParam -1: the controller ended the recording itself and is not told to stop.
+    void OnClick_btnStopMacroRecord(WPARAM wParam);
+    void ShowRecordingControls(bool recording);
+    void OnReceiveMacroRecordDataPerFrame(const uint8_t* block);
+    bool AppendRecordedStepRow();
+    bool RefreshLastStepTimes();
+    void ShowRecordedCount();
     void ShowEditorName(const std::wstring& name);
     void UpdateTriggerMode();
     // The step a row control names by its "StepIndex"; null when it names none.
@@ -137,6 +156,10 @@ private:
     int64_t m_nEditMacroId = -1;
     stMacroInfo m_editMacroInfo;
     stMacroProfile m_editMacro;
+    // Turns the controller's frames into the editor's steps while a recording runs.
+    CMacroRecorder m_recorder;
+    int m_nRecordLimit = 0;
+    int m_nRecordedFrames = 0;
 
     std::mutex m_slotLock; // guards the slots against the worker's completions
     stRequestSlot<stMacroListInfo> m_listSlot;

@@ -12,15 +12,13 @@
 namespace {
 
 using namespace macro_test;
-
 using web_test::FramesOf;
+using web_test::kEmptySlot;
 using web_test::KeyWord;
 using web_test::RecordFrame;
+using web_test::RecordingStopSent;
 using web_test::SlotFrames;
-using web_test::stStep;
 using web_test::stStoredFrame;
-
-const std::vector<stStoredFrame> kEmptySlot = FramesOf({{{}, 200, 100}});
 
 std::atomic<int> g_recordFramesFreed{0};
 void CountingRelease(void* block) {
@@ -99,11 +97,7 @@ protected:
                 times.push_back(SlotFrames(command, 15).empty() ? 0 : SlotFrames(command, 15).front().ms);
         return times;
     }
-    bool RecordingCommandsEnded() const {
-        for (const simcontroller::Bytes& command : m_sim->ReceivedCommands())
-            if (command[0] == 0xA5 && command[2] == 0xFC && command[3] == 0x00) return true;
-        return false;
-    }
+    bool RecordingCommandsEnded() const { return RecordingStopSent(*m_sim); }
     void StartRecording() {
         Expect({stAnswer::Kind::MsgWnd, L"", L"btnConfirm"});
         Click(L"btnStartMacroRecord");

@@ -13,6 +13,8 @@
 #include <skinkit/offscreen_host.h>
 #include <skinkit/resources.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -27,6 +29,7 @@
 #include "WindowMessages.h"
 #include "app/DeviceBlocks.h"
 #include "app/MainWndModern.h"
+#include "control_fit.h"
 #include "controls/InputBox.h"
 #include "controls/MsgBox.h"
 #include "controls/NormalEditWnd.h"
@@ -58,7 +61,10 @@ constexpr const char* kListPath = "/dev/queryMacroList";
 constexpr int64_t kAbove32Bits = int64_t(1) << 32;
 
 device_test::TarnoxLibrary* g_library = nullptr;
+// The recording frames the window has handled and freed.
+std::atomic<int> g_recordFramesFreed{0};
 void FreeThroughLibrary(void* block) {
+    if (block && static_cast<const uint8_t*>(block)[2] == 0xFD) ++g_recordFramesFreed;
     g_library->Free(block);
 }
 
@@ -85,7 +91,8 @@ protected:
         m_server->switches().SetLargeIds(true);
         g_library = &m_library;
         m_previousReleaser = SetDeviceBlockReleaser(FreeThroughLibrary);
-        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(0x054C, 0x0DF2));
+        m_sim = std::make_unique<SimController>(m_testbed, *ModelByUsbId(m_vendorId, m_productId));
+        if (!m_onCable) m_sim->SetSetting(0xFA, {0});
 
         mainwnd_test::UseArchive(GetParam());
         m_window = new CMainWndModern();
@@ -99,11 +106,8 @@ protected:
         ASSERT_TRUE(Pump([&] { return Control(L"btn_connect_device")->IsEnabled(); })) << "no connection";
         Click(L"btn_connect_device");
         ASSERT_TRUE(Pump([&] { return !CGlobal::GetInstance()->GetDeviceUUID().empty(); })) << "no controller id";
-        // How long the controller's macros may be, as its size reply says.
-        uint32_t board = 0, profile = 0, macroLength = 0;
-        ASSERT_TRUE(m_device->GetProfileSize(board, profile, macroLength));
-        ASSERT_GT(macroLength, 0u);
-        CGlobal::GetInstance()->SetProfileSize(int(board), int(profile), int(macroLength));
+        // The window keeps how long the controller's macros may be from its size reply.
+        ASSERT_TRUE(Pump([&] { return MacroRoom() > 0; })) << "the controller's macro room stayed unknown";
         Select(L"optionMainFunctionMacro");
         // The controller's id loads the (empty) list.
         ASSERT_TRUE(Pump([&] { return ListShown(); })) << "the controller's id did not load the list";
@@ -129,6 +133,20 @@ protected:
     }
 
     static CWebServiceAccessCenter* center() { return CWebServiceAccessCenter::GetInstance(); }
+    // Switches the window to a language as the settings page does.
+    void UseLanguage(const wchar_t* code) {
+        DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
+        texts.SetLanguage(code);
+        ASSERT_TRUE(texts.LoadLanguage((std::wstring(L"lang\\lan_") + code + L".xml").c_str()));
+        texts.ReloadText();
+        PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
+        m_host.PumpUntilIdle();
+    }
+    static int MacroRoom() {
+        int length = 0;
+        CGlobal::GetInstance()->GetProfileSize(nullptr, nullptr, &length);
+        return length;
+    }
     bool Pump(const std::function<bool()>& done) { return testwin::PumpUntil(done, kPatienceMs); }
     CMainFunctionsMacroVirtualWnd* Page() const {
         return dynamic_cast<CMainFunctionsMacroVirtualWnd*>(m_window->GetVirtualWnd(L"MainFunctionsMacroVirtualWnd"));
@@ -287,7 +305,34 @@ protected:
         }
     }
 
+    // ---- recording
+    void StartRecording() {
+        Expect({Kind::MsgBox, L"", L"btnYes", Text(L"clear_macro_text")});
+        Click(L"btnStartMacroRecord");
+        ASSERT_TRUE(AllAnswered());
+        ASSERT_TRUE(Pump([&] { return m_sim->MacroRecording().has_value(); })) << "the recording did not start";
+    }
+    // One frame from the controller, waited for until the window has handled it.
+    void SendFrame(int index, const std::vector<int>& codes, int units) {
+        const int freed = g_recordFramesFreed;
+        m_sim->SendMacroRecordFrame(web_test::RecordFrame(index, codes, units));
+        ASSERT_TRUE(Pump([&] { return g_recordFramesFreed > freed; })) << "frame " << index << " was not handled";
+        m_host.PumpUntilIdle();
+    }
+    std::wstring StepText(int step, const wchar_t* name) const { return StepControl(step, name)->GetText().GetData(); }
+    // The steps' keys in order, each step's keys sorted.
+    static std::vector<std::vector<int>> KeysOf(const std::list<stMacroStep>& steps) {
+        std::vector<std::vector<int>> keys;
+        for (const stMacroStep& step : steps) {
+            keys.emplace_back(step.keys, step.keys + step.nKeyCount);
+            std::sort(keys.back().begin(), keys.back().end());
+        }
+        return keys;
+    }
+
     testing_support::TempDir m_dir;
+    uint16_t m_vendorId = 0x054C, m_productId = 0x0DF2;
+    bool m_onCable = true;
     std::unique_ptr<webservice::Server> m_server;
     Testbed m_testbed;
     std::unique_ptr<SimController> m_sim;
@@ -371,11 +416,7 @@ TEST_P(ModernMacroPage, TheRowsModeTextsFollowALanguageChange) {
     StoreOnServer({"Jump", 26, 1, 100, 0});
     ASSERT_TRUE(ReloadUntilRows(2));
     EXPECT_EQ(RowText(0, L"labelMacroDescription"), L"Hold - repeat - 240ms");
-    DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
-    texts.SetLanguage(L"kr");
-    ASSERT_TRUE(texts.LoadLanguage(L"lang\\lan_kr.xml"));
-    texts.ReloadText();
-    PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(L"kr"));
     ASSERT_TRUE(Pump([&] { return RowText(1, L"labelMacroDescription") == L"탭 - 1회"; }));
     EXPECT_EQ(RowText(0, L"labelMacroDescription"), L"길게 누르기 - 반복 - 240ms");
     EXPECT_EQ(RowText(0, L"labelMacroName"), L"연사 매크로");
@@ -866,12 +907,7 @@ TEST_P(ModernMacroPage, DeletingTheOpenMacroClosesTheEditorAndRenamingItRenamesT
 TEST_P(ModernMacroPage, TheEditorAndTheItemMenuReadInJapanese) {
     StoreOnServer({"連射マクロ", 25, 2, 240, 1, {22, 24}});
     ASSERT_TRUE(ReloadUntilRows(1));
-    DuiLib::CResourceManager& texts = *DuiLib::CResourceManager::GetInstance();
-    texts.SetLanguage(L"jp");
-    ASSERT_TRUE(texts.LoadLanguage(L"lang\\lan_jp.xml"));
-    texts.ReloadText();
-    PostMessageW(m_hWnd, WM_LanguageChanged, 0, 0);
-    m_host.PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(L"jp"));
     OpenEditor("連射マクロ");
     Notify(StepControl(0, L"btn_add_macro_item"), L"click");
     for (const auto& [control, id] : {std::pair{L"btnMacroEditSave", L"save_text"}, std::pair{L"btn_macro_clear", L"macro_clear_text"},
@@ -889,6 +925,312 @@ TEST_P(ModernMacroPage, TheEditorAndTheItemMenuReadInJapanese) {
                         std::string(dir) + "/modern_macro_menu_jp_" + archive.substr(0, archive.find('.')) + ".png");
     }
 }
+
+// ---- recording on the controller (key codes: 22 A, 23 B, 24 X)
+
+TEST_P(ModernMacroPage, TheWindowKnowsTheControllersMacroRoomOnceConnected) {
+    uint32_t board = 0, profile = 0, macroLength = 0;
+    ASSERT_TRUE(m_device->GetProfileSize(board, profile, macroLength));
+    EXPECT_GT(macroLength, 0u);
+    EXPECT_EQ(MacroRoom(), int(macroLength));
+}
+
+TEST_P(ModernMacroPage, ARecordingTurnsTheControllersFramesIntoSteps) {
+    StoreOnServer({"Recorded", 24, 0, 100, 0, {22}});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    OpenEditor("Recorded");
+    // Declining the question starts nothing.
+    Expect({Kind::MsgBox, L"", L"btnNo", Text(L"clear_macro_text")});
+    Click(L"btnStartMacroRecord");
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_FALSE(m_sim->MacroRecording().has_value());
+    EXPECT_EQ(StepRows(), 1);
+
+    StartRecording();
+    EXPECT_EQ(StepRows(), 0);
+    EXPECT_FALSE(Control(L"btnStartMacroRecord")->IsVisible());
+    EXPECT_TRUE(Control(L"btnStopMacroRecord")->IsVisible());
+    EXPECT_TRUE(Control(L"hlMacroStepCount")->IsVisible());
+    for (const wchar_t* locked : {L"edit_trigger_cycle_interval", L"comboBoxMacroLoop", L"comboBoxMacroTrigerType"})
+        EXPECT_FALSE(Control(locked)->IsEnabled()) << platform::win32::WideToUtf8(locked);
+    // The mode the recording started with stays until it stops.
+    const int loop = ComboItem(L"comboBoxMacroLoop");
+    Click(L"btnMacroLoopOpen");
+    EXPECT_EQ(ComboItem(L"comboBoxMacroLoop"), loop);
+    // Saving and the step commands wait for the stop.
+    for (const wchar_t* locked : {L"btnMacroEditSave", L"btn_macro_clear"}) {
+        Expect({Kind::Toast, L"", nullptr, Text(L"StopMacroRecordTip_text")});
+        Click(locked);
+        ASSERT_TRUE(AllAnswered());
+    }
+    EXPECT_TRUE(Control(L"vlMacroEdit")->IsVisible());
+
+    // A, nothing, B, B and X, nothing: a step per press, each timed by the frame after it.
+    SendFrame(0, {22}, 0);
+    SendFrame(1, {}, 25);
+    SendFrame(2, {23}, 50);
+    SendFrame(3, {23, 24}, 10);
+    SendFrame(4, {}, 30);
+    const struct {
+        std::vector<int> keys;
+        const wchar_t* duration;
+        const wchar_t* interval;
+    } recorded[] = {{{22}, L"200", L"400"}, {{23}, L"80", L"0"}, {{23, 24}, L"240", L"0"}};
+    ASSERT_EQ(StepRows(), int(std::size(recorded)));
+    for (int i = 0; i < int(std::size(recorded)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(StepText(i, L"edit_macrokey_duration"), recorded[i].duration);
+        EXPECT_EQ(StepText(i, L"edit_macrokey_interval"), recorded[i].interval);
+        EXPECT_FALSE(StepControl(i, L"edit_macrokey_duration")->IsEnabled()) << "the step is the controller's";
+        EXPECT_FALSE(StepControl(i, L"btn_add_macro_item")->IsEnabled());
+        EXPECT_EQ(StepControl(i, L"vl_step_interval")->IsVisible(), i + 1 < int(std::size(recorded)));
+    }
+    EXPECT_EQ(std::wstring(Control(L"labelMacroStepCount")->GetText().GetData()),
+              platform::win32::SubstitutePlaceholders(Text(L"macro_record_count_text"),
+                                                      {3, 5, MacroRoom() / 10 - 1}));
+    // Committing a step's time waits for the stop too.
+    Expect({Kind::Toast, L"", nullptr, Text(L"StopMacroRecordTip_text")});
+    Type(StepControl(1, L"edit_macrokey_duration"), L"999");
+    ASSERT_TRUE(AllAnswered());
+    Render("modern_macro_recording");
+
+    Click(L"btnStopMacroRecord");
+    ASSERT_TRUE(Pump([&] { return web_test::RecordingStopSent(*m_sim); })) << "the controller was not told to stop";
+    EXPECT_TRUE(Control(L"btnStartMacroRecord")->IsVisible());
+    EXPECT_FALSE(Control(L"hlMacroStepCount")->IsVisible());
+    EXPECT_TRUE(Control(L"comboBoxMacroLoop")->IsEnabled());
+    const std::list<stMacroStep>& steps = Page()->EditMacro().lstSteps;
+    EXPECT_EQ(KeysOf(steps), (std::vector<std::vector<int>>{{22}, {23}, {23, 24}}));
+    std::vector<std::pair<int, int>> times;
+    for (const stMacroStep& step : steps)
+        times.emplace_back(step.nDuration, step.nInterval);
+    EXPECT_EQ(times, (std::vector<std::pair<int, int>>{{200, 400}, {80, 0}, {240, 0}}));
+    ASSERT_EQ(StepRows(), 3);
+    EXPECT_TRUE(StepControl(1, L"edit_macrokey_duration")->IsEnabled());
+    EXPECT_TRUE(StepControl(0, L"btn_delete_macro_item")->IsEnabled());
+    // A frame still on its way when the recording stopped changes nothing.
+    SendFrame(5, {22}, 10);
+    EXPECT_EQ(Page()->EditMacro().lstSteps.size(), 3u);
+    EXPECT_EQ(StepRows(), 3);
+
+    // A stop before any frame leaves one new step.
+    StartRecording();
+    Click(L"btnStopMacroRecord");
+    ASSERT_EQ(StepRows(), 1);
+    EXPECT_EQ(Page()->EditMacro().lstSteps.front(), stMacroStep());
+}
+
+TEST_P(ModernMacroPage, TheRecordingStartsWithTheMacrosKeyModeAndCycle) {
+    StoreOnServer({"Started", 23});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    OpenEditor("Started");
+    const struct {
+        const wchar_t* key;
+        const wchar_t* loop;
+        const wchar_t* trigger;
+        const wchar_t* cycle;
+        int loopItem, triggerItem;
+        simcontroller::Bytes started; // lead, key index, key bit, mode bits, cycle in 8 ms units
+    } cases[] = {
+        {L"option_macro_key_m3", L"btnMacroLoopOpen", L"btnMacroTrigerTypeTap", L"40000", 0, 0, {0, 2, 25, 0x03, 0xFF, 0x0F}},
+        {L"option_macro_key_m1", L"btnMacroLoopClose", L"btnMacroTrigerTypePressHold", L"100", 1, 1, {0, 0, 23, 0x00, 12, 0}},
+        {L"option_macro_key_m4", L"btnMacroLoopOpen", L"btnMacroTrigerTypePressHold", L"15", 0, 1, {0, 3, 26, 0x02, 1, 0}},
+        {L"option_macro_key_m2", L"btnMacroLoopClose", L"btnMacroTrigerTypeTap", L"7", 1, 0, {0, 1, 24, 0x01, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::win32::WideToUtf8(c.key));
+        Select(c.key);
+        Click(c.loop);
+        Click(c.trigger);
+        EXPECT_EQ(ComboItem(L"comboBoxMacroLoop"), c.loopItem);
+        EXPECT_EQ(ComboItem(L"comboBoxMacroTrigerType"), c.triggerItem);
+        Type(Control(L"edit_trigger_cycle_interval"), c.cycle);
+        m_sim->ClearRecords();
+        StartRecording();
+        EXPECT_EQ(*m_sim->MacroRecording(), c.started);
+        Click(L"btnStopMacroRecord");
+        ASSERT_TRUE(Pump([&] { return web_test::RecordingStopSent(*m_sim); }));
+    }
+}
+
+TEST_P(ModernMacroPage, AFullMacroAreaEndsTheRecordingByItselfAndAnUnknownOneRefusesIt) {
+    StoreOnServer({"Long", 23});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    OpenEditor("Long");
+    int board = 0, profile = 0;
+    CGlobal::GetInstance()->GetProfileSize(&board, &profile, nullptr);
+    // 1000 bytes hold 100 records: frames 0 to 97 are kept, frame 98 ends the recording.
+    CGlobal::GetInstance()->SetProfileSize(board, profile, 1000);
+    StartRecording();
+    for (int index = 0; index < 98; ++index)
+        SendFrame(index, {index % 2 ? 22 : 23}, 4);
+    EXPECT_TRUE(Control(L"btnStopMacroRecord")->IsVisible());
+    EXPECT_EQ(StepRows(), 98);
+    SendFrame(98, {22}, 4);
+    ASSERT_TRUE(Pump([&] { return Control(L"btnStartMacroRecord")->IsVisible(); }));
+    EXPECT_EQ(Page()->EditMacro().lstSteps.size(), 98u);
+    EXPECT_EQ(StepRows(), 98);
+    EXPECT_FALSE(web_test::RecordingStopSent(*m_sim)) << "the controller ends a full recording itself";
+
+    // Until the controller tells its macro area, no recording starts.
+    CGlobal::GetInstance()->SetProfileSize(board, profile, 0);
+    m_sim->ClearRecords();
+    Expect({Kind::Toast, L"", nullptr, Text(L"macro_capacity_unknown_text")});
+    Click(L"btnStartMacroRecord");
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_TRUE(m_sim->ReceivedCommands().empty()) << "a recording was started";
+    EXPECT_FALSE(Page()->IsRecording());
+    EXPECT_TRUE(Control(L"btnStartMacroRecord")->IsVisible());
+}
+
+TEST_P(ModernMacroPage, LeavingTheRecordedMacroStopsTheRecordingOnTheController) {
+    StoreOnServer({"Cancelled", 23, 0, 100, 0, {22}});
+    StoreOnServer({"Other", 24, 0, 100, 0, {24}});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    // Cancel: the controller stops, the panel closes, and a late frame goes nowhere.
+    OpenEditor("Cancelled");
+    StartRecording();
+    SendFrame(0, {23}, 0);
+    Click(L"btnMacroEditCancel");
+    ASSERT_TRUE(Pump([&] { return web_test::RecordingStopSent(*m_sim); })) << "Cancel left the controller recording";
+    EXPECT_FALSE(Control(L"vlMacroEdit")->IsVisible());
+    EXPECT_FALSE(Page()->IsRecording());
+    SendFrame(1, {}, 20);
+    EXPECT_EQ(KeysOf(Page()->EditMacro().lstSteps), (std::vector<std::vector<int>>{{23}}));
+    EXPECT_EQ(Page()->EditMacro().lstSteps.front().nDuration, 200);
+
+    // Opening another macro: the recording stops, and that macro's steps stay its own.
+    OpenEditor("Cancelled");
+    m_sim->ClearRecords();
+    StartRecording();
+    OpenEditor("Other");
+    ASSERT_TRUE(Pump([&] { return web_test::RecordingStopSent(*m_sim); }));
+    SendFrame(0, {22}, 0);
+    EXPECT_EQ(KeysOf(Page()->EditMacro().lstSteps), (std::vector<std::vector<int>>{{24}}));
+    EXPECT_EQ(StepRows(), 1);
+}
+
+TEST_P(ModernMacroPage, ARecordedMacroSavedAndPutInUseIsWhatItsKeysSlotHolds) {
+    const std::string name = "Recorded on M2";
+    StoreOnServer({name, 24});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    OpenEditor(name);
+    StartRecording();
+    SendFrame(0, {22}, 0);
+    SendFrame(1, {}, 25);
+    SendFrame(2, {23}, 50);
+    SendFrame(3, {23, 24}, 10);
+    SendFrame(4, {}, 30);
+    Click(L"btnStopMacroRecord");
+    Save();
+    EXPECT_EQ(KeysOf(StepsOfStored(Stored(name))), (std::vector<std::vector<int>>{{22}, {23}, {23, 24}}));
+
+    // The row's own button puts it on the controller's M2 slot, which then holds the recorded steps.
+    m_sim->ClearRecords();
+    EXPECT_TRUE(RowControl(0, L"btn_active_macro")->IsVisible());
+    EXPECT_FALSE(RowControl(0, L"btn_deactive_macro")->IsVisible());
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Notify(RowControl(0, L"btn_active_macro"), L"click");
+    ASSERT_TRUE(Pump([&] { return MacroWrites(1) == 1 && SavesAfterLastMacroWrite() == 1; }));
+    ASSERT_TRUE(ListedWithUse(name, 1));
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(web_test::SlotFrames(m_sim->MacroSlot(1)),
+              web_test::FramesOf({{{22}, 200, 400}, {{23}, 80, 0}, {{23, 24}, 240, 0}}));
+    // In use, the row offers to take it off again, which empties the slot.
+    EXPECT_FALSE(RowControl(0, L"btn_active_macro")->IsVisible());
+    ASSERT_TRUE(RowControl(0, L"btn_deactive_macro")->IsVisible());
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Notify(RowControl(0, L"btn_deactive_macro"), L"click");
+    ASSERT_TRUE(Pump([&] { return MacroWrites(1) == 2 && SavesAfterLastMacroWrite() == 1; }));
+    ASSERT_TRUE(ListedWithUse(name, 0));
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(web_test::SlotFrames(m_sim->MacroSlot(1)), web_test::kEmptySlot);
+}
+
+TEST_P(ModernMacroPage, TheRowsOwnButtonsRenameAndOpenTheirMacro) {
+    StoreOnServer({"First", 23});
+    StoreOnServer({"Second", 24});
+    ASSERT_TRUE(ReloadUntilRows(2));
+    for (const wchar_t* button : {L"btn_active_macro", L"btn_edit_macro", L"btn_rename_macro", L"btn_share_macro",
+                                  L"btn_delete_macro"})
+        EXPECT_FALSE(std::wstring(RowControl(1, button)->GetToolTip().GetData()).empty()) << platform::win32::WideToUtf8(button);
+    Expect({Kind::Toast, L"", nullptr, Text(L"LoadComplete_text")});
+    Notify(RowControl(1, L"btn_edit_macro"), L"click");
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(Page()->EditMacroId(), IdOf("Second"));
+    EXPECT_EQ(std::wstring(Control(L"editMacroNameForEdit")->GetText().GetData()), L"Second");
+    Expect({Kind::Input, L"Renamed", L"btnOK", L""});
+    Expect({Kind::Toast, L"", nullptr, Text(L"Complete_text")});
+    Notify(RowControl(0, L"btn_rename_macro"), L"click");
+    ASSERT_TRUE(Pump([&] { return m_answers.empty() && ListShown() && RowOf("Renamed") >= 0; }));
+    EXPECT_GE(RowOf("Second"), 0) << "the other row's macro keeps its name";
+}
+
+TEST_P(ModernMacroPage, ShowingThePageClearsTheOperationTipAndFocusesTheRefresh) {
+    Control(L"labelOperationTips")->SetText(L"Saved");
+    m_window->m_PaintManager.SetFocus(nullptr);
+    PostMessageW(m_hWnd, WM_PageSwitch, 0, 0);
+    ASSERT_TRUE(Pump([&] { return Control(L"labelOperationTips")->GetText().IsEmpty(); }));
+    EXPECT_EQ(m_window->m_PaintManager.GetFocus(), Control(L"btnRefreshMacroList"));
+}
+
+TEST_P(ModernMacroPage, TheEditorAndARecordingReadInKoreanAndFitThePage) {
+    StoreOnServer({"연사 매크로", 25, 2, 240, 1, {22, 24}});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(L"kr"));
+    OpenEditor("연사 매크로");
+    EXPECT_EQ(fit_test::ControlsCutOff(Control(L"vlMainFunctionsMacro")), std::vector<std::string>{});
+    StartRecording();
+    SendFrame(0, {22, 24}, 0);
+    SendFrame(1, {}, 30);
+    SendFrame(2, {23}, 12);
+    for (const auto& [control, id] : {std::pair{L"btnStopMacroRecord", L"macro_record_stop_text"},
+                                      std::pair{L"btnMacroLoopOpen", L"macro_loop_on_text"},
+                                      std::pair{L"btnMacroTrigerTypePressHold", L"macro_hold_text"}}) {
+        EXPECT_EQ(DuiLib::CResourceManager::GetInstance()->GetText(Control(control)->GetText().GetData()), Text(id));
+        EXPECT_NE(Text(id), id);
+    }
+    EXPECT_EQ(std::wstring(Control(L"labelMacroStepCount")->GetText().GetData()),
+              platform::win32::SubstitutePlaceholders(Text(L"macro_record_count_text"), {2, 3, MacroRoom() / 10 - 1}));
+    EXPECT_EQ(fit_test::ControlsCutOff(Control(L"vlMainFunctionsMacro")), std::vector<std::string>{});
+    Render("modern_macro_recording_kr");
+    Click(L"btnStopMacroRecord");
+    ASSERT_TRUE(Pump([&] { return web_test::RecordingStopSent(*m_sim); }));
+}
+
+class ModernMacroPageOnAmbriel2Pro : public ModernMacroPage {
+protected:
+    ModernMacroPageOnAmbriel2Pro() {
+        m_vendorId = 0x412D;
+        m_productId = 0x2104;
+        m_onCable = false;
+    }
+};
+
+TEST_P(ModernMacroPageOnAmbriel2Pro, RecordsOnTheCableOnly) {
+    ASSERT_EQ(CGlobal::GetInstance()->GetGlobalParam()->nDeviceSubType, VEXO_AMBRIEL2_PRO);
+    ASSERT_TRUE(Pump([&] { return CGlobal::GetInstance()->GetWirelessFlag(); }));
+    StoreOnServer({"Wireless", 23});
+    ASSERT_TRUE(ReloadUntilRows(1));
+    OpenEditor("Wireless");
+    Expect({Kind::MsgBox, L"", L"btnOK",
+            Text(L"The_macro_record_of_current_device_only_supports_USB_cable_connection_pls_switch_to_usb_connection_text")});
+    Click(L"btnStartMacroRecord");
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_FALSE(m_sim->MacroRecording().has_value());
+    EXPECT_TRUE(Control(L"btnStartMacroRecord")->IsVisible());
+    EXPECT_EQ(StepRows(), 1);
+    // The same controller on its cable records.
+    CGlobal::GetInstance()->SetWirelessFlag(false);
+    StartRecording();
+    EXPECT_EQ(*m_sim->MacroRecording(), (simcontroller::Bytes{0, 0, 23, 0x00, 12, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Light, ModernMacroPageOnAmbriel2Pro, ::testing::Values("skin_Modern.dll"),
+                         [](const auto& info) {
+                             const std::string name(info.param);
+                             return name.substr(0, name.find('.'));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, ModernMacroPage, ::testing::Values("skin_Modern.dll", "skin_Modern_Dark.dll"),
                          [](const auto& info) {

@@ -54,6 +54,8 @@ inline std::vector<stStoredFrame> FramesOf(const std::vector<stStep>& steps) {
     }
     return frames;
 }
+// A slot without a macro: one step without keys.
+inline const std::vector<stStoredFrame> kEmptySlot = FramesOf({{{}, 200, 100}});
 
 // A 0xFD frame report's payload: frame index, the key state, the time of the previous state.
 inline std::array<uint8_t, 14> RecordFrame(int index, const std::vector<int>& codes, int units) {

@@ -1,6 +1,14 @@
 #pragma once
 // What the simulated controller received and keeps of macro definitions: the writes of one slot, the
-// saves after the last write, and a stored slot's steps.
+// saves after the last write, a stored slot's steps, and whether a recording was stopped (the frames
+// themselves are built and read in macro_frames.h).
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "macro_frames.h"
+#include "profile/ProfileAdaptor.h"
 #include "simcontroller/SimController.h"
 
 namespace web_test {
@@ -28,6 +36,13 @@ inline int SavesAfterLastMacroWrite(const simcontroller::SimController& sim) {
 inline simcontroller::Bytes StepsOf(const simcontroller::Bytes& slot) {
     constexpr size_t kStepsAt = 10;
     return slot.size() > kStepsAt ? simcontroller::Bytes(slot.begin() + kStepsAt, slot.end()) : slot;
+}
+
+// The controller was told to stop a recording.
+inline bool RecordingStopSent(const simcontroller::SimController& sim) {
+    for (const simcontroller::Bytes& command : sim.ReceivedCommands())
+        if (command[0] == 0xA5 && command[2] == 0xFC && command[3] == 0x00) return true;
+    return false;
 }
 
 } // namespace web_test
