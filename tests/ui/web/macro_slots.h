@@ -3,8 +3,6 @@
 // saves after the last write, a stored slot's steps, and whether a recording was stopped (the frames
 // themselves are built and read in macro_frames.h).
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <vector>
 
 #include "macro_frames.h"
