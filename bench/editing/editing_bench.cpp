@@ -130,6 +130,14 @@ struct Rig {
 Rig* g_rig = nullptr;
 bench_support::Drawn g_editor; // what the open editor shows
 
+size_t g_releaseReports = 0;
+
+// Every figure of the binary carries every counter: the report's columns are the same for all.
+void Count(benchmark::State& state) {
+    bench_support::CountDrawn(state, g_editor);
+    state.counters["reports"] = double(g_releaseReports);
+}
+
 void EditorOpenPainted(benchmark::State& state) {
     if (!g_rig) return state.SkipWithError("no connected window");
     for (auto _ : state) {
@@ -142,13 +150,13 @@ void EditorOpenPainted(benchmark::State& state) {
     // The save button shows exactly while the editor is the page shown.
     DuiLib::CControlUI* save = g_rig->Editor(L"btn_save_config");
     if (!save || !save->IsVisible()) state.SkipWithError("the editor did not open");
-    bench_support::CountDrawn(state, g_editor);
+    Count(state);
 }
 
 void EditorBare(benchmark::State& state) {
     bench_support::BareCanvas canvas(g_editor);
     for (auto _ : state) canvas.Draw();
-    bench_support::CountDrawn(state, g_editor);
+    Count(state);
 }
 
 // The editor open on the motion section, as the user has it before releasing the slider.
@@ -181,8 +189,6 @@ size_t ReleaseUntilStored(int value) {
     return g_rig->sim->Traffic().size();
 }
 
-size_t g_releaseReports = 0;
-
 void SliderReleaseStored(benchmark::State& state) {
     if (!g_rig) return state.SkipWithError("no connected window");
     ShowMotionSection();
@@ -200,13 +206,13 @@ void SliderReleaseStored(benchmark::State& state) {
         g_rig->Settle();
         state.ResumeTiming();
     }
-    state.counters["reports"] = double(g_releaseReports);
+    Count(state);
 }
 
 void SliderFloor(benchmark::State& state) {
     if (g_releaseReports == 0) return state.SkipWithError("no release was measured");
     for (auto _ : state) state.SetIterationTime(double(g_releaseReports) * kFrameSeconds);
-    state.counters["reports"] = double(g_releaseReports);
+    Count(state);
 }
 
 } // namespace
