@@ -1,7 +1,8 @@
 // The classic configuration list filled with 15 stored configurations (the most a list holds) on the
 // window's thread, with the classic archive's row, beside the same 15 rows built and added without any
 // configuration behind them. A second figure adds the controller's profile report that follows every
-// fill, whose mark compares each row with the controller's profile.
+// fill, whose mark compares each row with the controller's profile; a third paints the filled list (the
+// whole window invalidated and painted through WM_PAINT), beside the bare rows painted the same way.
 #include <benchmark/benchmark.h>
 
 #include <skinkit/builder.h>
@@ -98,8 +99,24 @@ void FillListAndMark(benchmark::State& state) {
     }
 }
 
-// The rows alone: the archive's row layout built, named and added before the add button, then removed.
-void BuildRows(benchmark::State& state) {
+void Paint(Setup* s) {
+    InvalidateRect(s->hwnd, nullptr, FALSE);
+    UpdateWindow(s->hwnd);
+}
+
+void FillListAndPaint(benchmark::State& state) {
+    Setup* s = Make();
+    if (!s) return state.SkipWithError(g_failure);
+    for (auto _ : state) {
+        s->manager->FillConfigList(s->list);
+        Paint(s);
+    }
+    s->manager->ClearConfigList();
+}
+
+// The rows alone: the archive's row layout built, named and added before the add button, then removed;
+// with `paint`, the window painted after each build.
+void BareRows(benchmark::State& state, bool paint) {
     Setup* s = Make();
     if (!s) return state.SkipWithError(g_failure);
     DuiLib::CPaintManagerUI& pm = s->window.m_PaintManager;
@@ -118,14 +135,25 @@ void BuildRows(benchmark::State& state) {
             list->AddAt(row, list->GetCount() - 1);
             rows.push_back(row);
         }
+        if (paint) Paint(s);
     }
     for (DuiLib::CControlUI* row : rows) list->Remove(row);
+}
+
+void BuildRows(benchmark::State& state) {
+    BareRows(state, false);
+}
+
+void BuildRowsAndPaint(benchmark::State& state) {
+    BareRows(state, true);
 }
 
 const bool g_registered = [] {
     for (auto [name, body] : {std::pair{"config/list_15", &FillList}, {"config/list_15/baseline-rows", &BuildRows},
                               {"config/list_15_marked", &FillListAndMark},
-                              {"config/list_15_marked/baseline-rows", &BuildRows}})
+                              {"config/list_15_marked/baseline-rows", &BuildRows},
+                              {"config/list_15_painted", &FillListAndPaint},
+                              {"config/list_15_painted/baseline-rows", &BuildRowsAndPaint}})
         benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -6,12 +6,9 @@
 // BENCH_UI_TYPE.
 #include <benchmark/benchmark.h>
 
-#include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,69 +16,20 @@
 #include <utility>
 #include <vector>
 
-#include <skinkit/button.h>
-#include <skinkit/container.h>
-#include <skinkit/control.h>
 #include <skinkit/paint_manager.h>
 #include <skinkit/resources.h>
 #include <skinkit/window_impl.h>
 
+#include "BareDrawing.h"
 #include "BenchSupport.h"
 
 namespace {
 
 using TesterWndCreateFn = HWND* (*)(HINSTANCE, HWND); // the record begins with the two window handles
-
-// What the window's visible controls draw, where: the baseline draws the same at the same places.
-struct Drawn {
-    std::vector<std::pair<RECT, DWORD>> boxes; // filled area and its colour (0: an outline only)
-    std::vector<std::pair<RECT, std::string>> texts;
-    std::vector<RECT> pictures;
-};
-
-std::string Utf8(const wchar_t* text) {
-    std::string out;
-    for (; *text; ++text) {
-        const uint32_t c = uint32_t(*text);
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-        else if (c < 0x10000)
-            out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-        else
-            out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)),
-                out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-// Virtual calls and reads of the control's own fields: the tree belongs to libLumisk's copy of the kit.
-// The shown text comes from this binary's copy, whose language table holds the same texts.
-void Collect(DuiLib::CControlUI* control, Drawn& drawn) {
-    if (!control || !control->IsVisible()) return;
-    const RECT rc = control->GetPos();
-    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
-    if (control->GetBkColor() != 0 || (control->GetBorderColor() != 0 && control->GetBorderSize() > 0))
-        drawn.boxes.emplace_back(rc, control->GetBkColor());
-    const DuiLib::CDuiString text = control->GetShownText();
-    if (!text.IsEmpty()) drawn.texts.emplace_back(rc, Utf8(text.GetData()));
-    bool picture = !control->GetBkImage().IsEmpty() || !control->GetForeImage().IsEmpty();
-    if (auto* button = static_cast<DuiLib::CButtonUI*>(control->GetInterface(L"Button")))
-        picture = picture || !button->GetNormalImage().IsEmpty();
-    if (picture) drawn.pictures.push_back(rc);
-    if (auto* container = static_cast<DuiLib::IContainerUI*>(control->GetInterface(L"IContainer")))
-        for (int i = 0; i < container->GetCount(); ++i)
-            Collect(container->GetItemAt(i), drawn);
-}
+using bench_support::Drawn;
 
 HWND g_window = nullptr;
 Drawn g_drawn;
-
-// Both runs carry the counters: the reports of interleaved repetitions must all have the same ones.
-void CountDrawn(benchmark::State& state) {
-    state.counters["boxes"] = double(g_drawn.boxes.size());
-    state.counters["texts"] = double(g_drawn.texts.size());
-    state.counters["pictures"] = double(g_drawn.pictures.size());
-}
 
 void RepaintMainWindow(benchmark::State& state) {
     if (!g_window) return state.SkipWithError("the main window did not open");
@@ -89,56 +37,14 @@ void RepaintMainWindow(benchmark::State& state) {
         InvalidateRect(g_window, nullptr, FALSE);
         UpdateWindow(g_window);
     }
-    CountDrawn(state);
+    bench_support::CountDrawn(state, g_drawn);
 }
 
-// The same boxes, texts and pictures at the same places: filled (or outlined) rectangles, texts laid out
-// by pango in their boxes' width, and a picture already at each picture box's size.
+// The same boxes, texts and pictures at the same places, drawn by bare cairo + pango.
 void BareCairoPango(benchmark::State& state) {
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 720);
-    std::vector<cairo_surface_t*> pictures;
-    for (const RECT& rc : g_drawn.pictures) {
-        const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* p = cairo_create(picture);
-        cairo_set_source_rgba(p, 0.1, 0.4, 0.8, 0.8);
-        cairo_arc(p, w / 2.0, h / 2.0, std::min(w, h) * 0.42, 0, 6.283);
-        cairo_fill(p);
-        cairo_destroy(p);
-        pictures.push_back(picture);
-    }
-    PangoFontDescription* font = pango_font_description_from_string("Sans 10");
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(target);
-        for (const auto& [rc, color] : g_drawn.boxes) {
-            cairo_rectangle(cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-            cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                                 (color & 0xFF) / 255.0);
-            if (color != 0) cairo_fill(cr);
-            else cairo_stroke(cr);
-        }
-        PangoLayout* layout = pango_cairo_create_layout(cr);
-        pango_layout_set_font_description(layout, font);
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        for (const auto& [rc, text] : g_drawn.texts) {
-            pango_layout_set_text(layout, text.c_str(), -1);
-            pango_layout_set_width(layout, (rc.right - rc.left) * PANGO_SCALE);
-            cairo_move_to(cr, rc.left, rc.top);
-            pango_cairo_show_layout(cr, layout);
-        }
-        g_object_unref(layout);
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            cairo_set_source_surface(cr, pictures[i], g_drawn.pictures[i].left, g_drawn.pictures[i].top);
-            cairo_paint(cr);
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-    }
-    pango_font_description_free(font);
-    for (cairo_surface_t* picture : pictures)
-        cairo_surface_destroy(picture);
-    CountDrawn(state);
-    cairo_surface_destroy(target);
+    bench_support::BareCanvas canvas(g_drawn);
+    for (auto _ : state) canvas.Draw();
+    bench_support::CountDrawn(state, g_drawn);
 }
 
 } // namespace
@@ -177,7 +83,7 @@ int main(int argc, char** argv) {
     UpdateWindow(g_window); // the first paint lays the tree out; it is not measured
     auto* window = reinterpret_cast<DuiLib::CWindowWnd*>(GetWindowLongPtrW(g_window, GWLP_USERDATA));
     if (auto* impl = window ? dynamic_cast<DuiLib::WindowImplBase*>(window) : nullptr)
-        Collect(impl->m_PaintManager.GetRoot(), g_drawn);
+        bench_support::Collect(impl->m_PaintManager.GetRoot(), g_drawn);
     fprintf(stderr, "main window: %zu boxes, %zu texts, %zu pictures\n", g_drawn.boxes.size(),
             g_drawn.texts.size(), g_drawn.pictures.size());
 

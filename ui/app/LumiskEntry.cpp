@@ -1,5 +1,6 @@
 // The library's two exports, bound by ordinal only: TesterWndCreate opens the main window of the
 // installation's layout, TesterWndRun runs the message loop until the application quits.
+#include <skinkit/font_warmup.h>
 #include <skinkit/offscreen_host.h>
 #include <skinkit/paint_manager.h>
 #include <skinkit/sdl_host.h>
@@ -75,6 +76,8 @@ extern "C" stGlobalParam* TesterWndCreate(HINSTANCE hInstance, HWND hWnd) {
     const int nUIType = ReadUIType(CStaticPubFunc::GetExeDirectory());
     if (nUIType != 0 && nUIType != 1) return nullptr;
     if (!EnsureDisplayHost()) return nullptr;
+    // The fonts load while the skin is built: the first paint needs them.
+    skinkit::StartFontWarmUp();
 
     IMainWnd* mainWnd = nullptr;
     DuiLib::WindowImplBase* window = nullptr;

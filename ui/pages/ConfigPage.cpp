@@ -279,8 +279,12 @@ void CMainFunctionsConfigVirtualWnd::AddRow(const stConfigInfo& entry) {
     list->Add(element);
     stRow& row = m_rows.emplace_back();
     row.entry = entry;
-    row.profile = ProfileOfEntry(entry);
     row.pElement = element;
+}
+
+const stProfile& CMainFunctionsConfigVirtualWnd::stRow::Profile() const {
+    if (!m_profile) m_profile = ProfileOfEntry(entry);
+    return *m_profile;
 }
 
 CMainFunctionsConfigVirtualWnd::stRow* CMainFunctionsConfigVirtualWnd::FindRow(int64_t id) {
@@ -292,7 +296,7 @@ CMainFunctionsConfigVirtualWnd::stRow* CMainFunctionsConfigVirtualWnd::FindRow(i
 int64_t CMainFunctionsConfigVirtualWnd::MarkedId() const {
     if (!m_bDeviceProfileKnown) return -1;
     for (const stRow& row : m_rows)
-        if (row.profile == m_deviceProfile) return row.entry.id;
+        if (row.Profile() == m_deviceProfile) return row.entry.id;
     return -1;
 }
 
@@ -352,7 +356,7 @@ void CMainFunctionsConfigVirtualWnd::ApplyRow(int64_t id) {
         MarkRows();
         return;
     }
-    ApplyAndKeep(row->profile);
+    ApplyAndKeep(row->Profile());
     if (IDevice* device = Device()) device->GetBaseProfile();
 }
 
@@ -490,7 +494,7 @@ bool CMainFunctionsConfigVirtualWnd::Share(int64_t id) {
     stRow* row = FindRow(id);
     if (!row) return false;
     std::string json;
-    if (!CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(&row->profile, &json)) return true;
+    if (!CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(&row->Profile(), &json)) return true;
     CGlobal& global = *CGlobal::GetInstance();
     const std::string phone = CMacAddress::GetMacAddressEx(), device = global.GetDeviceUUID();
     const std::string name = AnsiToUtf8(row->entry.configName), firmware = row->entry.firmwareVersion;
@@ -577,7 +581,7 @@ bool CMainFunctionsConfigVirtualWnd::OpenAdvancedEditor(int64_t id) {
     record.strAdvancedConfigName = name;
     // The editor works on the controller's image: a stored configuration is written there first.
     if (id != active)
-        if (const stRow* row = FindRow(id)) CProfileAdaptor::GetInstance()->Apply2Gamepad(&row->profile, true);
+        if (const stRow* row = FindRow(id)) CProfileAdaptor::GetInstance()->Apply2Gamepad(&row->Profile(), true);
     auto* main = dynamic_cast<DuiLib::CTabLayoutUI*>(Control(L"tabLayoutMain"));
     DuiLib::CControlUI* editor = Control(L"vlAdvanceConfig");
     if (main && editor) main->SelectItem(editor);
@@ -594,7 +598,7 @@ void CMainFunctionsConfigVirtualWnd::OnRestoreConfigBeforeEdit(WPARAM wParam) {
         ApplyAndKeep(m_profileBeforeEdit);
     } else if (active != editing || (wParam == WPARAM(-1) && active != -1)) {
         // The stored profile as listed before the editing: a save the container queued is not in it.
-        if (const stRow* row = FindRow(active)) ApplyAndKeep(row->profile);
+        if (const stRow* row = FindRow(active)) ApplyAndKeep(row->Profile());
     }
     record.nActiveConfigIdBeforeEdit = -1;
     record.nEditingConfigId = -1;

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,15 @@ public:
     void OnWindowInitialized(DuiLib::TNotifyUI& msg) override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
-    // One listed configuration and its row.
+    // One listed configuration and its row. The profile is decoded from the entry when first asked
+    // for (a mark, an apply, an edit), not when the row is added.
     struct stRow {
         stConfigInfo entry;
-        stProfile profile;
         DuiLib::CControlUI* pElement = nullptr;
+        const stProfile& Profile() const;
+
+    private:
+        mutable std::optional<stProfile> m_profile;
     };
     const std::vector<stRow>& Rows() const { return m_rows; }
     bool ListFailed() const { return m_bListFailed; }

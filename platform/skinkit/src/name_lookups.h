@@ -25,6 +25,11 @@ struct CPaintManagerUI::TNameLookups {
         }
     };
     std::unordered_map<Key, CControlUI*, Hash> found; // null for a name the tree lacks
+    // A window that looks up many names in one unchanged tree (its initialisation) gets every name of
+    // the tree indexed in one walk instead of one walk per name.
+    int rootWalks = 0;
+    bool indexed = false;
+    std::unordered_map<std::wstring, CControlUI*> index; // each name's first control in tree order
 };
 
 } // namespace DuiLib

@@ -15,10 +15,24 @@ CControlUI* CPaintManagerUI::LookUp(CControlUI* start, bool includeStart, LPCTST
     TNameLookups& lookups = *m_nameLookups;
     if (lookups.generation != skinkit::TreeGeneration()) {
         lookups.found.clear();
+        lookups.index.clear();
+        lookups.indexed = false;
+        lookups.rootWalks = 0;
         lookups.generation = skinkit::TreeGeneration();
     }
     TNameLookups::Key key{start, includeStart, name};
     if (auto kept = lookups.found.find(key); kept != lookups.found.end()) return kept->second;
+    constexpr int kWalksBeforeIndex = 4;
+    if (start == m_pRoot && includeStart && *name && (lookups.indexed || ++lookups.rootWalks >= kWalksBeforeIndex)) {
+        if (!lookups.indexed) {
+            skinkit::ForEachInTree(m_pRoot, [&lookups](CControlUI* c) {
+                if (!c->GetName().IsEmpty()) lookups.index.emplace(c->GetName().GetData(), c);
+            });
+            lookups.indexed = true;
+        }
+        const auto indexed = lookups.index.find(name);
+        return indexed == lookups.index.end() ? nullptr : indexed->second;
+    }
     CControlUI* control = skinkit::FindInTree(start, includeStart, [name](CControlUI* c) { return c->GetName() == name; });
     lookups.found.emplace(std::move(key), control);
     return control;

@@ -1,11 +1,18 @@
 // The window's fonts, default attribute lists and image descriptions.
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "attribute_values.h"
 #include "draw_info_parse.h"
 #include "image_cache.h"
 #include "resource_store.h"
+#include "skinkit/button.h"
+#include "skinkit/container.h"
 #include "skinkit/font_registry.h"
+#include "skinkit/option.h"
 #include "skinkit/paint_manager.h"
 #include "win32/errors.h"
 #include "win32/text.h"
@@ -83,6 +90,28 @@ const TDrawInfo* CPaintManagerUI::GetDrawInfo(LPCTSTR description, LPCTSTR modif
     const TDrawInfo* result = info.get();
     m_drawInfos.emplace(std::move(key), std::move(info));
     return result;
+}
+
+void CPaintManagerUI::PrefetchShownImages() {
+    std::vector<std::pair<std::wstring, DWORD>> wanted;
+    auto want = [&](const CDuiString& description) {
+        if (const TDrawInfo* info = GetDrawInfo(description, nullptr); info && !info->sImageName.IsEmpty())
+            wanted.emplace_back(info->sImageName.str(), info->dwMask);
+    };
+    std::function<void(CControlUI*)> visit = [&](CControlUI* control) {
+        if (!control || !control->IsVisible()) return;
+        want(control->GetBkImage());
+        want(control->GetForeImage());
+        if (auto* button = static_cast<CButtonUI*>(control->GetInterface(L"Button"))) {
+            want(button->GetNormalImage());
+            if (auto* option = static_cast<COptionUI*>(control->GetInterface(L"Option")); option && option->IsSelected())
+                want(option->GetSelectedImage());
+        }
+        if (auto* container = static_cast<IContainerUI*>(control->GetInterface(L"IContainer")))
+            for (int i = 0; i < container->GetCount(); ++i) visit(container->GetItemAt(i));
+    };
+    visit(m_pRoot);
+    skinkit::PrefetchImages(wanted);
 }
 
 const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR name, LPCTSTR, DWORD mask, bool) {

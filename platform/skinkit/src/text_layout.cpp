@@ -10,6 +10,7 @@
 #include "font_family.h"
 #include "html_text.h"
 #include "skinkit/defs.h"
+#include "skinkit/font_warmup.h"
 #include "skinkit/paint_manager.h"
 #include "skinkit/resources.h"
 #include "win32/text.h"
@@ -81,7 +82,7 @@ void ApplyMarkup(PangoAttrList* list, const HtmlText& html, DuiLib::CPaintManage
 
 TextLayout::TextLayout(cairo_t* cr, DuiLib::CPaintManagerUI* pm, const RECT& rc, std::wstring_view text, bool html,
                        int font, UINT style)
-    : m_layout(pango_cairo_create_layout(cr)), m_style(style), m_widthSet(false) {
+    : m_layout((FinishFontWarmUp(), pango_cairo_create_layout(cr))), m_style(style), m_widthSet(false) {
     PangoContext* context = pango_layout_get_context(m_layout);
     // Fixed rendering options: the same pixels on every machine, whatever the desktop settings.
     cairo_font_options_t* options = cairo_font_options_create();

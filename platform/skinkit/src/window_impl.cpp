@@ -90,6 +90,8 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
     m_PaintManager.AttachRoot(root);
     const SIZE size = m_PaintManager.GetInitSize();
     if (IsDefaultSize() && size.cx > 0 && size.cy > 0) ResizeClient(size.cx, size.cy);
+    // The pictures decode while the window initialises itself.
+    m_PaintManager.PrefetchShownImages();
     InitWindow();
     return 0;
 }

@@ -266,3 +266,39 @@ TEST_F(Images, ANineGridDrawsTheSamePixelsAsItsCellsOneByOne) {
 }
 
 } // namespace
+
+// Pictures decoded ahead of the first paint, on threads of their own, are the ones the paint draws, and
+// a skin change while they are still being decoded does not let the old skin's pictures through.
+TEST_F(Images, PicturesDecodedAheadOfThePaintAreTheSkinsOwn) {
+    ASSERT_NE(scene.Load(L"<VerticalLayout>"
+                         L"<Control name='strip' bkimage='UI/strip.png' height='10'/>"
+                         L"<Control name='keyed' bkimage=\"file='UI/keyed.png' mask='#FFFF00FF'\" height='10'/>"
+                         L"<Button name='button' normalimage='UI/half.png' height='10'/>"
+                         L"<Control name='hidden' bkimage='UI/frame.png' visible='false'/>"
+                         L"</VerticalLayout>"),
+              nullptr);
+    scene.pm.PrefetchShownImages();
+    const TImageInfo* strip = scene.pm.GetImageEx(L"UI/strip.png");
+    const TImageInfo* keyed = scene.pm.GetImageEx(L"UI/keyed.png", nullptr, 0xFFFF00FF);
+    const TImageInfo* half = scene.pm.GetImageEx(L"UI/half.png");
+    ASSERT_TRUE(strip && keyed && half);
+    EXPECT_EQ(strip->nX, 4);
+    EXPECT_TRUE(keyed->bAlpha) << "the mask was not applied";
+    EXPECT_TRUE(half->bAlpha);
+    scene.Render();
+    EXPECT_TRUE(skintest::Near(scene.Pixel(1, 5), kRed));
+    EXPECT_TRUE(skintest::Near(scene.Pixel(58, 5), kBlue));
+    EXPECT_TRUE(skintest::Near(scene.Pixel(58, 15), kGreen));
+
+    // Another skin with a picture of the same name, chosen while the first skin's is decoding.
+    testing_support::TempDir other;
+    skintest::WriteZip((other / "skin.dll").string(), {{"UI/grid.png", skintest::MakePng(3, 3, skintest::Solid(kGreen))}});
+    ASSERT_NE(scene.Load(L"<VerticalLayout><Control bkimage='UI/grid.png'/></VerticalLayout>"), nullptr);
+    scene.pm.PrefetchShownImages();
+    CPaintManagerUI::SetResourcePath(other.wstr().c_str());
+    ASSERT_TRUE(CPaintManagerUI::SetResourceZip(L"skin.dll"));
+    const TImageInfo* replaced = scene.pm.GetImageEx(L"UI/grid.png");
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->nX, 3);
+    EXPECT_EQ(scene.pm.GetImageEx(L"UI/strip.png"), nullptr);
+}

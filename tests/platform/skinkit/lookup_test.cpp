@@ -133,6 +133,28 @@ TEST_F(LookupTest, RemovedControlsAreNotFound) {
     EXPECT_FALSE(root->Remove(nullptr));
 }
 
+// A window's initialisation looks up many names in one unchanged tree, which then answers from one walk
+// of the whole tree: the same first control in document order, and changes still show.
+TEST_F(LookupTest, ManyLookupsInOneTreeAnswerAsOneLookupDoes) {
+    auto manyLookups = [&] {
+        for (const wchar_t* absent : {L"x1", L"x2", L"x3", L"x4", L"x5", L"x6"}) EXPECT_EQ(Find(absent), nullptr);
+    };
+    manyLookups();
+    EXPECT_EQ(Find(L"dup")->GetUserData(), L"deep");
+    EXPECT_EQ(Find(L"BTN_KEY_A"), nullptr);
+    EXPECT_EQ(Find(L""), nullptr);
+    EXPECT_NE(Find(L"under_hidden"), nullptr);
+    EXPECT_NE(Find(L"on_page1"), nullptr);
+    Find(L"on_page1")->SetName(L"dup");
+    manyLookups();
+    EXPECT_EQ(Find(L"dup")->GetUserData(), L"deep");
+    EXPECT_EQ(Find(L"on_page1"), nullptr);
+    ASSERT_TRUE(scene.FindAs<CContainerUI>(L"root")->Remove(Find(L"row1")));
+    manyLookups();
+    EXPECT_EQ(Find(L"dup")->GetUserData(), L"shallow");
+    EXPECT_EQ(Find(L"row1"), nullptr);
+}
+
 // Lookups are answered from memory once made: each change of the tree must show in the next answer.
 TEST(LookupAfterChange, EachChangeOfTheTreeShowsInTheNextAnswer) {
     auto button = [](const wchar_t* name, const wchar_t* userdata) {

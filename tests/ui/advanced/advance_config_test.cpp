@@ -441,7 +441,7 @@ TEST_F(AdvanceConfig, LeavingAStoredConfigurationSavesItOnlyOnYes) {
         EXPECT_TRUE(Showing(L"tabLayoutMain", L"hlMainFunctions"));
         if (c.saved) {
             // The list refreshes after the change completes and shows the saved profile.
-            ASSERT_TRUE(Pump([&] { return ListHasRows(1) && ConfigPage()->Rows()[0].profile == edited; }));
+            ASSERT_TRUE(Pump([&] { return ListHasRows(1) && ConfigPage()->Rows()[0].Profile() == edited; }));
             EXPECT_TRUE(StoredProfile(m_account.List().configList.at(0)) == edited);
         } else {
             ASSERT_TRUE(Pump([&] { return ListHasRows(1); }));

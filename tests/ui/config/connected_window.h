@@ -14,20 +14,11 @@
 #include "simcontroller/SimController.h"
 #include "core/Global.h"
 #include "main_window.h"
+#include "report_watch.h"
 #include "stand_in.h"
 #include "test_window.h"
 
 namespace config_test {
-
-// Counts the controller's profile reports as the window receives them.
-class ReportWatch : public DuiLib::IMessageFilterUI {
-public:
-    LRESULT MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) override {
-        if (uMsg == WM_DeviceLastConfigReport) ++reports;
-        return 0;
-    }
-    int reports = 0;
-};
 
 // The library that frees the device blocks the window receives, while a test runs.
 inline device_test::TarnoxLibrary*& BlockLibrary() {

@@ -339,7 +339,7 @@ TEST_F(ModernConfigPage, AConfigurationThatDoesNotFitTheControllerIsRefusedOrAsk
         m_host.PumpUntilIdle();
         if (c.applied) {
             ASSERT_TRUE(Pump([&] { return Saves() >= 1; }));
-            EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == Rows()[rows - 1].profile);
+            EXPECT_TRUE(Decoded(m_sim->SavedProfile()) == Rows()[rows - 1].Profile());
         } else {
             EXPECT_EQ(Saves(), 0u);
             EXPECT_FALSE(Marked(rows - 1)) << "a refused pick stays marked";
@@ -398,7 +398,7 @@ TEST_F(ModernConfigPage, AShareCodeIsShownCopiedAndImportsTheConfigurationAgain)
     Click(L"btnImportConfig");
     ASSERT_TRUE(Pump([&] { return ListShown() && Rows().size() == 2; }));
     EXPECT_EQ(Rows()[1].entry.configName, "Shared");
-    EXPECT_TRUE(Rows()[1].profile == shared);
+    EXPECT_TRUE(Rows()[1].Profile() == shared);
     EXPECT_EQ(ServerList().configList.size(), 2u);
 }
 
@@ -515,7 +515,7 @@ TEST_P(RestoreBeforeEdit, WritesTheConfigurationThatStaysActive) {
     const stProfile own = Decoded(m_sim->Profile());
     const stRestoreCase& c = GetParam();
     // The controller holds the configuration in use.
-    const stProfile holding = c.active >= 0 ? Rows()[size_t(c.active)].profile : own;
+    const stProfile holding = c.active >= 0 ? Rows()[size_t(c.active)].Profile() : own;
     CProfileAdaptor::GetInstance()->Apply2Gamepad(&holding, true);
     ASSERT_TRUE(Pump([&] {
         return Decoded(m_sim->Profile()) == holding &&
@@ -575,7 +575,7 @@ TEST_F(ModernConfigPage, AReloadAfterTheEditorsSaveShowsWhatTheAccountHolds) {
     ASSERT_TRUE(CProfileAdaptor::GetInstance()->Convert2BaseProfileBytesJson(&edited, &json));
     CWebServiceAccessCenter::ChangeConfig(CGlobal::GetInstance()->GetGlobalParam()->nEditingConfigId, json, guid);
     PostMessageW(m_hWnd, WM_RestoreConfigBeforeEdit, 0, 0);
-    ASSERT_TRUE(Pump([&] { return ListShown() && Rows().size() == 1 && Rows()[0].profile == edited; }));
+    ASSERT_TRUE(Pump([&] { return ListShown() && Rows().size() == 1 && Rows()[0].Profile() == edited; }));
 }
 
 } // namespace

@@ -168,6 +168,9 @@ public:
     const TDrawInfo* GetDrawInfo(LPCTSTR description, LPCTSTR modifier);
     // The decoded picture (cached for the process), or null when missing or undecodable.
     const TImageInfo* GetImageEx(LPCTSTR name, LPCTSTR type = nullptr, DWORD mask = 0, bool useHsl = false);
+    // Starts decoding, on threads of their own, the pictures the shown controls draw, so that the first
+    // paint finds them decoded (or waits only for what is still being decoded).
+    void PrefetchShownImages();
 
     // DPI scale in percent (100 unless an experiment sets another).
     int GetDpiScale() const { return m_nDpiScale; }
