@@ -66,7 +66,7 @@ done
 stick_page() { # archive language protocol stick slot
     local group=vlJoystick_v${3#0x} png=$out/${1%.dll}_$2_sticks_$3_$4_$5.png value entry
     for entry in "${languages[@]}"; do [ "${entry#*:}" = "$2" ] && value=${entry%%:*}; done
-    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 2 "$png" protocol=$3 "*$group/optionJoystick$4" \
+    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 2 "$png" protocol=$3 report "*$group/optionJoystick$4" \
         "!$group/btnJoystickConfig_$5_$4" 2>/dev/null; then
         echo "$png"
     else

@@ -18,6 +18,7 @@
 #include "core/ControlLookup.h"
 #include "core/Global.h"
 #include "core/MissionRecords.h"
+#include "profile/ProfileAdaptor.h"
 #include "web/MacAddress.h"
 #include "web/WebServiceAccessCenter.h"
 #include "win32/text.h"
@@ -327,7 +328,7 @@ void CMainFunctionsConfigVirtualWnd::OnListComplete() {
     ShowListState(false);
     MarkRows();
     // The controller's answer marks the row equal to its profile.
-    if (IDevice* device = Device()) device->GetBaseProfile();
+    CProfileAdaptor::GetInstance()->RequestReport();
 }
 
 bool CMainFunctionsConfigVirtualWnd::MayUse(const stRow& row) {
@@ -353,7 +354,7 @@ void CMainFunctionsConfigVirtualWnd::ApplyRow(int64_t id) {
         return;
     }
     ApplyAndKeep(row->profile);
-    if (IDevice* device = Device()) device->GetBaseProfile();
+    CProfileAdaptor::GetInstance()->RequestReport();
 }
 
 // ---- notifications
