@@ -172,7 +172,8 @@ public:
     bool Set_gamepad_set_t(const void* image);
     // Reads the controller's image synchronously; on success it becomes the current and the backup
     // image and is decoded into the current profile. A failed read, or an image whose length field
-    // is not the form's size (ERROR_INVALID_DATA), changes nothing. Returns the current profile.
+    // is not the form's size (ERROR_INVALID_DATA), changes nothing. The answer also reaches the window
+    // as a report, counted as one asked for. Returns the current profile.
     stProfile GetCurrentProfileFromDevice();
     // The current image decoded into a new profile (the profile defaults for no form).
     stProfile GetCurrentProfile();

@@ -73,6 +73,8 @@ stProfile CProfileAdaptor::GetCurrentProfileFromDevice() {
             LogPrintfA("reading the profile failed, the current image stays");
             return;
         }
+        // The controller's answer reaches the window as a profile report too: it is one more to judge.
+        ++m_nReportsOutstanding;
         if (!HasFormLength(image)) {
             LogPrintfA("profile read refused, length(%d) size(%d)", int(LoadU16(image.len)), int(sizeof(T)));
             SetLastError(ERROR_INVALID_DATA);
