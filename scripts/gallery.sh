@@ -107,6 +107,21 @@ for archive in skin_Modern.dll skin_Modern_Dark.dll; do
     area_page "$archive" en 0x37 13 optionTriggerInAdvanceConfig trigger
     area_page "$archive" en 0x37 13 optionShakeInAdvanceConfig vibration
 done
+# The configuration page the editor is opened from, in the function area (page 1).
+config_page() { # archive language
+    local png=$out/${1%.dll}_$2_config_page.png value entry
+    for entry in "${languages[@]}"; do [ "${entry#*:}" = "$2" ] && value=${entry%%:*}; done
+    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 1 "$png" protocol=0x37 model=13 report \
+        "*optionMainFunctionConfig" 2>/dev/null; then
+        echo "$png"
+    else
+        echo "failed: configuration page of $1 $2" >&2
+        status=1
+    fi
+}
+for archive in skin_Modern.dll skin_Modern_Dark.dll; do
+    for language in en jp; do config_page "$archive" $language; done
+done
 for entry in "${languages[@]}"; do
     area_page skin_Modern.dll "${entry#*:}" 0x37 13 optionMotionInAdvanceConfig motion_0x37
     area_page skin_Modern.dll "${entry#*:}" 0x37 6 optionKeymapInAdvanceConfig keymap_fenk
