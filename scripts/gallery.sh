@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # gallery.sh [build-dir]: builds the skin archives and renders what each archive holds, in each of the
-# five languages (the classic configuration editor on each of its section pages too, the modern macro
-# page with a simulated controller and account), and the curve, dead-zone and key pictures at 100 % and
-# 200 %, to PNG under <build-dir>/gallery/ (default build/) for people to look at.
+# five languages (the classic configuration editor on each of its section pages too, the advanced
+# editor's areas as a controller fills them, the modern macro page with a simulated controller and
+# account), and the curve, dead-zone and key pictures at 100 % and 200 %, to PNG under
+# <build-dir>/gallery/ (default build/) for people to look at.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
@@ -73,9 +74,9 @@ done
 # The stick pages of the advanced editor, in the stick area of each protocol: every stick and curve slot
 # in English in a light and a dark archive, and one page in every language.
 stick_page() { # archive language protocol stick slot
-    local group=vlJoystick_v${3#0x} png=$out/${1%.dll}_$2_sticks_$3_$4_$5.png value
+    local group=vlJoystick_v${3#0x} png=$out/${1%.dll}_$2_sticks_$3_$4_$5.png value entry
     for entry in "${languages[@]}"; do [ "${entry#*:}" = "$2" ] && value=${entry%%:*}; done
-    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 2 "$png" protocol=$3 "*$group/optionJoystick$4" \
+    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 2 "$png" protocol=$3 report "*$group/optionJoystick$4" \
         "!$group/btnJoystickConfig_$5_$4" 2>/dev/null; then
         echo "$png"
     else
@@ -91,6 +92,50 @@ for archive in skin_Modern.dll skin_Modern_Dark.dll; do
     done
 done
 for entry in "${languages[@]}"; do stick_page skin_Modern.dll "${entry#*:}" 0x37 Right Curve1; done
+# The other areas of the advanced editor as a controller fills them (a profile with remapped keys, a
+# turbo key and the motion sensor on): the button remap area in each model's layout, the motion area in
+# each protocol, the trigger and vibration areas, in English in a light and a dark archive; motion and
+# button remap in every language too.
+area_page() { # archive language protocol model option name
+    local png=$out/${1%.dll}_$2_$6.png value entry
+    for entry in "${languages[@]}"; do [ "${entry#*:}" = "$2" ] && value=${entry%%:*}; done
+    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 2 "$png" protocol=$3 model=$4 report "*$5" 2>/dev/null; then
+        echo "$png"
+    else
+        echo "failed: $6 of $1 $2" >&2
+        status=1
+    fi
+}
+keymap_models=(6:fenk 10:fenkhall 9:tolk 5:ambriel2pro 7:ambriel2se 11:torvy2 8:prill 13:vandrel 0:unrecognised)
+for archive in skin_Modern.dll skin_Modern_Dark.dll; do
+    for model in "${keymap_models[@]}"; do
+        area_page "$archive" en 0x37 "${model%%:*}" optionKeymapInAdvanceConfig "keymap_${model#*:}"
+    done
+    for protocol in 0x36 0x37; do
+        area_page "$archive" en $protocol 13 optionMotionInAdvanceConfig "motion_$protocol"
+    done
+    area_page "$archive" en 0x37 13 optionTriggerInAdvanceConfig trigger
+    area_page "$archive" en 0x37 13 optionShakeInAdvanceConfig vibration
+done
+# The configuration page the editor is opened from, in the function area (page 1).
+config_page() { # archive language
+    local png=$out/${1%.dll}_$2_config_page.png value entry
+    for entry in "${languages[@]}"; do [ "${entry#*:}" = "$2" ] && value=${entry%%:*}; done
+    if "$build/skins/skin_gallery" "$build/bin" "$1" 1 "$value" 1 "$png" protocol=0x37 model=13 report \
+        "*optionMainFunctionConfig" 2>/dev/null; then
+        echo "$png"
+    else
+        echo "failed: configuration page of $1 $2" >&2
+        status=1
+    fi
+}
+for archive in skin_Modern.dll skin_Modern_Dark.dll; do
+    for language in en jp; do config_page "$archive" $language; done
+done
+for entry in "${languages[@]}"; do
+    area_page skin_Modern.dll "${entry#*:}" 0x37 13 optionMotionInAdvanceConfig motion_0x37
+    area_page skin_Modern.dll "${entry#*:}" 0x37 6 optionKeymapInAdvanceConfig keymap_fenk
+done
 # The modern macro page as it looks with a controller and an account: the list, the editor open and a
 # recording on the controller, in a light and a dark archive, in Korean and Japanese too. The page's own
 # tests drive it (the simulated controller and the stand-in web service) and write the pictures.

@@ -5,7 +5,10 @@
 // layout, in order (the pages inside a page), +name shows a control and -name hides it, *name selects an
 // option as a click does and !name sends a control's click to its page; a name may be
 // given inside a container as container/name, protocol=code (first) lays the window out for a
-// controller of that profile protocol, and scroll=y scrolls the configuration editor's body.
+// controller of that profile protocol, model=number lays the advanced editor out for that model of the
+// series, report sends the window a profile report of the protocol's form holding a few bindings and a
+// motion setting that show every part of the pages a controller fills (after protocol= and model=), and
+// scroll=y scrolls the configuration editor's body.
 // Used by scripts/gallery.sh.
 #include <skinkit/container.h>
 #include <skinkit/offscreen_host.h>
@@ -17,13 +20,19 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Ini.h"
 #include "StaticPubFunc.h"
 #include "app/MainWnd.h"
+#include "DeviceTypes.h"
+#include "WindowMessages.h"
+#include "advanced/AdvanceConfigPage.h"
+#include "advanced/KeymapPage.h"
 #include "app/MainWndModern.h"
 #include "core/Global.h"
 #include "keymap/ControlRegistry.h"
+#include "profile/ProfileAdaptor.h"
 #include "win32/text.h"
 
 namespace {
@@ -32,6 +41,29 @@ template <class Window> DuiLib::WindowImplBase* Open() {
     auto* window = new Window();
     if (!window->Create(nullptr, L"Veltrano", 0x100, 0, 0, 0, 1280, 720)) return nullptr;
     return window;
+}
+
+// A profile as a controller might hold it: a keyboard chord, a turbo key, two remapped keys, and the
+// motion sensor on the right stick, switched by two keys.
+stProfile ShowcaseProfile() {
+    stProfile profile;
+    profile.keymap[4] = {4, 1, 0, {162, 65}}; // A: left Control and A
+    profile.keymap[5].bTurbo = 1;             // B: turbo
+    profile.keymap[12] = {12, 0, 0, {14}};    // LB: RB
+    profile.keymap[0] = {0, 0, 0, {4, 6}};    // M1: A and X
+    profile.motion.enumSensorModeThis = 2;
+    profile.motion.enumResponseMode = 1;
+    profile.motion.vecTriggerKeys = {0, 3};
+    return profile;
+}
+
+// The reply block of a profile report in the connected protocol's form: a 4-byte head, then the image.
+template <class Image> std::vector<uint8_t> ReportBlock(void (CProfileAdaptor::*implant)(const stProfile&, Image&) const) {
+    Image image{};
+    (CProfileAdaptor::GetInstance()->*implant)(ShowcaseProfile(), image);
+    std::vector<uint8_t> block(4 + sizeof(image));
+    std::memcpy(block.data() + 4, &image, sizeof(image));
+    return block;
 }
 
 } // namespace
@@ -99,9 +131,32 @@ int main(int argc, char** argv) {
             host.PumpUntilIdle();
             continue;
         }
+        if (selection == "report") {
+            const int protocol = CGlobal::GetInstance()->GetProtocolCode();
+            std::vector<uint8_t> block;
+            if (protocol == 0x36) block = ReportBlock(&CProfileAdaptor::Implant2PadSet_v36);
+            if (protocol == 0x37) block = ReportBlock(&CProfileAdaptor::Implant2PadSet_v37);
+            if (!block.empty())
+                SendMessageW(hwnd, WM_DeviceLastConfigReport, WPARAM(block.data()), LPARAM(protocol));
+            host.PumpUntilIdle();
+            continue;
+        }
         const size_t equals = selection.find('=');
         if (equals == std::string::npos) continue;
         const std::wstring name = platform::win32::Utf8ToWide(selection.substr(0, equals).c_str());
+        if (name == L"model") {
+            stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+            record.nDeviceType = DT_VORBO_SERIES;
+            record.nDeviceSubType = std::atoi(selection.c_str() + equals + 1);
+            if (auto* editor = dynamic_cast<CAdvanceConfigVirtualWnd*>(
+                    window->GetVirtualWnd(L"AdvanceConfigVirtualWnd")))
+                editor->SwitchDeviceUI();
+            if (auto* keymap = dynamic_cast<CAdvanceConfigKeymapVirtualWnd*>(
+                    window->GetVirtualWnd(L"AdvanceConfigKeymapVirtualWnd")))
+                keymap->SwitchDeviceUI();
+            host.PumpUntilIdle();
+            continue;
+        }
         // "scroll=y" scrolls the configuration editor's body.
         if (name == L"scroll") {
             if (auto* body = dynamic_cast<DuiLib::CContainerUI*>(window->m_PaintManager.FindControl(L"tab_setting_vlayout")))

@@ -27,16 +27,6 @@ namespace {
 constexpr const wchar_t* kKeySeparator = L"[||||]";
 constexpr const wchar_t* kTurboPicture = L"file='UI\\Turbo.png' dest='2,2,12,18' ";
 
-// The pages alive, in construction order; the first judges each report for all.
-std::vector<CAdvancedPage*>& LivePages() {
-    static std::vector<CAdvancedPage*> pages;
-    return pages;
-}
-
-// Reports the pages asked for and the controller has not answered yet. Commands are answered in the
-// order they were sent, so while more than one is out, the one arriving predates a later write.
-int g_reportsOutstanding = 0;
-bool g_currentVerdict = true;
 int g_captures = 0;
 
 IDevice* ConnectedVorbo() {
@@ -87,14 +77,8 @@ int ReadInt(const std::wstring& text) {
 
 } // namespace advanced
 
-CAdvancedPage::CAdvancedPage() {
-    LivePages().push_back(this);
-}
-
-CAdvancedPage::~CAdvancedPage() {
-    auto& pages = LivePages();
-    pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
-}
+CAdvancedPage::CAdvancedPage() = default;
+CAdvancedPage::~CAdvancedPage() = default;
 
 DuiLib::CControlUI* CAdvancedPage::FindPageControl(const std::wstring& name) {
     if (!m_pPaintManager) return nullptr;
@@ -223,10 +207,9 @@ void CAdvancedPage::WriteBack(const std::function<void(stProfile&)>& edit, bool 
     stProfile profile = adaptor->GetCurrentProfile();
     edit(profile);
     adaptor->Apply2Gamepad(&profile, false);
-    IDevice* device = ConnectedVorbo();
-    if (!device) return;
+    if (!ConnectedVorbo()) return;
     // A write behind an unanswered report makes that report stale: ask again behind the write.
-    if ((readBack || g_reportsOutstanding > 0) && device->GetBaseProfile()) ++g_reportsOutstanding;
+    if (readBack || adaptor->ReportsOutstanding()) adaptor->RequestReport();
 }
 
 bool CAdvancedPage::SenderIs(const DuiLib::TNotifyUI& msg, const std::wstring& name) {
@@ -255,21 +238,15 @@ bool CAdvancedPage::TakeReportedProfile(const std::string& className, WPARAM wPa
 }
 
 bool CAdvancedPage::IsCurrentReport() {
-    if (!LivePages().empty() && LivePages().front() == this) {
-        g_currentVerdict = g_reportsOutstanding <= 1;
-        if (g_reportsOutstanding > 0) --g_reportsOutstanding;
-        if (!g_currentVerdict) LogPrintfA("a profile report older than the last write is dropped");
-    }
-    return g_currentVerdict;
+    return CProfileAdaptor::GetInstance()->IsLatestReport();
 }
 
 void CAdvancedPage::AskForReport() {
-    IDevice* device = ConnectedVorbo();
-    if (device && device->GetBaseProfile()) ++g_reportsOutstanding;
+    if (ConnectedVorbo()) CProfileAdaptor::GetInstance()->RequestReport();
 }
 
 void CAdvancedPage::ForgetOutstandingReports() {
-    g_reportsOutstanding = 0;
+    CProfileAdaptor::GetInstance()->ForgetOutstandingReports();
 }
 
 bool CAdvancedPage::LoadReportedProfile(WPARAM wParam, LPARAM lParam, const std::string& className,

@@ -63,9 +63,9 @@ protected:
     // A copy of the current profile, changed by `edit`, applied to the controller; with `readBack`
     // the controller is asked for its report, which refills every page.
     static void WriteBack(const std::function<void(stProfile&)>& edit, bool readBack);
-    // Whether the report of this message is the latest the pages asked for: a report asked for
-    // before a later write shows the controller as it was before that write. Judged once per report,
-    // by the first page alive, and the same for every page.
+    // Whether the report of this message is the latest one asked for: a report asked for before a
+    // later write shows the controller as it was before that write. The window has the adaptor judge
+    // each report once, before any page sees it.
     bool IsCurrentReport();
     // Asks the controller for its report, counted as every read-back is, so that a write made before
     // the answer arrives is not reverted by it.

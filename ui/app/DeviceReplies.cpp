@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "app/DeviceBlocks.h"
 #include "core/Global.h"
+#include "profile/ProfileAdaptor.h"
 
 namespace device_replies {
 namespace {
@@ -108,7 +109,7 @@ CConnectionQuestions::Outcome CConnectionQuestions::OnProtocolCode(stGlobalParam
     LogPrintfW(L"WebName(%s), Config Size(%d), KvzrVer(0x%02X)", CGlobal::GetInstance()->GetDeviceWebName(),
                record.nBaseProfileSize, record.nProtocolCode);
     if (m_nModel == VEXO_TORVY2) return Outcome::Ready;
-    m_pDevice->GetBaseProfile();
+    CProfileAdaptor::GetInstance()->RequestReport();
     return Outcome::ProfileRequested;
 }
 

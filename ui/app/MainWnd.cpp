@@ -7,6 +7,7 @@
 
 #include "IDevice.h"
 #include "Log.h"
+#include "WindowMessages.h"
 #include "StaticPubFunc.h"
 #include "app/AnalysisBrowser.h"
 #include "app/DeviceBlocks.h"
@@ -334,6 +335,8 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    // Each report answers one request: the count of those still out stays true.
+    if (uMsg == WM_DeviceLastConfigReport) CProfileAdaptor::GetInstance()->JudgeArrivingReport();
     if (IsFirstReportAfterConnection(uMsg)) {
         SetConnectButtonEnabled(true);
         ReleaseDeviceBlock(uMsg, wParam, lParam);

@@ -148,6 +148,8 @@ void CMainWndModern::ToggleShown() {
 LRESULT CMainWndModern::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     // The pages find the record filled when they see the arrival.
     if (uMsg == WM_PLUGDEVICE) OnDeviceConnect(wParam, lParam);
+    // Whether a report is the latest asked for is judged once, before any page reads it.
+    if (uMsg == WM_DeviceLastConfigReport) CProfileAdaptor::GetInstance()->JudgeArrivingReport();
     if (IsFirstReportAfterConnection(uMsg)) {
         SetConnectButtonReady(true);
         ReleaseDeviceBlock(uMsg, wParam, lParam);
@@ -299,7 +301,7 @@ void CMainWndModern::OnSelectChanged(DuiLib::TNotifyUI& msg) {
     for (int index = 0; index < static_cast<int>(std::size(kFunctionOptionNames)); ++index) {
         if (msg.pSender->GetName().CompareNoCase(kFunctionOptionNames[index]) != 0) continue;
         m_pTabLayoutMainFunctions->SelectItem(index);
-        if (index == 1 && m_pGlobalParam->pDevice) m_pGlobalParam->pDevice->GetBaseProfile();
+        if (index == 1) CProfileAdaptor::GetInstance()->RequestReport();
         return;
     }
 }

@@ -177,7 +177,7 @@ void CConfigUIMgr::RefreshConfigNameColor() {
 }
 
 void CConfigUIMgr::RequestDeviceBaseProfile() {
-    if (IDevice* device = CGlobal::GetInstance()->GetGlobalParam()->pDevice) device->GetBaseProfile();
+    CProfileAdaptor::GetInstance()->RequestReport();
 }
 
 template <class Image> void CConfigUIMgr::RefreshConfigListStatus(const void* block) {

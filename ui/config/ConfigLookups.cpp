@@ -184,6 +184,12 @@ void CConfigUIMgr::SwitchDeviceUI() {
             SetControlVisible(L"vlMotorShakeLevel", false);
             grips(true);
         }
+        // The 280-byte form keeps no stabilisation, centre point or directional triggers in its curve
+        // slots: rows whose edits could not reach the controller are not offered there.
+        for (const wchar_t* side : {L"left", L"right"})
+            for (const wchar_t* slot : {L"Default", L"Curve_1", L"Curve_2"})
+                for (const wchar_t* row : {L"vl_stabilization_factor_", L"hl_center_point_", L"vl_directional_trigger_"})
+                    SetControlVisible((std::wstring(row) + side + L"_" + slot).c_str(), code != 0x36);
     }
     SetControlText(L"labelCurrentDeviceFirmwareInfo", FirmwareLine().c_str());
     RequestDeviceBaseProfile();

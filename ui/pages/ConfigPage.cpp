@@ -18,6 +18,7 @@
 #include "core/ControlLookup.h"
 #include "core/Global.h"
 #include "core/MissionRecords.h"
+#include "profile/ProfileAdaptor.h"
 #include "web/MacAddress.h"
 #include "web/WebServiceAccessCenter.h"
 #include "win32/text.h"
@@ -331,7 +332,7 @@ void CMainFunctionsConfigVirtualWnd::OnListComplete() {
     ShowListState(false);
     MarkRows();
     // The controller's answer marks the row equal to its profile.
-    if (IDevice* device = Device()) device->GetBaseProfile();
+    CProfileAdaptor::GetInstance()->RequestReport();
 }
 
 bool CMainFunctionsConfigVirtualWnd::MayUse(const stRow& row) {
@@ -357,7 +358,7 @@ void CMainFunctionsConfigVirtualWnd::ApplyRow(int64_t id) {
         return;
     }
     ApplyAndKeep(row->Profile());
-    if (IDevice* device = Device()) device->GetBaseProfile();
+    CProfileAdaptor::GetInstance()->RequestReport();
 }
 
 // ---- notifications

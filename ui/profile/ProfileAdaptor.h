@@ -172,20 +172,36 @@ public:
     bool Set_gamepad_set_t(const void* image);
     // Reads the controller's image synchronously; on success it becomes the current and the backup
     // image and is decoded into the current profile. A failed read, or an image whose length field
-    // is not the form's size (ERROR_INVALID_DATA), changes nothing. Returns the current profile.
+    // is not the form's size (ERROR_INVALID_DATA), changes nothing. The answer also reaches the window
+    // as a report, counted as one asked for. Returns the current profile.
     stProfile GetCurrentProfileFromDevice();
     // The current image decoded into a new profile (the profile defaults for no form).
     stProfile GetCurrentProfile();
     // Writes the profile into the current image and sends it to the controller's working memory,
     // where it lasts until a restart unless saved. With bRequestReport the controller is then asked
     // for its configuration report, also when there is no profile. Without a controller nothing
-    // changes (ERROR_DEVICE_NOT_CONNECTED). Always false: the send is not answered.
+    // changes (ERROR_DEVICE_NOT_CONNECTED). Always false: the send is not answered. The report asked
+    // for is counted (RequestReport).
     bool Apply2Gamepad(const stProfile* profile, bool bRequestReport);
     // Writes the macro's definition to its trigger key's slot (0 to 3; any other is refused with
     // ERROR_INVALID_PARAMETER): synchronously on protocol 0x34, send-only on the later ones. The
     // write's result. Nothing is written while the controller's macro area is not known
     // (ERROR_NOT_READY).
     bool Apply2Gamepad(const stMacroProfile* macro);
+    // ---- the controller's profile reports. It answers in the order it was asked, so while more than
+    // one report is out, the one arriving was asked for before a later write and shows the controller
+    // without that write.
+    // Asks the connected controller for its report, counted; false when nothing could be asked.
+    bool RequestReport();
+    // Judges a report as it arrives, once, before anything reads it; the verdict holds until the next
+    // report. A report nobody counted is taken as the latest.
+    void JudgeArrivingReport();
+    // Whether the report being handled is the latest one asked for.
+    bool IsLatestReport() const { return m_bLatestReport; }
+    // Whether a report asked for has not come yet.
+    bool ReportsOutstanding() const { return m_nReportsOutstanding > 0; }
+    // A plug starts afresh: what the last controller left unanswered never comes.
+    void ForgetOutstandingReports() { m_nReportsOutstanding = 0; }
     // The backup image back as the current image, keeping the current image's controller-own speed
     // bytes. Nothing is sent. Always false.
     bool RestorePadSetBeforeEdit();
@@ -203,6 +219,8 @@ private:
     // The backup image of a form: the image last read from the controller.
     template <PadSetImage T> T& BackupPadSet();
 
+    int m_nReportsOutstanding = 0; // user-interface thread only
+    bool m_bLatestReport = true;
     stProfile m_profileDefault;
     stProfile m_profileCurrent;
     stGlobalParam* m_pParams = nullptr;

@@ -73,6 +73,8 @@ stProfile CProfileAdaptor::GetCurrentProfileFromDevice() {
             LogPrintfA("reading the profile failed, the current image stays");
             return;
         }
+        // The controller's answer reaches the window as a profile report too: it is one more to judge.
+        ++m_nReportsOutstanding;
         if (!HasFormLength(image)) {
             LogPrintfA("profile read refused, length(%d) size(%d)", int(LoadU16(image.len)), int(sizeof(T)));
             SetLastError(ERROR_INVALID_DATA);
@@ -100,8 +102,21 @@ bool CProfileAdaptor::Apply2Gamepad(const stProfile* profile, bool bRequestRepor
             // Send-only: the controller does not answer, the report below shows what it took.
             SendImage(*pDevice, image);
         });
-    if (bRequestReport) pDevice->GetBaseProfile();
+    if (bRequestReport) RequestReport();
     return false;
+}
+
+bool CProfileAdaptor::RequestReport() {
+    IDevice* pDevice = DeviceOf(m_pParams);
+    if (!pDevice || !pDevice->GetBaseProfile()) return false;
+    ++m_nReportsOutstanding;
+    return true;
+}
+
+void CProfileAdaptor::JudgeArrivingReport() {
+    m_bLatestReport = m_nReportsOutstanding <= 1;
+    if (m_nReportsOutstanding > 0) --m_nReportsOutstanding;
+    if (!m_bLatestReport) LogPrintfA("a profile report older than the last write is dropped");
 }
 
 bool CProfileAdaptor::Apply2Gamepad(const stMacroProfile* macro) {

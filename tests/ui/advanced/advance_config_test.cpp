@@ -450,6 +450,30 @@ TEST_F(AdvanceConfig, LeavingAStoredConfigurationSavesItOnlyOnYes) {
     }
 }
 
+// Opening a stored configuration writes it to the controller and asks for the report; an edit made
+// before that report lands is not in it. Leaving right after still saves the edit.
+TEST_F(AdvanceConfig, LeavingRightAfterAnEditSavesTheEditThoughAnOlderReportLandsAfterIt) {
+    const stProfile stored = Edited(40);
+    m_account.Store("Stored", stored, UnicodeToAnsi(CGlobal::GetInstance()->GetDeviceVer()), 0x37);
+    ASSERT_TRUE(ReloadUntilRows(1));
+    ASSERT_TRUE(Pump([&] { return !CProfileAdaptor::GetInstance()->ReportsOutstanding(); }));
+    const int reports = m_watch.reports;
+    // Opening and the edit, with nothing handled between them: the edit's write follows the opening's
+    // request for a report. The right trigger's mode writes without asking for one of its own.
+    ASSERT_TRUE(ConfigPage()->OpenAdvancedEditor(ConfigPage()->Rows().at(0).entry.id));
+    auto* mode = dynamic_cast<DuiLib::COptionUI*>(Control(L"checkBoxRightTrigger"));
+    ASSERT_NE(mode, nullptr);
+    mode->Selected(!mode->IsSelected(), true);
+    stProfile edited = stored;
+    edited.trigger[1].bMode = mode->IsSelected() ? 1 : 0;
+    ASSERT_TRUE(Pump([&] { return m_watch.reports > reports; })) << "the opening's report did not come";
+    m_host.PumpUntilIdle();
+    Expect({false, L"btnYes", L""});
+    Click(L"btnBackFromAdvanceConfig");
+    ASSERT_TRUE(Pump([&] { return ListHasRows(1) && ConfigPage()->Rows()[0].profile == edited; }));
+    EXPECT_TRUE(StoredProfile(m_account.List().configList.at(0)) == edited);
+}
+
 // ---- the trigger area
 
 class TriggerArea : public AdvanceConfig {

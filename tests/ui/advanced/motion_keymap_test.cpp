@@ -607,6 +607,34 @@ TEST_P(KeymapArea, TheFillShowsEachBindingBesideItsKeyAndMatchesEntriesByTheirKe
     EXPECT_EQ(Colour(L"btnKeymap_A"), Colour(L"btnKeymap_M1"));
 }
 
+// The turbo picture is a key control's background: the state pictures above it must leave it showing,
+// for the picker's buttons and the capture check boxes, at rest and focused.
+TEST_P(KeymapArea, ATurboKeyShowsTheTurboPictureOnScreen) {
+    stProfile profile;
+    profile.keymap[7] = Record(7, 0, {7}, 1); // Y with turbo, X without
+    const struct {
+        int model;
+        const wchar_t *turbo, *plain;
+        bool focused;
+    } cases[] = {
+        {GetParam().protocol == 0x36 ? VEXO_FENK : VEXO_VANDREL, L"btnKeymap_Y", L"btnKeymap_X", false},
+        {GetParam().protocol == 0x36 ? VEXO_FENK : VEXO_VANDREL, L"btnKeymap_Y", L"btnKeymap_X", true},
+        {VEXO_DEVICE_UNK, L"checkboxKeymap_Y", L"checkboxKeymap_X", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::win32::WideToUtf8(c.turbo) + (c.focused ? " focused" : ""));
+        Plug(DT_VORBO_SERIES, c.model);
+        m_page->FillKeymaps(&profile);
+        if (c.focused) Key(c.turbo)->SetFocus();
+        m_host.PumpUntilIdle();
+        // The middle of the picture's place, in each key.
+        const RECT turbo = Key(c.turbo)->GetPos(), plain = Key(c.plain)->GetPos();
+        ASSERT_GT(turbo.right - turbo.left, 0);
+        EXPECT_NE(m_host.PixelAt(m_hWnd, turbo.left + 7, turbo.top + 10),
+                  m_host.PixelAt(m_hWnd, plain.left + 7, plain.top + 10));
+    }
+}
+
 TEST_P(KeymapArea, APickedBindingReachesTheControllersKeyRecordAndACancelledOneNothing) {
     Hold(WithBinding(4, 1, {162, 65}, false));
     EXPECT_EQ(Text(L"labelKeymap_A"), L"L CTRL+A");

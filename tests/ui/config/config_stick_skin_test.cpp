@@ -11,8 +11,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DeviceTypes.h"
 #include "app/MainWnd.h"
 #include "config/ConfigUIMgr.h"
 #include "core/ControlLookup.h"
@@ -143,6 +145,45 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheSectionFindsEveryCo
         if (name.rfind(L"key_", 0) != 0) misses.push_back(name);
     RenderSection(L"opt_joystick", "stick");
     EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
+}
+
+// The 280-byte form's curve slots hold no stabilisation, centre point or directional triggers, so their
+// rows are offered only on the 484-byte form, whose copy of the section holds the same names.
+TEST_P(ClassicArchiveWindowStickSection, ASlotOffersStabilisationCentreAndDirectionsOnlyWhereTheFormKeepsThem) {
+    if (GetParam().protocol == 0x34) GTEST_SKIP() << "the 240-byte forms have a stick section of their own";
+    ASSERT_NE(Manager(), nullptr);
+    stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
+    const stGlobalParam saved = record;
+    record.nDeviceType = DT_VORBO_SERIES;
+    record.nDeviceSubType = VEXO_VANDREL;
+    record.nBaseProfileSize = GetParam().protocol == 0x37 ? 484 : 280;
+    // The editor's page on screen, on the sticks.
+    dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(L"tabLayoutMain"))->SelectItem(3);
+    dynamic_cast<DuiLib::CTabLayoutUI*>(m_window->m_PaintManager.FindControl(L"config_tab_switch"))->SelectItem(1);
+    m_host.PumpUntilIdle();
+    Manager()->SwitchDeviceUI();
+    Send(L"opt_joystick", L"select");
+    const bool kept = GetParam().protocol == 0x37;
+    const wchar_t* slotOptions[] = {L"opt_joystick_curve_default_", L"opt_joystick_curve1_", L"opt_joystick_curve2_"};
+    const wchar_t* slots[] = {L"Default", L"Curve_1", L"Curve_2"};
+    for (const auto& [side, Side] : {std::pair{L"left", L"Left"}, std::pair{L"right", L"Right"}}) {
+        Send(std::wstring(L"option_joystick_") + side, L"select");
+        for (int slot = 0; slot < 3; ++slot) {
+            Send(slotOptions[slot] + std::wstring(side), L"select");
+            const std::wstring tail = std::wstring(side) + L"_" + slots[slot];
+            SCOPED_TRACE(platform::win32::WideToUtf8(tail.c_str()));
+            // The slot is on screen: its curve is.
+            DuiLib::CControlUI* curve = Manager()->FindConfigControl((L"JoystickCurveStrongerCtrl" + std::wstring(Side) + L"_" + slots[slot]).c_str());
+            ASSERT_NE(curve, nullptr);
+            ASSERT_TRUE(curve->IsVisible());
+            for (const wchar_t* row : {L"vl_stabilization_factor_", L"hl_center_point_", L"vl_directional_trigger_"}) {
+                DuiLib::CControlUI* control = Manager()->FindConfigControl((row + tail).c_str());
+                ASSERT_NE(control, nullptr) << platform::win32::WideToUtf8(row);
+                EXPECT_EQ(control->IsVisible(), kept) << platform::win32::WideToUtf8(row);
+            }
+        }
+    }
+    record = saved;
 }
 
 TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheKeymapSectionFindsEveryControl) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <pugixml.hpp>
 #include <regex>
+#include <set>
 
 #include "skin_tree.h"
 
@@ -58,6 +59,28 @@ TEST_P(ArchivePictures, EveryNamedPictureExistsAndIsAPicture) {
                     EXPECT_TRUE(IsPng(tree / picture)) << picture;
                 }
             }
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
+// The code sets pictures too (a key's turbo mark, the axis animations): the classic configuration
+// editor's (config/) must be in the classic archives, the advanced editor's (advanced/) in the modern
+// ones, every other in all six.
+bool ServesLayout(const std::string& file, bool modern) {
+    if (file.rfind("config/", 0) == 0) return !modern;
+    if (file.rfind("advanced/", 0) == 0) return modern;
+    return true;
+}
+
+TEST_P(ArchivePictures, EveryPictureTheCodeNamesExists) {
+    const fs::path tree = StageOf(GetParam());
+    int named = 0;
+    for (const auto& [picture, files] : PicturesNamedByCode()) {
+        for (const std::string& file : files) {
+            if (!ServesLayout(file, GetParam().modern)) continue;
+            ++named;
+            EXPECT_TRUE(fs::is_regular_file(tree / picture)) << file << " names " << picture << ", which the archive lacks";
         }
     }
     EXPECT_GT(named, 0);
@@ -137,6 +160,22 @@ TEST(PictureDescriptions, ThePictureIsTheFileKeyOrTheWholeText) {
     EXPECT_EQ(PictureOf("file='UI\\nav_hot.png' corner='10,10,10,10'"), "UI/nav_hot.png");
     EXPECT_EQ(PictureOf("dest='16,14,36,34' file='UI/icon.png' "), "UI/icon.png");
     EXPECT_EQ(PictureOf("res='UI/strip.png' restype='PNG'"), "UI/strip.png");
+}
+
+TEST(PictureDescriptions, TheCodesPicturesAreItsDescriptionsAndUIPathsButNotItsFormats) {
+    const struct {
+        const char* code;
+        std::set<std::string> pictures;
+    } cases[] = {
+        {R"(SetBkImage(L"file='UI\\Turbo.png' dest='2,2,12,18' ");)", {"UI/Turbo.png"}},
+        {R"(icon = "UI/info.png";)", {"UI/info.png"}},
+        {R"(SetBkImage(on ? L"file='UI\\y1.gif'" : L"file='UI\\z1.gif'");)", {"UI/y1.gif", "UI/z1.gif"}},
+        {R"(Format(L"file='%s\\motion.gif'", folder);)", {}},
+        {R"(Log("UI is ready: %d.png", n); text = L"UI";)", {}},
+        {R"(// shown as "file='<folder>\<file>'"
+            char quote = '"'; /* "UI/old.png" */ name = L"UI/new.png";)", {"UI/new.png"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PicturesOf(c.code), c.pictures) << c.code;
 }
 
 } // namespace

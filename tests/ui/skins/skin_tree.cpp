@@ -110,6 +110,60 @@ std::set<std::string> IdsNamedByCode() {
 
 namespace {
 
+// The string literals of a piece of code, escapes kept as written; comments and character literals
+// are skipped.
+std::vector<std::string> StringLiterals(const std::string& code) {
+    std::vector<std::string> literals;
+    for (size_t at = 0; at < code.size(); ++at) {
+        if (code.compare(at, 2, "//") == 0) {
+            at = code.find('\n', at);
+            if (at == std::string::npos) break;
+        } else if (code.compare(at, 2, "/*") == 0) {
+            at = code.find("*/", at + 2);
+            if (at == std::string::npos) break;
+            ++at;
+        } else if (code[at] == '"' || code[at] == '\'') {
+            const char quote = code[at];
+            size_t end = at + 1;
+            while (end < code.size() && code[end] != quote) end += code[end] == '\\' ? 2 : 1;
+            if (quote == '"') literals.push_back(code.substr(at + 1, end - at - 1));
+            at = end;
+        }
+    }
+    return literals;
+}
+
+} // namespace
+
+std::set<std::string> PicturesOf(const std::string& code) {
+    static const std::regex file(R"re(file='([^']+)')re");
+    static const std::regex path(R"re(^UI[\\/]+[^ ']+\.(png|gif|jpg|bmp)$)re", std::regex::icase);
+    std::set<std::string> pictures;
+    for (const std::string& text : StringLiterals(code)) {
+        std::smatch match;
+        std::string picture;
+        if (std::regex_search(text, match, file))
+            picture = match[1].str();
+        else if (std::regex_match(text, path))
+            picture = text;
+        if (picture.empty() || picture.find('%') != std::string::npos) continue;
+        // The literal's "\\" is one backslash in the program, a folder separator to the kit.
+        picture = std::regex_replace(picture, std::regex(R"re(\\+|/)re"), "/");
+        pictures.insert(picture);
+    }
+    return pictures;
+}
+
+std::map<std::string, std::set<std::string>> PicturesNamedByCode() {
+    std::map<std::string, std::set<std::string>> pictures;
+    ForEachCodeFile([&](const std::string& file, const std::string& code) {
+        for (const std::string& picture : PicturesOf(code)) pictures[picture].insert(file);
+    });
+    return pictures;
+}
+
+namespace {
+
 const char* const kLookUp =
     R"re((?:\bFindControl\b|\bFindSkinControl\b|\bFindSkinControlAs<[^>]*>|\bFindSubControlByName\b)re"
     R"re(|\bFindPageControl\b|\bFindConfigControl\b|\bFindControlInLayout\b|\bpages::Find\b|\bpages::FindAs<[^>]*>)re"

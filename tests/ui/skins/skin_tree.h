@@ -38,6 +38,11 @@ std::set<std::string> ControlNamesOfLayouts();
 // (FindControl, FindSkinControl, FindSubControlByName, the pages' and windows' helpers, SetText on a
 // manager) and the names of a braced list a range-for hands to one of them.
 std::set<std::string> LookedUpNamesOf(const std::string& code);
+// The pictures a piece of code names by literal: the "file='…'" of an image description, or a literal
+// that is a picture's path under UI, with '/' for '\\'. Formatted paths (with %) are left out.
+std::set<std::string> PicturesOf(const std::string& code);
+// picture -> the files of the program's code that name it.
+std::map<std::string, std::set<std::string>> PicturesNamedByCode();
 // name -> the files of the program's code that look it up.
 std::map<std::string, std::set<std::string>> NamesLookedUpByCode();
 
