@@ -261,7 +261,9 @@ protected:
     std::vector<uint8_t> CloseWithSavedImage(Window window, const std::string& name, int protocol) {
         const std::optional<e2e::StoredConfig> stored = WaitForStoredConfig(name);
         EXPECT_TRUE(stored) << ProgramLog();
-        if (stored) EXPECT_EQ(stored->kvzrVersion, std::to_string(protocol));
+        if (stored) {
+            EXPECT_EQ(stored->kvzrVersion, std::to_string(protocol));
+        }
         CloseAndReadSettings(window);
         if (!stored) return {};
         // The controller keeps some fields in another byte order than the account's text.

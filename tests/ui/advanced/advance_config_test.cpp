@@ -470,7 +470,7 @@ TEST_F(AdvanceConfig, LeavingRightAfterAnEditSavesTheEditThoughAnOlderReportLand
     m_host.PumpUntilIdle();
     Expect({false, L"btnYes", L""});
     Click(L"btnBackFromAdvanceConfig");
-    ASSERT_TRUE(Pump([&] { return ListHasRows(1) && ConfigPage()->Rows()[0].profile == edited; }));
+    ASSERT_TRUE(Pump([&] { return ListHasRows(1) && ConfigPage()->Rows()[0].Profile() == edited; }));
     EXPECT_TRUE(StoredProfile(m_account.List().configList.at(0)) == edited);
 }
 
