@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,11 @@
 #include <stdexcept>
 
 namespace simulate {
+namespace {
+
+constexpr std::chrono::milliseconds kTapState(250);
+
+}  // namespace
 
 PadCommands::PadCommands(simcontroller::SimGamePad& pad, const std::string& path) : m_pad(pad), m_path(path) {
     // Read and write: a FIFO opened so never reaches its end when a writer closes it.
@@ -69,7 +75,11 @@ void PadCommands::Execute(const std::string& line) {
         return;
     }
     if (verb != "release") m_pad.Press(*button);
+    // A finger holds a tapped button down a while and then leaves it up a while: a program that looks
+    // at the pad ten times a second, beside others reading it more often, sees both states.
+    if (verb == "tap") std::this_thread::sleep_for(kTapState);
     if (verb != "press") m_pad.Release(*button);
+    if (verb == "tap") std::this_thread::sleep_for(kTapState);
 }
 
 }  // namespace simulate
