@@ -41,6 +41,10 @@ int Run(const std::vector<std::string>& argv, const std::map<std::string, std::s
 // Waits for a file to appear, at most `limit`.
 bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds limit = std::chrono::minutes(1));
 
+// Waits for a file to hold the text, at most `limit`.
+bool WaitForText(const std::filesystem::path& file, const std::string& text,
+                 std::chrono::milliseconds limit = std::chrono::minutes(1));
+
 // Whether something accepts connections on 127.0.0.1:port.
 bool Answers(int port);
 

@@ -51,6 +51,10 @@ void SendWindowManagerClose(Display* display, Window window) {
     XFlush(display);
 }
 
+void GiveInputFocus(Display* display, Window window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
 
 // The line of one setting in korvane-simulate's settings file ("f6 04 00").
 std::string SettingLine(const std::string& settings, const std::string& command) {

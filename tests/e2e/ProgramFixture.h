@@ -37,6 +37,8 @@ void CopyProgramFolder(const fs::path& from, const fs::path& to);
 std::vector<Window> ClosableWindows(Display* display);
 // What a window manager sends when the user closes a window.
 void SendWindowManagerClose(Display* display, Window window);
+// What a window manager does when the user activates a window: it gets the keyboard focus.
+void GiveInputFocus(Display* display, Window window);
 // The line of one setting in korvane-simulate's settings file ("f6 04 00").
 std::string SettingLine(const std::string& settings, const std::string& command);
 
@@ -136,6 +138,14 @@ protected:
         Display* display = XOpenDisplay(m_x.Display().c_str());
         ASSERT_NE(display, nullptr);
         SendWindowManagerClose(display, window);
+        XCloseDisplay(display);
+    }
+
+    // As the window manager activates a window the user picks: no mouse or keyboard of the program's.
+    void ActivateThroughTheWindowManager(Window window) {
+        Display* display = XOpenDisplay(m_x.Display().c_str());
+        ASSERT_NE(display, nullptr);
+        GiveInputFocus(display, window);
         XCloseDisplay(display);
     }
 

@@ -2,6 +2,7 @@
 // command's arguments and exit status through, and refuses unknown models before running anything.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -320,6 +321,61 @@ TEST(SimulateTest, StopSignalReachesTheCommand) {
     // Only the launcher is signalled; it passes the signal on.
     process.Signal(SIGTERM);
     EXPECT_EQ(process.Wait(), 9) << e2e::ReadFile(dir / "out");
+}
+
+// --pad-commands: SDL's game-controller layer, which the program reads pads with, finds the pad as a
+// game controller and sees every tap of every button in order, each as a press and then a release;
+// a line that names no button is reported and changes nothing.
+TEST(SimulatePadTest, SdlSeesThePadAndEveryTapOfItsButtons) {
+    testing_support::TempDir dir;
+    const std::string commands = (dir / "pad").string();
+    ASSERT_EQ(mkfifo(commands.c_str(), 0600), 0);
+    e2e::Process process({KORVANE_SIMULATE, "--pad-commands", commands, "Fenk", "--", PAD_PROBE, "rightshoulder"},
+                         {}, dir / "out");
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(e2e::WaitForText(dir / "out", "controller Korvane Test Pad\n")) << e2e::ReadFile(dir / "out");
+
+    struct Tap {
+        const char* command;  // as korvane-simulate takes it
+        const char* seen;     // as SDL names the button
+    };
+    const Tap taps[] = {{"a", "a"},         {"B", "b"},           {"x", "x"},           {"y", "y"},
+                        {"lb", "leftshoulder"}, {"back", "back"}, {"start", "start"},   {"ls", "leftstick"},
+                        {"rs", "rightstick"},   {"dpad-up", "dpup"}, {"dpad-down", "dpdown"},
+                        {"dpad-left", "dpleft"}, {"dpad-right", "dpright"}, {"rb", "rightshoulder"}};
+    std::string lines = "wiggle a\n", expected;
+    for (const Tap& tap : taps) {
+        lines += std::string("tap ") + tap.command + "\n";
+        expected += std::string("down ") + tap.seen + "\nup " + tap.seen + "\n";
+    }
+    std::ofstream(commands) << lines << std::flush;
+    EXPECT_EQ(process.Wait(), 0) << e2e::ReadFile(dir / "out");
+    const std::string output = e2e::ReadFile(dir / "out");
+    std::string seen;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("down ", 0) == 0 || line.rfind("up ", 0) == 0) seen += line + "\n";
+    EXPECT_EQ(seen, expected) << output;
+    EXPECT_NE(output.find("\"wiggle a\" is not press, release or tap"), std::string::npos) << output;
+}
+
+// A held button stays down until its release comes, however long that takes.
+TEST(SimulatePadTest, PressedButtonStaysDownUntilItsRelease) {
+    testing_support::TempDir dir;
+    const std::string commands = (dir / "pad").string();
+    ASSERT_EQ(mkfifo(commands.c_str(), 0600), 0);
+    e2e::Process process({KORVANE_SIMULATE, "--pad-commands", commands, "Fenk", "--", PAD_PROBE, "dpleft"}, {},
+                         dir / "out");
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(e2e::WaitForText(dir / "out", "controller Korvane Test Pad\n")) << e2e::ReadFile(dir / "out");
+    std::ofstream pad(commands);
+    pad << "press dpad-left\npress a\n" << std::flush;
+    ASSERT_TRUE(e2e::WaitForText(dir / "out", "down a\n")) << e2e::ReadFile(dir / "out");
+    EXPECT_EQ(e2e::ReadFile(dir / "out").find("up "), std::string::npos) << e2e::ReadFile(dir / "out");
+    pad << "release a\nrelease dpad-left\n" << std::flush;
+    EXPECT_EQ(process.Wait(), 0) << e2e::ReadFile(dir / "out");
+    EXPECT_NE(e2e::ReadFile(dir / "out").find("down dpleft\ndown a\nup a\nup dpleft\n"), std::string::npos)
+        << e2e::ReadFile(dir / "out");
 }
 
 } // namespace

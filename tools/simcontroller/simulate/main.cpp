@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "Calibration.h"
+#include "PadCommands.h"
+#include "simcontroller/GamePad.h"
 #include "simcontroller/ModeSwitch.h"
 #include "simcontroller/SimController.h"
 #include "simcontroller/Wireless.h"
@@ -59,6 +61,7 @@ int Usage(FILE* out, int status) {
     fprintf(out,
             "usage: korvane-simulate [--wireless] [--no-return] [--profile-in FILE] [--profile-out FILE]\n"
             "                        [--settings-out FILE] [--macros-out FILE] [--record-frames FILE]\n"
+            "                        [--pad-commands FILE]\n"
             "                        MODEL [--] COMMAND [ARGUMENT...]\n"
             "       korvane-simulate --list | --check MODEL | --unplug [PID] | --plug [PID]\n"
             "Runs COMMAND with a simulated controller of MODEL plugged in by cable (--wireless: through\n"
@@ -72,6 +75,12 @@ int Usage(FILE* out, int status) {
             "macro recording the command starts gets the frames FILE lists, as a user playing keys on\n"
             "the controller makes them: one a line, the 14 bytes that follow the command byte of the\n"
             "frame report, in hex.\n"
+            "--pad-commands plugs in a game pad too (a generic USB pad with a D-pad, four face buttons,\n"
+            "shoulders, start, back and guide), steered by the lines written to FILE, best a FIFO:\n"
+            "\"press BUTTON\", \"release BUTTON\" or \"tap BUTTON\", where BUTTON is one of\n"
+            "a b x y lb rb back start guide ls rs dpad-up dpad-down dpad-left dpad-right. Each change\n"
+            "reaches the program in a poll of its own; a tap holds the button down a quarter of a second\n"
+            "and then leaves it up as long, so a program that polls sees both.\n"
             "While it runs, SIGUSR1 unplugs the controller and SIGUSR2 plugs it in again (kill -USR1\n"
             "PID, kill -USR2 PID, with the PID it prints at the start); korvane-simulate --unplug and\n"
             "--plug send them to every korvane-simulate of this build that runs, or to the one of that\n"
@@ -453,10 +462,11 @@ int main(int argc, char** argv) {
             fprintf(stderr, "korvane-simulate: no simulated controller is plugged in\n");
         return 1;
     }
-    std::string profileIn, profileOut, settingsOut, macrosOut, recordFrames;
+    std::string profileIn, profileOut, settingsOut, macrosOut, recordFrames, padCommands;
     bool wireless = false, noReturn = false;
     while (args[0] == "--wireless" || args[0] == "--no-return" || args[0] == "--profile-in" || args[0] == "--profile-out" ||
-           args[0] == "--settings-out" || args[0] == "--macros-out" || args[0] == "--record-frames") {
+           args[0] == "--settings-out" || args[0] == "--macros-out" || args[0] == "--record-frames" ||
+           args[0] == "--pad-commands") {
         if (args[0] == "--wireless" || args[0] == "--no-return") {
             (args[0] == "--wireless" ? wireless : noReturn) = true;
             args.erase(args.begin());
@@ -468,6 +478,7 @@ int main(int argc, char** argv) {
          : args[0] == "--profile-out"   ? profileOut
          : args[0] == "--macros-out"    ? macrosOut
          : args[0] == "--record-frames" ? recordFrames
+         : args[0] == "--pad-commands"  ? padCommands
                                         : settingsOut) = args[1];
         args.erase(args.begin(), args.begin() + 2);
         if (args.empty()) return Usage(stderr, 2);
@@ -537,6 +548,20 @@ int main(int argc, char** argv) {
         // The burn tool's way to the wireless module, and a calibration that runs to its end.
         simcontroller::SimWirelessModule module(controller);
         simulate::Calibration calibration(controller);
+        std::optional<simcontroller::SimGamePad> pad;
+        std::optional<simulate::PadCommands> padSteering;
+        if (!padCommands.empty()) {
+            pad.emplace(testbed);
+            padSteering.emplace(*pad, padCommands);
+            // SDL lists /dev/input with a call umockdev does not redirect; the node named here it opens
+            // by name, which umockdev does.
+            const char* listed = std::getenv("SDL_JOYSTICK_DEVICE");
+            const std::string devices =
+                (listed && *listed ? std::string(listed) + ":" : std::string()) + pad->DeviceNode();
+            setenv("SDL_JOYSTICK_DEVICE", devices.c_str(), 1);
+            fprintf(stderr, "korvane-simulate: a game pad (%s) is plugged in at %s, steered by %s\n", pad->Name().c_str(),
+                    pad->DeviceNode().c_str(), padCommands.c_str());
+        }
         fprintf(stderr,
                 "korvane-simulate: a simulated %s (%04x:%04x) is plugged in by %s; korvane-simulate --unplug %d"
                 " unplugs it, korvane-simulate --plug %d plugs it in again\n",

@@ -24,6 +24,7 @@ public:
 private:
     friend class Core;
     friend class DiskCore;
+    friend class SimGamePad;
     // The next free USB address on bus 1 and port on its root hub.
     uint8_t TakeDeviceNumber();
     uint8_t TakePort();
