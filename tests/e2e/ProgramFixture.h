@@ -319,6 +319,16 @@ protected:
         return FileBytes(image);
     }
 
+    // The macro slots a fresh simulated controller of the model stores, as --macros-out writes them.
+    std::string StartMacrosOf(const std::string& model) const {
+        const fs::path slots = m_dir / "start.macros";
+        EXPECT_EQ(e2e::Run({KORVANE_SIMULATE, "--macros-out", slots.string(), model, "/bin/true"}, {},
+                           m_dir / "start.log"),
+                  0)
+            << e2e::ReadFile(m_dir / "start.log");
+        return e2e::ReadFile(slots);
+    }
+
     static bool Selected(const e2e::ShownControl& control) { return control.selected; }
     static std::function<bool(const e2e::ShownControl&)> Showing(const std::string& text) {
         return [text](const e2e::ShownControl& control) { return control.text == text; };
