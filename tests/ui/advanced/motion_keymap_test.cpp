@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "DeviceTypes.h"
+#include "fake_clock.h"
 #include "TarnoxLibrary.h"
 #include "WindowMessages.h"
 #include "advanced/KeymapPage.h"
@@ -90,16 +91,7 @@ const Form kForms[] = {
     {"Vandrel484", 0x413D, 0x2114, 0x37, "skin_Modern_Dark.dll", L"vlKeymap_Vandrel"},
 };
 
-// A fake clock that drives GetTickCount and the window's timers.
-struct FakeClock {
-    explicit FakeClock(ULONGLONG start) : now(std::make_shared<ULONGLONG>(start)) {
-        auto shared = now;
-        platform::test::SetTickSource([shared] { return *shared; });
-    }
-    ~FakeClock() { platform::test::SetTickSource(nullptr); }
-    void Advance(ULONGLONG ms) { *now += ms; }
-    std::shared_ptr<ULONGLONG> now;
-};
+using advanced_test::FakeClock;
 
 class AdvancedAreas : public ::testing::TestWithParam<Form> {
 protected:

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 #include "DeviceTypes.h"
+#include "fake_clock.h"
 #include "models/ProfileWire.h"
 #include "TarnoxLibrary.h"
 #include "WindowMessages.h"
@@ -104,16 +105,7 @@ inline const wchar_t* const kPageNames[2][3] = {
     {L"AdvanceConfigJoystickRightDefaultVirtualWnd", L"AdvanceConfigJoystickRightCurve1VirtualWnd",
      L"AdvanceConfigJoystickRightCurve2VirtualWnd"}};
 
-// A controller's fake clock that drives GetTickCount and the window's timers.
-struct FakeClock {
-    explicit FakeClock(ULONGLONG start) : now(std::make_shared<ULONGLONG>(start)) {
-        auto shared = now;
-        platform::test::SetTickSource([shared] { return *shared; });
-    }
-    ~FakeClock() { platform::test::SetTickSource(nullptr); }
-    void Advance(ULONGLONG ms) { *now += ms; }
-    std::shared_ptr<ULONGLONG> now;
-};
+using advanced_test::FakeClock;
 
 class StickPages : public ::testing::TestWithParam<Form> {
 protected:

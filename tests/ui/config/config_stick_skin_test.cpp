@@ -149,8 +149,10 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheSectionFindsEveryCo
 
 // The 280-byte form's curve slots hold no stabilisation, centre point or directional triggers, so their
 // rows are offered only on the 484-byte form, whose copy of the section holds the same names.
-TEST_P(ClassicArchiveWindowStickSection, ASlotOffersStabilisationCentreAndDirectionsOnlyWhereTheFormKeepsThem) {
-    if (GetParam().protocol == 0x34) GTEST_SKIP() << "the 240-byte forms have a stick section of their own";
+// The 240-byte forms have a stick section of their own, so only the two later forms are compared.
+class ClassicArchiveCurveSlotRows : public ClassicArchiveWindowStickSection {};
+
+TEST_P(ClassicArchiveCurveSlotRows, ASlotOffersStabilisationCentreAndDirectionsOnlyWhereTheFormKeepsThem) {
     ASSERT_NE(Manager(), nullptr);
     stGlobalParam& record = *CGlobal::GetInstance()->GetGlobalParam();
     const stGlobalParam saved = record;
@@ -264,14 +266,20 @@ TEST_P(ClassicArchiveWindowStickSection, FillingAndWorkingTheMotionSectionAndThe
     EXPECT_TRUE(misses.empty()) << GetParam().archive << " lacks " << ::testing::PrintToString(misses);
 }
 
+std::string CaseName(const ::testing::TestParamInfo<stCase>& info) {
+    std::string name = info.param.archive;
+    name = name.substr(0, name.find('.'));
+    return name + "_" + std::to_string(info.param.protocol);
+}
+
 INSTANTIATE_TEST_SUITE_P(Archives, ClassicArchiveWindowStickSection,
                          ::testing::Values(stCase{"skin.dll", 0x34}, stCase{"skin.dll", 0x36},
                                            stCase{"skin.dll", 0x37}, stCase{"skin_Morvessa.dll", 0x34},
                                            stCase{"skin_Morvessa.dll", 0x36}, stCase{"skin_Morvessa.dll", 0x37}),
-                         [](const auto& info) {
-                             std::string name = info.param.archive;
-                             name = name.substr(0, name.find('.'));
-                             return name + "_" + std::to_string(info.param.protocol);
-                         });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Archives, ClassicArchiveCurveSlotRows,
+                         ::testing::Values(stCase{"skin.dll", 0x36}, stCase{"skin.dll", 0x37},
+                                           stCase{"skin_Morvessa.dll", 0x36}, stCase{"skin_Morvessa.dll", 0x37}),
+                         CaseName);
 
 } // namespace
